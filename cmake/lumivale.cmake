@@ -1,0 +1,62 @@
+# Shared build helpers: dependency lookup, warnings for our own targets, test registration.
+
+function(lv_find_dependencies)
+    find_package(PkgConfig REQUIRED)
+    find_package(SDL2 REQUIRED CONFIG)
+    pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET GLOBAL SDL2_image)
+    pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET GLOBAL SDL2_mixer)
+    pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET GLOBAL freetype2)
+    pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET GLOBAL glesv2)
+    find_package(nlohmann_json REQUIRED)
+    find_package(pugixml REQUIRED)
+    find_package(Threads REQUIRED)
+    if(LV_BUILD_TESTS)
+        find_package(GTest REQUIRED)
+    endif()
+    if(LV_BUILD_BENCH)
+        find_package(benchmark REQUIRED)
+    endif()
+endfunction()
+
+# Warnings as errors for our own code only; dependencies come in as system headers.
+function(lv_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow
+                           -Wnon-virtual-dtor -Wno-unused-parameter)
+endfunction()
+
+# A static library of ours: lv_library(NAME SOURCES ... [DEPS ...])
+function(lv_library name)
+    cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    lv_warnings(${name})
+endfunction()
+
+# A GoogleTest binary run by CTest.
+#   lv_test(NAME SOURCES ... LIBS ... [GL] [JVM] [ENV VAR=VALUE ...])
+# GL: opens an offscreen GL context (Mesa's software driver leaks and is unloaded before the
+#     leak check, so leak detection is off for these).
+# JVM: starts a JVM in-process; its own allocations are suppressed for LeakSanitizer.
+function(lv_test name)
+    cmake_parse_arguments(T "GL;JVM" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    lv_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(env "LV_ASSETS=${CMAKE_BINARY_DIR}/assets" "SDL_AUDIODRIVER=dummy"
+            "SDL_VIDEODRIVER=offscreen" "LV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            "LV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    set(asan "abort_on_error=0:strict_string_checks=1")
+    if(T_GL)
+        string(APPEND asan ":detect_leaks=0")
+    endif()
+    if(T_JVM)
+        # The JVM installs its own SIGSEGV handler for safepoints and null checks.
+        string(APPEND asan ":handle_segv=0:allow_user_segv_handler=1")
+        list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+    list(APPEND env "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=print_stacktrace=1" ${T_ENV})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+endfunction()
