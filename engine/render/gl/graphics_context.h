@@ -1,0 +1,51 @@
+// The GL ES 2 graphics context through SDL2: a window for the desktop runner or an offscreen
+// context when headless (SDL's offscreen video driver on Mesa), and the gl renderer drawing into
+// it. Frames are drawn into an off-screen frame of the drawable's size, which present() shows,
+// so screenshots and read-back work the same with or without a window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/geometry.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+
+namespace lv {
+
+class GraphicsContext {
+public:
+    // Opens a window (or an offscreen surface when headless) of width × height pixels with a GL
+    // ES 2 context and makes its renderer current. Null and one log line on failure.
+    static std::unique_ptr<GraphicsContext> open(int width, int height, bool headless,
+                                                 const std::string& title = "Lumivale");
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    Renderer& renderer();
+
+    // Starts a frame: the frame buffer is cleared to `clear`; the design is stretched onto it.
+    void beginFrame(Color4F clear = {0, 0, 0, 1});
+    // Executes everything queued for the frame.
+    void endFrame();
+    // Shows the last frame in the window and swaps (headless: only finishes the GL work).
+    void present();
+
+    // Pixels of the frame the design is stretched onto.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // After the window changed size: follows the drawable's new size.
+    void resized();
+
+    SDL_Window* window() { return window_; }
+
+private:
+    GraphicsContext() = default;
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace lv

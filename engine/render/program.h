@@ -1,0 +1,81 @@
+// Shader programs (GLSL ES 1.00) from a vertex and a fragment file of the asset folder or from
+// source text, with the vertex attributes bound at fixed locations, named int and float
+// uniforms, and a cache by name holding the default sprite program.
+//
+// What a program sees: attribute a_position (vec4; x and y are already in clip space, the
+// renderer projects vertices on the CPU, so `gl_Position = a_position;` is the whole transform),
+// a_color (vec4, premultiplied RGBA 0..1) and a_texCoord (vec2); the texture is the sampler
+// uniform u_texture on unit 0.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace lv {
+
+class Program {
+public:
+    enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2 };
+
+    // From two asset files; the files are read now and compiled on first use by the gl backend.
+    // Null (and one log line) when a file cannot be read.
+    static std::shared_ptr<Program> createFromFiles(const std::string& vertexFile,
+                                                    const std::string& fragmentFile);
+    static std::shared_ptr<Program> createFromSource(std::string vertexSource,
+                                                     std::string fragmentSource,
+                                                     std::string name = "");
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Values are kept by name and given to the GL program whenever it is next used to draw, so
+    // they may be set at any time, in a custom render command too.
+    void setUniformInt(const std::string& name, int value);
+    void setUniformFloat(const std::string& name, float value);
+    int uniformInt(const std::string& name, int fallback = 0) const;
+    float uniformFloat(const std::string& name, float fallback = 0) const;
+
+    const std::string& name() const { return name_; }
+    const std::string& vertexSource() const { return vertexSource_; }
+    const std::string& fragmentSource() const { return fragmentSource_; }
+
+private:
+    friend class GlRenderer;  // builds, binds and feeds uniforms in its own context
+    Program() = default;
+
+    struct Uniform {
+        bool isInt = true;
+        int i = 0;
+        float f = 0;
+        bool dirty = true;
+    };
+
+    std::string name_, vertexSource_, fragmentSource_;
+    std::map<std::string, Uniform> uniforms_;
+    unsigned handle_ = 0;
+    uint64_t handleContext_ = 0;  // the context generation the handle belongs to
+    bool failed_ = false;
+    std::unordered_map<std::string, int> locations_;
+};
+
+class ProgramCache {
+public:
+    // Name of the default sprite program (position, texture, colour; modulate the texture by the
+    // vertex colour). Always present.
+    static constexpr const char* kDefaultSprite = "position_texture_color";
+    // Position and colour only (untextured shapes: veils, bars).
+    static constexpr const char* kPositionColor = "position_color";
+
+    static ProgramCache& getInstance();
+    std::shared_ptr<Program> getProgram(const std::string& name);
+    void addProgram(const std::string& name, std::shared_ptr<Program> program);
+
+private:
+    ProgramCache();
+    std::unordered_map<std::string, std::shared_ptr<Program>> programs_;
+};
+
+}  // namespace lv

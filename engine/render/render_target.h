@@ -1,0 +1,60 @@
+// Render targets: an off-screen RGBA8 frame buffer of a given size that nodes are drawn into
+// between begin() and end(), read back or saved as PNG. World coordinates map 1:1 onto its
+// pixels, origin at the bottom left.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+namespace lv {
+
+class RenderTarget {
+public:
+    // A target on the current renderer (width and height at least 1).
+    static std::shared_ptr<RenderTarget> create(int width, int height);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Commands queued between begin and end draw into this target. Both are queued: the target
+    // is cleared and drawn when the renderer executes (render(), or the end of the frame).
+    void begin(Color4F clear = {0, 0, 0, 0});
+    void beginWithoutClear();
+    void end();
+
+    // Its colour buffer, to draw the target as a sprite (rows bottom-up: isFlippedY()).
+    Texture* getTexture() { return texture_.get(); }
+
+    // Executes what is queued, then reads the whole target: rows bottom-up, premultiplied RGBA8.
+    // None (logged) on the null backend.
+    std::optional<std::vector<uint8_t>> readPixels();
+    // Executes what is queued and writes the target as PNG (straight alpha, top row first); a
+    // relative name goes to the writable folder. False (logged) on the null backend or failure.
+    bool saveToFile(const std::string& fileName);
+
+private:
+    friend class GlRenderer;
+    RenderTarget(Renderer* renderer, int width, int height);
+
+    Renderer* renderer_;
+    int width_, height_;
+    std::unique_ptr<Texture> texture_;
+    unsigned framebuffer_ = 0;
+    uint64_t framebufferContext_ = 0;
+};
+
+// Writes premultiplied RGBA8 pixels (rows bottom-up) as a PNG with straight alpha, top row first.
+// A relative name goes to the writable folder.
+bool savePng(const std::string& fileName, int width, int height, const uint8_t* rgbaBottomUp,
+             bool premultiplied = true);
+
+}  // namespace lv

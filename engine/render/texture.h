@@ -1,0 +1,98 @@
+// Textures and the texture cache: images decoded by file name from the asset folder (PNG, JPG
+// through SDL_image), stored with premultiplied alpha, uploaded to the GPU on first use by a
+// drawing backend. A missing or undecodable file gives a magenta placeholder and one log line.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+namespace lv {
+
+class Texture {
+public:
+    // Side of the placeholder square given for a missing or undecodable image.
+    static constexpr int kPlaceholderSize = 64;
+
+    // A texture from premultiplied RGBA8 pixels, rows from the top (glyph atlases, generated art).
+    // It keeps its pixels so that it can be uploaded again to a new context.
+    static std::unique_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
+                                               std::string name = "");
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // The size in points (equal to pixels: the content scale factor is 1).
+    Size getContentSize() const {
+        return {static_cast<float>(width_), static_cast<float>(height_)};
+    }
+    // The name it was loaded under (the file name), or the name given to fromPixels.
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+    // Colours are always stored premultiplied.
+    bool hasPremultipliedAlpha() const { return true; }
+
+    // Replaces the pixels (premultiplied RGBA8, rows from the top) and possibly the size; the
+    // next draw uploads them again.
+    void updatePixels(int width, int height, const uint8_t* rgba);
+
+    // Users: a sprite retains the texture it shows; TextureCache::removeUnusedTextures drops
+    // cached textures nobody retains.
+    void retain() { ++users_; }
+    void release() {
+        if (users_ > 0) --users_;
+    }
+    int users() const { return users_; }
+
+    // A render target's colour buffer: rows run bottom-up, so texture coordinates flip in y.
+    bool isFlippedY() const { return flippedY_; }
+
+private:
+    friend class TextureCache;
+    friend class GlRenderer;  // uploads on first draw in its own context
+    friend class RenderTarget;
+    Texture() = default;
+
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    bool placeholder_ = false;
+    bool fromFile_ = false;
+    std::vector<uint8_t> pixels_;  // kept until uploaded (always, for textures from pixels)
+    unsigned handle_ = 0;
+    uint64_t handleContext_ = 0;  // the context generation the handle belongs to
+    bool dirty_ = true;
+    bool flippedY_ = false;
+    bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
+    int users_ = 0;
+};
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // The texture for an image name, loaded once; a missing or undecodable file gives a
+    // placeholder (a magenta square of kPlaceholderSize) and one log line. Never null.
+    Texture* addImage(const std::string& name);
+    // The cached texture of that name, or null.
+    Texture* getTextureForKey(const std::string& name) const;
+    // Drops cached textures that no node retains.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+// Decodes an image file of the asset folder to premultiplied RGBA8 (rows from the top). False
+// when it is missing or cannot be decoded.
+bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba);
+
+}  // namespace lv
