@@ -1,0 +1,223 @@
+// Every sound file of the game, what it says or how it is synthesised, and the writer that
+// turns the list into MP3 files. Spoken entries use the story panels' own texts, so the
+// narration reads what the child sees.
+#include "tools/sounds/catalogue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "tools/sounds/effects.h"
+#include "tools/sounds/mp3_encoder.h"
+#include "tools/sounds/speech.h"
+
+namespace lv::sounds {
+
+namespace {
+
+// Titles, story texts and instructions of the story panels, by level. Levels 7 and 8 open
+// without a story panel; theirs are written in the same voice so the set is complete.
+struct Story {
+    const char* title;
+    const char* story;
+    const char* instruction;
+    const char* cue;  // the short line that starts the level
+};
+
+const Story kStories[8] = {
+    {"Suhagraat",
+     "Wedding may be a universal celebration, but sometimes it becomes an unbelievably crazy "
+     "adventure. Suhagraat is also the night where the relatives and friends make fun of the "
+     "groom, teasing him for his impatience in joining his bride.",
+     "Use hint to know what to do or tap on the objects for making different activities happen.",
+     "Let's give the couple some privacy!"},
+    {"",
+     "Rasoi ceremony Post marriage, as per tradition, the new bride in the house takes over the "
+     "duties of the kitchen from her mother-in-law. To introduce the bride to the new kitchen, "
+     "like an ice-breaker, the Rasoi ceremony is held where the bride generally cooks something "
+     "sweet for the very first time.",
+     "Tap on the hint button to see the hints.",
+     "Let's cook something sweet!"},
+    {"Honeymoon Plans",
+     "The honeymoon is a much-needed respite after months of wedding prep. For many couples, "
+     "it's also the trip of a lifetime \u2014 the first long, exotic trip you'll take together. "
+     "While it sounds heavenly, the task of honeymoon planning (on top of wedding planning) can "
+     "get stressful.",
+     "Converse with your hubby by clicking the correct box to plan your honeymoon perfectly.",
+     "Let's plan the honeymoon!"},
+    {"Packing bags",
+     "As after marriage, wife takes care of all the things of husband, right from socks to "
+     "comb. Help her pack the bags for honeymoon by finding the hidden objects and to complete "
+     "it before time.",
+     "Tap on the clothes showed in the callouts.",
+     "Let's pack the bags!"},
+    {"Passport verification",
+     "So the couple is now ready to board the flight for Mauritius, but they need to pass "
+     "through check in process.",
+     "Spot the similarities between the real person and the picture. You need to find 4 "
+     "similarities in each picture.",
+     "Let's check the passports!"},
+    {"Honeymoon destination",
+     "For most couples, a mix of adventure and relaxation makes for the perfect honeymoon. "
+     "You'll want to explore new things and take part in exciting activities together like "
+     "water sports.",
+     "make the couple love each other until they are alone by presing on character.",
+     "Fill up the love meter!"},
+    {"Dress up",
+     "The honeymoon has begun, and there is a lovely day by the water ahead. Time to choose "
+     "something beautiful to wear.",
+     "Tap the pictures on both sides to choose an outfit, then press Done.",
+     "Let's dress up! Pick an outfit from each side."},
+    {"Dress up the groom",
+     "Now it is the groom's turn to look his best for the honeymoon.",
+     "Tap the trousers and the T-shirts on both sides, then press Done.",
+     "Now dress up the groom! Pick trousers and a T-shirt."},
+};
+
+// Words the voice reads better in another spelling; the shown text keeps its own.
+std::string forSpeech(std::string text) {
+    const std::pair<const char*, const char*> fixes[] = {{"presing", "pressing"}};
+    for (const auto& [from, to] : fixes)
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, std::string(from).size(), to);
+    return text;
+}
+
+std::vector<Sound> build() {
+    std::vector<Sound> list;
+    auto say = [&](const char* file, const char* purpose, std::string text) {
+        list.push_back({file, purpose, false, std::move(text), nullptr});
+    };
+    auto synth = [&](const char* file, const char* purpose, bool loops, Pcm (*fn)()) {
+        list.push_back({file, purpose, loops, "", fn});
+    };
+
+    synth("bg_wedding_game.mp3", "background music of the whole game", true, backgroundTune);
+    synth("tap button.mp3", "every button press", false, tapClick);
+    synth("tool_particle.mp3", "celebration bursts and the play button", false, sparkle);
+    synth("Walk.mp3", "characters walking (levels 1 and 6)", true, footsteps);
+    synth("Kiss.mp3", "the couple's kiss (levels 1, 5, 6)", true, kiss);
+    synth("laundery_open_door.mp3", "wardrobe doors sliding open (level 4)", false, doorOpen);
+    synth("laundery_close_door.mp3", "doors closing (levels 1 and 4)", false, doorClose);
+    synth("Curtain close.mp3", "the window curtain closing (level 1)", false, curtainSwish);
+    synth("ClockTick.mp3", "the cooking clock (level 2)", true, clockTick);
+    synth("put sound.mp3", "the towel put over the camera (level 1)", false, putDown);
+    synth("phase2_put sound.mp3", "clothes dropped into the bag (level 4)", false, dropInBag);
+
+    say("amzing.mp3", "praise voice", "Amazing!");
+    say("Excellent.mp3", "praise voice", "Excellent!");
+    say("GOOD_JOB.mp3", "praise voice", "Good job!");
+    say("owsome.mp3", "praise voice", "Awesome!");
+    say("perfect.mp3", "praise voice", "Perfect!");
+    say("Vary_Good.mp3", "praise voice", "Very good!");
+    say("Well_Done.mp3", "praise voice", "Well done!");
+    say("No.mp3", "wrong voice", "No!");
+    say("ohono.mp3", "wrong voice", "Oh no!");
+    say("wrong_ans123.mp3", "wrong voice", "Wrong answer!");
+    say("girl-oops-try-again.mp3", "wrong voice", "Oops! Try again!");
+    say("main_Screen_title_sound.mp3", "the title screen speaks the game's name", "Lumivale!");
+    // Level 5 asks for likenesses, whatever the file is called.
+    say("spot the diiference.mp3", "each passport sheet opening (level 5)",
+        "Spot the similarities!");
+
+    for (int level = 1; level <= 8; ++level) {
+        const Story& s = kStories[level - 1];
+        const std::string n = std::to_string(level);
+        std::string opening = s.story;
+        if (*s.title != '\0') opening = std::string(s.title) + ". " + opening;
+        say(("Start_Vocal_" + n + ".mp3").c_str(), "story panel narration", forSpeech(opening));
+        say(("EndVocal_" + n + ".mp3").c_str(), "instruction panel narration",
+            forSpeech(s.instruction));
+        say(("sound_" + n + ".mp3").c_str(), "the level begins", forSpeech(s.cue));
+    }
+    return list;
+}
+
+void writeIfChanged(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            const std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                                std::istreambuf_iterator<char>());
+            if (old == bytes) return;
+        }
+    }
+    std::filesystem::path tmp = path;
+    tmp += ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    std::filesystem::rename(tmp, path);
+}
+
+}  // namespace
+
+const std::vector<Sound>& catalogue() {
+    static const std::vector<Sound> list = build();
+    return list;
+}
+
+const Sound* findSound(const std::string& file) {
+    for (const Sound& s : catalogue())
+        if (s.file == file) return &s;
+    return nullptr;
+}
+
+Pcm render(const Sound& sound, Speaker* speaker) {
+    if (!sound.spoken()) return sound.synth();
+    if (speaker == nullptr) throw std::runtime_error("no speaker for " + sound.file);
+    Pcm pcm = speaker->speak(sound.text);
+    normalise(pcm, 0.89f);
+    fadeEnds(pcm, 0.01);
+    return pcm;
+}
+
+std::vector<std::uint8_t> encode(const Sound& sound, const Pcm& pcm) {
+    // Speech comes at the speech library's 22.05 kHz; music wants more room than effects.
+    const int kbps = sound.spoken() ? 48 : (sound.loops && pcm.seconds() > 10 ? 128 : 96);
+    return encodeMp3(pcm, kbps);
+}
+
+std::vector<Made> generateAll(const std::filesystem::path& dir, unsigned threads) {
+    std::filesystem::create_directories(dir);
+    const auto& list = catalogue();
+    std::vector<Pcm> clips(list.size());
+    {
+        Speaker speaker;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].spoken()) clips[i] = render(list[i], &speaker);
+    }
+
+    std::vector<Made> made(list.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex failMutex;
+    std::string failure;
+    auto work = [&] {
+        for (std::size_t i = next++; i < list.size(); i = next++) {
+            try {
+                const Sound& s = list[i];
+                if (!s.spoken()) clips[i] = render(s, nullptr);
+                const auto bytes = encode(s, clips[i]);
+                writeIfChanged(dir / s.file, bytes);
+                made[i] = {s.file, clips[i].seconds(), measure(clips[i].samples), bytes.size()};
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> lock(failMutex);
+                if (failure.empty()) failure = list[i].file + ": " + e.what();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, threads); ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+    if (!failure.empty()) throw std::runtime_error(failure);
+    return made;
+}
+
+}  // namespace lv::sounds

@@ -1,0 +1,51 @@
+// The generator's own list of every sound file the game plays: file name, what it is for,
+// whether the game loops it, and how it is made (spoken text or a synthesiser). This list,
+// not a scan of the game's code, decides what the generator writes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/sounds/dsp.h"
+
+namespace lv::sounds {
+
+class Speaker;
+
+struct Sound {
+    std::string file;     // exactly as the game names it, blanks included
+    std::string purpose;  // where the game plays it
+    bool loops = false;   // the game plays it looping
+    std::string text;     // spoken text; empty for synthesised sounds
+    Pcm (*synth)() = nullptr;
+
+    bool spoken() const { return synth == nullptr; }
+};
+
+const std::vector<Sound>& catalogue();
+
+// Finds an entry by file name; nullptr when the list has none.
+const Sound* findSound(const std::string& file);
+
+// The clip of one entry; spoken entries need the speaker. Throws std::runtime_error when
+// speech fails.
+Pcm render(const Sound& sound, Speaker* speaker);
+
+// Encoded bytes of a rendered clip at the bit rate chosen for its kind.
+std::vector<std::uint8_t> encode(const Sound& sound, const Pcm& pcm);
+
+struct Made {
+    std::string file;
+    double seconds = 0;
+    Levels levels;
+    std::size_t bytes = 0;
+};
+
+// Renders and writes every entry into `dir` (created if missing). Speech runs on the calling
+// thread (the speech library is single-threaded); synthesis and encoding on `threads`
+// workers. A file is replaced atomically and only when its bytes change. Throws on failure.
+std::vector<Made> generateAll(const std::filesystem::path& dir, unsigned threads);
+
+}  // namespace lv::sounds

@@ -1,0 +1,85 @@
+// Signal-building kit of the sound generator: buffers, envelopes, filters, level measurement.
+// Depends on the standard library only.
+#include "tools/sounds/dsp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lv::sounds {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+void addAt(Pcm& pcm, long index, float value) {
+    const long n = long(pcm.samples.size());
+    if (n == 0) return;
+    if (pcm.loops) {
+        index %= n;
+        if (index < 0) index += n;
+    } else if (index < 0 || index >= n) {
+        return;
+    }
+    pcm.samples[std::size_t(index)] += value;
+}
+
+double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+
+double pluck(double t, double attack, double decay) {
+    if (t < 0) return 0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+void BandPass::tune(double centreHz) {
+    // Bilinear band-pass with 0 dB peak gain.
+    const double w = 2 * kPi * std::clamp(centreHz, 10.0, rate_ * 0.45) / rate_;
+    const double alpha = std::sin(w) / (2 * q_);
+    const double a0 = 1 + alpha;
+    b0_ = alpha / a0;
+    b2_ = -alpha / a0;
+    a1_ = -2 * std::cos(w) / a0;
+    a2_ = (1 - alpha) / a0;
+}
+
+float BandPass::step(float x) {
+    const double y = b0_ * x + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+    x2_ = x1_;
+    x1_ = x;
+    y2_ = y1_;
+    y1_ = y;
+    return float(y);
+}
+
+LowPass::LowPass(double rate, double cutoffHz)
+    : a_(1.0 - std::exp(-2 * kPi * cutoffHz / rate)) {}
+
+void normalise(Pcm& pcm, float peak) {
+    const double current = measure(pcm.samples).peak;
+    if (current <= 0) return;
+    const float gain = float(peak / current);
+    for (float& s : pcm.samples) s *= gain;
+}
+
+void fadeEnds(Pcm& pcm, double seconds) {
+    const std::size_t n = pcm.samples.size();
+    const std::size_t len = std::min(n / 2, std::size_t(seconds * pcm.rate));
+    for (std::size_t i = 0; i < len; ++i) {
+        const float g = float(i) / float(len);
+        pcm.samples[i] *= g;
+        pcm.samples[n - 1 - i] *= g;
+    }
+}
+
+Levels measure(const std::vector<float>& samples) {
+    Levels l;
+    double sum = 0;
+    for (float s : samples) {
+        l.peak = std::max(l.peak, double(std::fabs(s)));
+        sum += double(s) * s;
+    }
+    if (!samples.empty()) l.rms = std::sqrt(sum / double(samples.size()));
+    return l;
+}
+
+}  // namespace lv::sounds
