@@ -1,0 +1,102 @@
+// Font lookup through fontconfig and the group that copies the game's fonts into the assets.
+// A font is matched by family and style among the installed TrueType files only, and a miss is
+// an error rather than a silent fallback to whatever fontconfig likes best.
+#include "tools/images/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "tools/images/registry.h"
+
+namespace art {
+
+const std::vector<FontFile>& fontTable() {
+    // Cartoon headline, rounded bold sans for numbers and hints, a handwriting face for the
+    // story panels, a hand-lettered face for the countdown, and a plain fallback for labels
+    // that ask for a system font.
+    static const std::vector<FontFile> table = {
+        {"BD_Cartoon_Shout_0.ttf", "Leckerli One", "Regular", "fonts-leckerli-one", Font::Cartoon},
+        {"ERASBD_0.TTF", "Comfortaa", "Bold", "fonts-comfortaa", Font::Rounded},
+        {"segoepr.ttf", "femkeklaver", "Regular", "fonts-femkeklaver", Font::Hand},
+        {"debussy.ttf", "Humor Sans", "Regular", "fonts-humor-sans", Font::Hand},
+        {"DejaVuSans.ttf", "DejaVu Sans", "Book", "fonts-dejavu-core", Font::Sans},
+        {"", "DejaVu Sans", "Bold", "fonts-dejavu-core", Font::SansBold},
+    };
+    return table;
+}
+
+std::string locateFont(const FontFile& f) {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(f.family.c_str()));
+    FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>(f.style.c_str()));
+    FcPatternAddString(pat, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pat, os);
+    std::string found;
+    // Several files can match (the same face installed twice); the smallest path is stable.
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+            std::string s(reinterpret_cast<const char*>(file));
+            if (found.empty() || s < found) found = s;
+        }
+    }
+    if (set) FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    if (found.empty()) {
+        throw std::runtime_error("font not installed: " + f.family + " " + f.style +
+                                 " (Debian package " + f.package + ")");
+    }
+    return found;
+}
+
+const std::string& fontPath(Font role) {
+    static std::mutex mutex;
+    static std::map<Font, std::string> cache;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = cache.find(role);
+    if (it != cache.end()) return it->second;
+    for (const FontFile& f : fontTable()) {
+        if (f.role == role) return cache[role] = locateFont(f);
+    }
+    throw std::runtime_error("no font for a role");
+}
+
+namespace {
+
+// Debian keeps a package's licence as share/doc/<package>/copyright under the same prefix as
+// its share/fonts folder.
+std::string licenceFor(const std::string& fontFile, const std::string& package) {
+    const std::string marker = "/share/fonts/";
+    auto at = fontFile.find(marker);
+    if (at == std::string::npos) return {};
+    std::string path = fontFile.substr(0, at) + "/share/doc/" + package + "/copyright";
+    return std::filesystem::exists(path) ? path : std::string{};
+}
+
+void copyFonts(Output& out) {
+    for (const FontFile& f : fontTable()) {
+        if (f.assetName.empty()) continue;
+        std::string file = locateFont(f);
+        out.copy(f.assetName, file);
+        std::string licence = licenceFor(file, f.package);
+        if (licence.empty()) {
+            out.fail("no licence file for " + f.package);
+            continue;
+        }
+        out.copy(f.assetName + ".copyright.txt", licence);
+    }
+}
+
+}  // namespace
+
+REGISTER_ART("fonts", copyFonts);
+
+}  // namespace art
