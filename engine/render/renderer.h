@@ -65,7 +65,8 @@ struct RenderStats {
 class Renderer {
 public:
     // The renderer textures and render targets are made for: the gl renderer of the open
-    // graphics context, or a null renderer. Null only before any is made.
+    // graphics context, or a null renderer set by the caller; a process-wide null renderer when
+    // none is set. Never null.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
 
@@ -110,9 +111,9 @@ public:
     bool colorMask(int channel) const { return colorMask_[channel]; }
 
     // Reads a block of RGBA8 pixels from the frame buffer bound now (a render target while its
-    // pass executes, else the frame), lower-left corner (x, y), rows bottom-up, 4 bytes a pixel.
-    // False and one log line when there are no pixels to read (the null backend) or the block
-    // lies outside; `out` must hold 4·w·h bytes.
+    // pass executes, else the frame), lower-left corner (x, y) in its pixels, rows bottom-up,
+    // 4 bytes a pixel; pixels outside the buffer read as (0, 0, 0, 0). False and one log line
+    // when there are no pixels to read (the null backend). `out` must hold 4·w·h bytes.
     virtual bool readPixels(int x, int y, int w, int h, uint8_t* out) = 0;
     std::optional<std::vector<uint8_t>> readPixels(int x, int y, int w, int h);
 
@@ -148,20 +149,28 @@ protected:
         std::vector<Command> commands;
     };
 
-    // What the backends do. Vertices are still in world coordinates; `viewport` is the world
-    // rectangle the bound frame buffer shows.
+    // What the backends do. Vertices arrive in world coordinates of the current pass: the
+    // design rectangle for the frame, (0, 0)–(w, h) for a render target.
     virtual void beginPass(const Pass& pass) = 0;
     virtual void endPass(const Pass& pass) = 0;
-    virtual void drawTriangles(const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                               size_t indexCount, Texture* texture, Program* program,
-                               BlendFunc blend) = 0;
+    // One batch: the backend may rewrite the vertices in place (projection to clip space).
+    virtual void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                               Texture* texture, Program* program, BlendFunc blend) = 0;
     // The scissor in world coordinates of the current pass, or none.
     virtual void applyScissor(const std::optional<Rect>& world) = 0;
     virtual void applyColorMask() = 0;
-    // PNG of the whole frame, rows top-down, straight alpha.
+    // The whole last frame: rows bottom-up, premultiplied RGBA8.
     virtual bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) = 0;
 
-    void executePass(int index);
+    void executePass(std::vector<Pass>& passes, int index, const std::vector<Vertex>& vertices,
+                     const std::vector<uint16_t>& indices);
+    void flushBatch();
+    bool executing_ = false;
+    std::vector<Vertex> batchVertices_;
+    std::vector<uint16_t> batchIndices_;
+    Texture* batchTexture_ = nullptr;
+    Program* batchProgram_ = nullptr;
+    BlendFunc batchBlend_;
 
     friend class RenderTarget;
     // Render-target passes: queued in the current queue as one command at the current global z.

@@ -1,0 +1,406 @@
+// OpenGL ES 2 drawing for the renderer's queue: frame buffers for the frame and render targets,
+// lazy texture upload, program building with the fixed attribute locations, one streamed vertex
+// and index buffer per batch.
+#include "engine/render/gl/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/device.h"
+#include "engine/render/program.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+
+namespace lv {
+
+namespace {
+
+uint64_t g_nextGeneration = 1;
+
+void deleteTextureGl(unsigned h) {
+    GLuint t = h;
+    glDeleteTextures(1, &t);
+}
+void deleteProgramGl(unsigned h) { glDeleteProgram(h); }
+void deleteFramebufferGl(unsigned h) {
+    GLuint f = h;
+    glDeleteFramebuffers(1, &f);
+}
+
+GLuint makeTexture(int w, int h, const void* pixels) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return t;
+}
+
+GLuint compile(GLenum type, const std::string& source, const std::string& name) {
+    GLuint s = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log("shader \"%s\": %s shader does not compile: %s", name.c_str(),
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) {
+    device::contextGeneration = generation_;
+    device::deleteTexture = deleteTextureGl;
+    device::deleteProgram = deleteProgramGl;
+    device::deleteFramebuffer = deleteFramebufferGl;
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    vbo_ = buffers[0];
+    ibo_ = buffers[1];
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = makeTexture(1, 1, white);
+    setFrameSize(width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+}
+
+GlRenderer::~GlRenderer() {
+    if (device::contextGeneration == generation_) {
+        GLuint buffers[2] = {vbo_, ibo_};
+        glDeleteBuffers(2, buffers);
+        GLuint textures[2] = {white_, frameTex_};
+        glDeleteTextures(2, textures);
+        glDeleteFramebuffers(1, &frameFbo_);
+        device::contextGeneration = 0;
+    }
+}
+
+void GlRenderer::setFrameSize(int width, int height) {
+    frameW_ = std::max(width, 1);
+    frameH_ = std::max(height, 1);
+    makeFrameBuffer();
+}
+
+void GlRenderer::makeFrameBuffer() {
+    if (frameFbo_) {
+        glDeleteFramebuffers(1, &frameFbo_);
+        glDeleteTextures(1, &frameTex_);
+    }
+    frameTex_ = makeTexture(frameW_, frameH_, nullptr);
+    glGenFramebuffers(1, &frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTex_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log("gl: the %dx%d frame buffer is incomplete", frameW_, frameH_);
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    pixelW_ = frameW_;
+    pixelH_ = frameH_;
+}
+
+void GlRenderer::beginFrame(Color4F clear) {
+    passes_[0].clear = true;
+    passes_[0].clearColor = clear;
+}
+
+unsigned GlRenderer::framebufferOf(RenderTarget* target) {
+    if (target->framebuffer_ == 0 || target->framebufferContext_ != generation_) {
+        const GLuint tex = textureHandle(target->texture_.get());
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log("gl: the %dx%d render target is incomplete", target->width_, target->height_);
+        }
+        target->framebuffer_ = fbo;
+        target->framebufferContext_ = generation_;
+    }
+    return target->framebuffer_;
+}
+
+void GlRenderer::beginPass(const Pass& pass) {
+    if (pass.target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebufferOf(pass.target));
+        worldW_ = static_cast<float>(pass.target->width());
+        worldH_ = static_cast<float>(pass.target->height());
+        pixelW_ = pass.target->width();
+        pixelH_ = pass.target->height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+        worldW_ = designSize_.width;
+        worldH_ = designSize_.height;
+        pixelW_ = frameW_;
+        pixelH_ = frameH_;
+    }
+    glViewport(0, 0, pixelW_, pixelH_);
+    if (pass.clear) {
+        // A clear always clears every channel, whatever the draws may write.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        applyColorMask();
+    }
+}
+
+void GlRenderer::endPass(const Pass&) {}
+
+unsigned GlRenderer::textureHandle(Texture* t) {
+    if (!t) {
+        return white_;
+    }
+    const bool stale = t->handle_ == 0 || t->handleContext_ != generation_;
+    if (!stale && !t->dirty_) {
+        return t->handle_;
+    }
+    if (t->blank_) {
+        if (stale) {
+            t->handle_ = makeTexture(t->width_, t->height_, nullptr);
+            t->handleContext_ = generation_;
+        }
+        t->dirty_ = false;
+        return t->handle_;
+    }
+    if (t->pixels_.empty() && t->fromFile_) {
+        // Dropped after the first upload (or decoded without a drawing backend): decode again.
+        int w = 0, h = 0;
+        if (!decodeImage(t->name_, w, h, t->pixels_) || w != t->width_ || h != t->height_) {
+            t->pixels_.assign(static_cast<size_t>(t->width_) * t->height_ * 4, 0);
+        }
+    }
+    if (stale) {
+        t->handle_ = makeTexture(t->width_, t->height_, t->pixels_.data());
+        t->handleContext_ = generation_;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t->handle_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width_, t->height_, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t->pixels_.data());
+    }
+    t->dirty_ = false;
+    if (t->fromFile_) {
+        t->pixels_.clear();
+        t->pixels_.shrink_to_fit();
+    }
+    return t->handle_;
+}
+
+bool GlRenderer::useProgram(Program* p) {
+    if (p->failed_) {
+        return false;
+    }
+    if (p->handle_ == 0 || p->handleContext_ != generation_) {
+        const GLuint vs = compile(GL_VERTEX_SHADER, p->vertexSource_, p->name_);
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, p->fragmentSource_, p->name_);
+        if (!vs || !fs) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            p->failed_ = true;
+            return false;
+        }
+        const GLuint prog = glCreateProgram();
+        glAttachShader(prog, vs);
+        glAttachShader(prog, fs);
+        glBindAttribLocation(prog, Program::kPosition, "a_position");
+        glBindAttribLocation(prog, Program::kColor, "a_color");
+        glBindAttribLocation(prog, Program::kTexCoord, "a_texCoord");
+        glLinkProgram(prog);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {};
+            glGetProgramInfoLog(prog, sizeof info, nullptr, info);
+            log("shader \"%s\": does not link: %s", p->name_.c_str(), info);
+            glDeleteProgram(prog);
+            p->failed_ = true;
+            return false;
+        }
+        p->handle_ = prog;
+        p->handleContext_ = generation_;
+        p->locations_.clear();
+        for (auto& [name, u] : p->uniforms_) {
+            u.dirty = true;
+        }
+        glUseProgram(prog);
+        const GLint sampler = glGetUniformLocation(prog, "u_texture");
+        if (sampler >= 0) {
+            glUniform1i(sampler, 0);
+        }
+        boundProgram_ = nullptr;
+    }
+    if (boundProgram_ != p) {
+        glUseProgram(p->handle_);
+        boundProgram_ = p;
+    }
+    for (auto& [name, u] : p->uniforms_) {
+        if (!u.dirty) {
+            continue;
+        }
+        auto it = p->locations_.find(name);
+        if (it == p->locations_.end()) {
+            it = p->locations_.emplace(name, glGetUniformLocation(p->handle_, name.c_str())).first;
+        }
+        if (it->second >= 0) {
+            if (u.isInt) {
+                glUniform1i(it->second, u.i);
+            } else {
+                glUniform1f(it->second, u.f);
+            }
+        }
+        u.dirty = false;
+    }
+    return true;
+}
+
+void GlRenderer::drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                               Texture* texture, Program* program, BlendFunc blend) {
+    if (!program || !useProgram(program)) {
+        return;
+    }
+    const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
+    for (Vertex& v : vertices) {
+        v.pos = {v.pos.x * sx - 1.0f, v.pos.y * sy - 1.0f};
+    }
+    if (texture && texture->isFlippedY()) {
+        for (Vertex& v : vertices) {
+            v.tex.y = 1.0f - v.tex.y;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textureHandle(texture));
+    if (!boundBlend_ || !(*boundBlend_ == blend)) {
+        glBlendFunc(blend.src, blend.dst);
+        boundBlend_ = blend;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(Program::kPosition);
+    glEnableVertexAttribArray(Program::kColor);
+    glEnableVertexAttribArray(Program::kTexCoord);
+    glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, tex)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+void GlRenderer::applyScissor(const std::optional<Rect>& world) {
+    if (!world) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const float fx = pixelW_ / worldW_, fy = pixelH_ / worldH_;
+    const int x0 = static_cast<int>(std::lround(world->minX() * fx));
+    const int y0 = static_cast<int>(std::lround(world->minY() * fy));
+    const int x1 = static_cast<int>(std::lround(world->maxX() * fx));
+    const int y1 = static_cast<int>(std::lround(world->maxY() * fy));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void GlRenderer::applyColorMask() {
+    glColorMask(colorMask_[0], colorMask_[1], colorMask_[2], colorMask_[3]);
+}
+
+bool GlRenderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
+    if (w <= 0 || h <= 0) {
+        log("readPixels: empty block %dx%d", w, h);
+        return false;
+    }
+    std::memset(out, 0, static_cast<size_t>(w) * h * 4);
+    // Only the part inside the bound buffer is read; the rest stays transparent black.
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, pixelW_), y1 = std::min(y + h, pixelH_);
+    if (x0 >= x1 || y0 >= y1) {
+        return true;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (x0 == x && y0 == y && x1 - x0 == w && y1 - y0 == h) {
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        return true;
+    }
+    std::vector<uint8_t> part(static_cast<size_t>(x1 - x0) * (y1 - y0) * 4);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+    for (int row = y0; row < y1; ++row) {
+        std::memcpy(out + (static_cast<size_t>(row - y) * w + (x0 - x)) * 4,
+                    part.data() + static_cast<size_t>(row - y0) * (x1 - x0) * 4,
+                    static_cast<size_t>(x1 - x0) * 4);
+    }
+    return true;
+}
+
+bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
+    w = frameW_;
+    h = frameH_;
+    rgba.resize(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
+void GlRenderer::blitFrame(int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Program* p = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
+    if (!useProgram(p)) {
+        return;
+    }
+    // The frame texture's rows run bottom-up, so v follows y.
+    const Vertex quad[4] = {{{-1, -1}, {}, {0, 0}},
+                            {{1, -1}, {}, {1, 0}},
+                            {{1, 1}, {}, {1, 1}},
+                            {{-1, 1}, {}, {0, 1}}};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameTex_);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    boundBlend_.reset();
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+    glVertexAttribPointer(Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, tex)));
+    glEnableVertexAttribArray(Program::kPosition);
+    glEnableVertexAttribArray(Program::kColor);
+    glEnableVertexAttribArray(Program::kTexCoord);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    applyColorMask();
+}
+
+}  // namespace lv

@@ -1,0 +1,59 @@
+// The gl backend of the renderer: OpenGL ES 2 on the current context. Frames are drawn into an
+// off-screen frame buffer of the frame's pixel size (read-back and screenshots read it), which
+// present() copies to the window. Vertices are projected to clip space on the CPU.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace lv {
+
+class GlRenderer final : public Renderer {
+public:
+    // Needs a current GL ES 2 context; the frame has width × height pixels.
+    GlRenderer(int width, int height);
+    ~GlRenderer() override;
+
+    bool drawsPixels() const override { return true; }
+    bool readPixels(int x, int y, int w, int h, uint8_t* out) override;
+
+    // Starts a frame: the frame pass is cleared to `clear` when it executes.
+    void beginFrame(Color4F clear);
+    void setFrameSize(int width, int height);
+    int frameWidth() const { return frameW_; }
+    int frameHeight() const { return frameH_; }
+    // Copies the frame onto the default frame buffer of drawable size w × h.
+    void blitFrame(int w, int h);
+
+protected:
+    void beginPass(const Pass& pass) override;
+    void endPass(const Pass& pass) override;
+    void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
+                       Texture* texture, Program* program, BlendFunc blend) override;
+    void applyScissor(const std::optional<Rect>& world) override;
+    void applyColorMask() override;
+    bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
+
+private:
+    unsigned textureHandle(Texture* texture);
+    bool useProgram(Program* program);
+    unsigned framebufferOf(RenderTarget* target);
+    void makeFrameBuffer();
+
+    uint64_t generation_;
+    int frameW_ = 0, frameH_ = 0;
+    unsigned frameFbo_ = 0, frameTex_ = 0;
+    unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
+    // The bound pass: its size in world units and in pixels.
+    float worldW_ = 1024, worldH_ = 768;
+    int pixelW_ = 0, pixelH_ = 0;
+    Program* boundProgram_ = nullptr;
+    std::optional<BlendFunc> boundBlend_;
+    std::vector<float> clip_;
+};
+
+}  // namespace lv

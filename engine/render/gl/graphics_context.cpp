@@ -1,0 +1,109 @@
+// Opens SDL's video with a GL ES 2 context (hidden window on the offscreen driver when
+// headless) and keeps the gl renderer's frame the size of the drawable.
+#include "engine/render/gl/graphics_context.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/gl_renderer.h"
+
+namespace lv {
+
+std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bool headless,
+                                                       const std::string& title) {
+    if (headless && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("graphics: cannot start video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
+    ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
+    if (!ctx->window_) {
+        log("graphics: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
+    if (!ctx->glContext_) {
+        log("graphics: no GL ES 2 context: %s", SDL_GetError());
+        SDL_DestroyWindow(ctx->window_);
+        ctx->window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
+    SDL_GL_SetSwapInterval(headless ? 0 : 1);
+    int w = width, h = height;
+    SDL_GL_GetDrawableSize(ctx->window_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = width;
+        h = height;
+    }
+    ctx->renderer_ = std::make_unique<GlRenderer>(w, h);
+    Renderer::setCurrent(ctx->renderer_.get());
+    return ctx;
+}
+
+GraphicsContext::~GraphicsContext() {
+    if (glContext_) {
+        SDL_GL_MakeCurrent(window_, glContext_);
+    }
+    renderer_.reset();
+    if (glContext_) {
+        SDL_GL_DeleteContext(glContext_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+Renderer& GraphicsContext::renderer() { return *renderer_; }
+
+void GraphicsContext::beginFrame(Color4F clear) {
+    static_cast<GlRenderer&>(*renderer_).beginFrame(clear);
+}
+
+void GraphicsContext::endFrame() { renderer_->render(); }
+
+void GraphicsContext::present() {
+    auto& gl = static_cast<GlRenderer&>(*renderer_);
+    int w = gl.frameWidth(), h = gl.frameHeight();
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    gl.blitFrame(w, h);
+    SDL_GL_SwapWindow(window_);
+}
+
+int GraphicsContext::pixelWidth() const {
+    return static_cast<const GlRenderer&>(*renderer_).frameWidth();
+}
+
+int GraphicsContext::pixelHeight() const {
+    return static_cast<const GlRenderer&>(*renderer_).frameHeight();
+}
+
+void GraphicsContext::resized() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    auto& gl = static_cast<GlRenderer&>(*renderer_);
+    if (w > 0 && h > 0 && (w != gl.frameWidth() || h != gl.frameHeight())) {
+        gl.setFrameSize(w, h);
+    }
+}
+
+}  // namespace lv

@@ -1,0 +1,36 @@
+// The null backend: the queue is ordered and custom commands run as on the gl backend, but
+// nothing is drawn and there are no pixels to read back (a logged error, never an empty answer).
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+
+namespace lv {
+
+namespace {
+
+class NullRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return false; }
+
+    bool readPixels(int x, int y, int w, int h, uint8_t* out) override {
+        log("readPixels(%d, %d, %d, %d): the null renderer has no pixels", x, y, w, h);
+        return false;
+    }
+
+protected:
+    void beginPass(const Pass&) override {}
+    void endPass(const Pass&) override {}
+    void drawTriangles(std::vector<Vertex>&, const std::vector<uint16_t>&, Texture*, Program*,
+                       BlendFunc) override {}
+    void applyScissor(const std::optional<Rect>&) override {}
+    void applyColorMask() override {}
+    bool readFrame(int&, int&, std::vector<uint8_t>&) override {
+        log("screenshot: the null renderer draws no frame");
+        return false;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
+
+}  // namespace lv

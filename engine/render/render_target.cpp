@@ -1,0 +1,99 @@
+// Render targets as passes of the renderer's queue, their read-back, and PNG writing through
+// SDL_image (straight alpha, top row first) for targets and screenshots.
+#include "engine/render/render_target.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/render/device.h"
+
+namespace lv {
+
+std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
+    return std::shared_ptr<RenderTarget>(
+        new RenderTarget(Renderer::current(), std::max(width, 1), std::max(height, 1)));
+}
+
+RenderTarget::RenderTarget(Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height), texture_(new Texture()) {
+    texture_->name_ = "render target";
+    texture_->width_ = width;
+    texture_->height_ = height;
+    texture_->blank_ = true;
+    texture_->flippedY_ = true;
+}
+
+RenderTarget::~RenderTarget() {
+    device::release(device::deleteFramebuffer, framebuffer_, framebufferContext_);
+}
+
+void RenderTarget::begin(Color4F clear) { renderer_->beginTarget(this, true, clear); }
+void RenderTarget::beginWithoutClear() { renderer_->beginTarget(this, false, {}); }
+void RenderTarget::end() { renderer_->endTarget(this); }
+
+std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
+    bool ok = false;
+    beginWithoutClear();
+    renderer_->addCustom([&] { ok = renderer_->readPixels(0, 0, width_, height_, pixels.data()); });
+    end();
+    renderer_->render();
+    if (!ok) {
+        return std::nullopt;
+    }
+    return pixels;
+}
+
+bool RenderTarget::saveToFile(const std::string& fileName) {
+    auto pixels = readPixels();
+    if (!pixels) {
+        log("render target: nothing to save to \"%s\"", fileName.c_str());
+        return false;
+    }
+    return savePng(fileName, width_, height_, pixels->data());
+}
+
+bool savePng(const std::string& fileName, int width, int height, const uint8_t* rgbaBottomUp,
+             bool premultiplied) {
+    const std::string path =
+        !fileName.empty() && fileName[0] == '/' ? fileName : files::writablePath(fileName);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("png: cannot make a %dx%d image: %s", width, height, SDL_GetError());
+        return false;
+    }
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = rgbaBottomUp + static_cast<size_t>(height - 1 - y) * width * 4;
+        auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = src + x * 4;
+            uint8_t* q = dst + x * 4;
+            const unsigned a = p[3];
+            if (premultiplied && a != 0 && a != 255) {
+                for (int c = 0; c < 3; ++c) {
+                    q[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+                }
+            } else {
+                q[0] = p[0];
+                q[1] = p[1];
+                q[2] = p[2];
+            }
+            q[3] = p[3];
+        }
+    }
+    SDL_UnlockSurface(surface);
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) {
+        log("png: cannot write \"%s\": %s", fileName.c_str(), SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace lv

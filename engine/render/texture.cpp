@@ -1,0 +1,123 @@
+// Texture decoding (SDL_image), premultiplication, the placeholder for missing images and the
+// cache by name. GPU upload is the gl backend's; without one, only sizes are kept.
+#include "engine/render/texture.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/render/device.h"
+#include "engine/render/renderer.h"
+
+namespace lv {
+
+namespace device {
+uint64_t contextGeneration = 0;
+void (*deleteTexture)(unsigned) = nullptr;
+void (*deleteProgram)(unsigned) = nullptr;
+void (*deleteFramebuffer)(unsigned) = nullptr;
+}  // namespace device
+
+bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba) {
+    const std::string path = files::assetPath(name);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        return false;
+    }
+    width = surface->w;
+    height = surface->h;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    SDL_LockSurface(surface);
+    const auto* src = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(y) * surface->pitch;
+        uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const unsigned a = row[x * 4 + 3];
+            // Rounded premultiplication, so that opaque pixels keep their exact colour.
+            out[x * 4 + 0] = static_cast<uint8_t>((row[x * 4 + 0] * a + 127) / 255);
+            out[x * 4 + 1] = static_cast<uint8_t>((row[x * 4 + 1] * a + 127) / 255);
+            out[x * 4 + 2] = static_cast<uint8_t>((row[x * 4 + 2] * a + 127) / 255);
+            out[x * 4 + 3] = static_cast<uint8_t>(a);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba,
+                                             std::string name) {
+    std::unique_ptr<Texture> t(new Texture());
+    t->name_ = std::move(name);
+    t->updatePixels(width, height, rgba);
+    return t;
+}
+
+Texture::~Texture() { device::release(device::deleteTexture, handle_, handleContext_); }
+
+void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    pixels_.assign(rgba, rgba + static_cast<size_t>(width_) * height_ * 4);
+    fromFile_ = false;
+    dirty_ = true;
+}
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        return it->second.get();
+    }
+    std::unique_ptr<Texture> t(new Texture());
+    t->name_ = name;
+    if (decodeImage(name, t->width_, t->height_, t->pixels_)) {
+        t->fromFile_ = true;
+        // Without a drawing backend only the size matters; a gl renderer made later decodes
+        // the file again when it first draws the texture.
+        Renderer* r = Renderer::current();
+        if (!r || !r->drawsPixels()) {
+            t->pixels_.clear();
+            t->pixels_.shrink_to_fit();
+        }
+    } else {
+        log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+        t->placeholder_ = true;
+        t->width_ = t->height_ = Texture::kPlaceholderSize;
+        t->pixels_.resize(static_cast<size_t>(Texture::kPlaceholderSize) *
+                          Texture::kPlaceholderSize * 4);
+        for (size_t i = 0; i < t->pixels_.size(); i += 4) {
+            t->pixels_[i + 0] = 255;
+            t->pixels_[i + 1] = 0;
+            t->pixels_[i + 2] = 255;
+            t->pixels_[i + 3] = 255;
+        }
+    }
+    Texture* raw = t.get();
+    textures_.emplace(name, std::move(t));
+    return raw;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& name) const {
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(textures_, [](const auto& kv) { return kv.second->users() == 0; });
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace lv
