@@ -1,0 +1,141 @@
+// Director: the one instance that owns the clock, the running scene, the scheduler, the action
+// manager and the event dispatcher, and steps a frame in a fixed order:
+//   1. queued input (touch, key, background / foreground) is dispatched;
+//   2. the scheduler runs due timers and updates;
+//   3. the action manager steps every action;
+//   4. a pending scene replacement takes effect (the old scene exits, the new one enters);
+//   5. the running scene is drawn through the FrameDrawer, if any;
+// then the autorelease pool drains. Window size is the design size (stretched to the frame,
+// each axis by its own factor); touches arrive in view pixels (y down) and are converted.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "engine/core/action_manager.h"
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/scheduler.h"
+#include "engine/input/event_dispatcher.h"
+
+namespace lv {
+
+class Node;
+class Scene;
+class TransitionFade;
+
+// Draws one frame: the scene, then a full-window veil of colour veil.rgb at alpha veil.a (0: none).
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual void drawFrame(Node& scene, Color4B veil) = 0;
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // ---- window -------------------------------------------------------------------------
+    // Real pixels of the frame the design is stretched onto (default 1024 x 768).
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return design_; }
+    // The design size, whatever the frame.
+    Size getWinSize() const { return design_; }
+    Size getVisibleSize() const { return design_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    // View pixels (origin top left, y down) to design coordinates (y up), and back.
+    Vec2 convertViewToDesign(const Vec2& viewPixel) const;
+    Vec2 convertDesignToView(const Vec2& design) const;
+    Vec2 convertToGL(const Vec2& viewPixel) const { return convertViewToDesign(viewPixel); }
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // A stopped director's step advances nothing (only background / foreground are handled).
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    bool isDisplayStats() const { return stats_; }
+
+    // ---- scenes -------------------------------------------------------------------------
+    // The first scene: enters at once.
+    void runWithScene(Scene* scene);
+    // Takes effect at step 4 of the current frame (or of the next one, when asked between
+    // frames). Traces `scene NAME`.
+    void replaceScene(Scene* scene);
+    // Through a fade of `duration` seconds via `colour`: traces `scene NAME fade D`; the new
+    // scene enters at the fade's start, input is off until its end.
+    void replaceSceneWithFade(Scene* scene, double duration, Color3B colour = {0, 0, 0});
+    // The running scene (during a fade, the transition itself).
+    Scene* getRunningScene() const { return running_.get(); }
+    // The scene the game sees: during a fade, the incoming scene.
+    Scene* getActiveScene() const;
+    // The name the `scene` line gives a scene: its first child's type name, else its own.
+    static std::string sceneTraceName(const Node& scene);
+
+    // ---- frame --------------------------------------------------------------------------
+    void step(double dt);
+    // Virtual seconds since start (or reset).
+    double getTime() const { return time_; }
+    uint64_t getFrameCount() const { return frameCount_; }
+    // The dt of the frame being stepped (or of the last one).
+    double getDeltaTime() const { return dt_; }
+    void setFrameDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
+    FrameDrawer* getFrameDrawer() const { return drawer_; }
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    ActionManager* getActionManager() { return &actions_; }
+    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+
+    // ---- input, queued for the start of the next frame ----------------------------------
+    void injectTouchDown(int finger, const Vec2& viewPixel);
+    void injectTouchMove(int finger, const Vec2& viewPixel);
+    void injectTouchUp(int finger, const Vec2& viewPixel);
+    void injectTouchCancel(int finger, const Vec2& viewPixel);
+    void injectKey(int keyCode, bool pressed);
+    // The app leaves / returns to the foreground: calls the Application's handlers.
+    void injectBackground();
+    void injectForeground();
+
+    // Back to a blank state for tests: ends the scene, drops timers, actions, listeners and
+    // queued input, time 0, input on, animating, pool drained. Window settings and the drawer
+    // stay.
+    void reset();
+
+private:
+    Director() = default;
+    struct Input {
+        enum class Kind { Down, Move, Up, Cancel, Key, Background, Foreground } kind;
+        int id = 0;
+        Vec2 at;
+        bool pressed = false;
+    };
+    void dispatchInput(bool lifecycleOnly);
+    void applyPendingScene();
+    void setRunning(Scene* scene);
+    void endScene(Scene* scene);
+
+    Size frame_{1024, 768};
+    Size design_{1024, 768};
+    double interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool stats_ = false;
+    double time_ = 0;
+    double dt_ = 0;
+    uint64_t frameCount_ = 0;
+    FrameDrawer* drawer_ = nullptr;
+    RefPtr<Scene> running_;
+    RefPtr<Scene> pending_;
+    bool pendingFade_ = false;
+    double pendingFadeDuration_ = 0;
+    Color3B pendingFadeColour_{0, 0, 0};
+    std::deque<Input> input_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    EventDispatcher dispatcher_;
+};
+
+}  // namespace lv

@@ -1,0 +1,14 @@
+// Listener factories.
+#include "engine/input/event_listener.h"
+
+namespace lv {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return createAutoreleased<EventListenerTouchOneByOne>();
+}
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return createAutoreleased<EventListenerKeyboard>();
+}
+
+}  // namespace lv
