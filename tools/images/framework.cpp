@@ -1,0 +1,123 @@
+// Pictures shared by every level: the countdown frame and hint button, the pointing hand and
+// ring of the hint layer, the story and instruction panels of the level intro, and the
+// level-complete and level-failed popups. The hand's finger tip is at 30 % of its width on its
+// top edge, where the hint layer puts its anchor; the popup and panels are sized so that the
+// titles, stars, texts and buttons placed on them by the screens land inside them.
+#include "tools/images/registry.h"
+
+namespace art {
+
+namespace {
+
+void levelHud(Output& out) {
+    // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose.
+    Canvas t(170, 56);
+    t.roundRect(3, 3, 164, 50, 25).fillVertical(hex(0xE0709C), hex(0xB8416F), 0, 56)
+        .stroke(pal::ink, 4).clear();
+    t.roundRect(14, 8, 142, 12, 6).fill(pal::white.alpha(0.3)).clear();
+    out.png("txttime.png", t);
+
+    Canvas h(120, 76);
+    button(h, 0, 0, 120, 76, pal::gold, "HINT");
+    out.png("hint_button.png", h);
+}
+
+void hintHand(Output& out) {
+    // A hand pointing up; the tip of the index finger is at (0.3 w, 0).
+    const double w = 110;
+    Canvas c(110, 150);
+    const double tipX = 0.3 * w;
+    const Rgb line = pal::ink;
+    c.roundRect(tipX - 36 + 8, 118, 76, 30, 8).paint(pal::sky, line, 3);  // cuff
+    c.blob({{tipX - 20, 70}, {tipX + 12, 56}, {tipX + 60, 58}, {tipX + 70, 80}, {tipX + 64, 110},
+            {tipX + 40, 124}, {tipX - 8, 124}, {tipX - 26, 100}})
+        .paint(pal::skin, line, 3);
+    for (int k = 0; k < 3; ++k)
+        c.roundRect(tipX + 10 + k * 18, 52 + k * 4, 20, 34, 10).paint(pal::skin, line, 3);
+    c.blob({{tipX - 18, 84}, {tipX - 30, 72}, {tipX - 28, 96}, {tipX - 12, 110}}).paint(pal::skin, line, 3);
+    c.roundRect(tipX - 12, 1.5, 24, 86, 12).paint(pal::skin, line, 3);
+    c.roundRect(tipX - 7, 6, 14, 14, 6).fill(pal::white.alpha(0.7));
+    out.png("Hand_Indication.png", c);
+
+    Canvas r(120, 120);
+    r.circle(60, 60, 52).stroke(pal::white, 12).stroke(pal::gold, 7).clear();
+    r.circle(60, 60, 40).stroke(pal::gold.alpha(0.5), 4).clear();
+    out.png("Round_indication.png", r);
+}
+
+void storyPanels(Output& out) {
+    // The story panel (820 x 640, centred): a berry ribbon at the top for the white title, a
+    // paper inside for the red story text, room at the bottom for the continue button.
+    Canvas p(820, 640);
+    panel(p, 0, 0, 820, 640, pal::rose, pal::cream);
+    p.roundRect(110, 44, 600, 80, 30).fillVertical(pal::berry.lighter(0.1), pal::berry.darker(0.1), 44, 124)
+        .stroke(pal::ink, 4).clear();
+    for (double x : {70.0, 750.0}) p.heart(x, 84, 56).paint(pal::coral, pal::ink, 3);
+    for (int i = 0; i < 5; ++i) p.rect(110, 150 + i * 70, 600, 2).fill(pal::peach.alpha(0.5)).clear();
+    out.png("Object_Panal.png", p);
+
+    Canvas cont(240, 84);
+    button(cont, 0, 0, 240, 84, pal::leaf, "Continue");
+    out.png("popup_Contunie.png", cont);
+
+    // The instruction panel is shown at 0.8: 800 x 600 becomes 640 x 480 around the centre.
+    Canvas i(800, 600);
+    panel(i, 0, 0, 800, 600, pal::teal, pal::cream);
+    i.roundRect(200, 36, 400, 84, 32).fill(pal::teal.darker(0.2)).stroke(pal::ink, 4).clear();
+    i.text("How to play", Font::Cartoon, 50, 400, 78, pal::white, pal::ink, 7);
+    i.star(110, 78, 40, 18).paint(pal::gold, pal::ink, 3);
+    i.star(690, 78, 40, 18).paint(pal::gold, pal::ink, 3);
+    out.png("hint_object_Tap.png", i);
+}
+
+void stars(Canvas& c, const Rgb& fill, const Rgb& line) {
+    // Three stars, the middle one larger and higher, across 340 x 110.
+    c.star(62, 62, 50, 22, 5, -90).paint(fill, line, 4);
+    c.star(170, 52, 58, 26, 5, -90).paint(fill, line, 4);
+    c.star(278, 62, 50, 22, 5, -90).paint(fill, line, 4);
+}
+
+void resultScreens(Output& out) {
+    // Popup 540 x 480 around the centre: stars at +90, title at 0, buttons at -106 from the
+    // centre on the complete screen; title at +66 and buttons near -77 on the failed one.
+    Canvas p(540, 480);
+    panel(p, 0, 0, 540, 480, pal::lilac, pal::cream);
+    p.roundRect(40, 14, 460, 40, 20).fill(pal::lilac.darker(0.15)).clear();
+    for (double x : {60.0, 480.0}) p.heart(x, 34, 34).paint(pal::rose, pal::ink, 3);
+    out.png("level_fail_popup.png", p);
+
+    Canvas well(420, 110);
+    well.text("Well Done!", Font::Cartoon, 78, 210, 55, pal::sun, pal::berry, 14);
+    out.png("Well_Done.png", well);
+    Canvas over(420, 110);
+    over.text("Game Over", Font::Cartoon, 78, 210, 55, pal::coral.lighter(0.2), pal::plum, 14);
+    out.png("Game_Over.png", over);
+
+    Canvas shadow(340, 110);
+    stars(shadow, hex(0x9A8F99), hex(0x6B5F6A));
+    out.png("Star_Shadow.png", shadow);
+    Canvas full(340, 110);
+    stars(full, pal::gold, pal::ink);
+    full.star(170, 40, 18, 8, 5, -90).fill(pal::white.alpha(0.5));
+    out.png("Star_image.png", full);
+
+    const struct { const char* name; Rgb colour; const char* label; } buttons[] = {
+        {"LF_Btn_Level.png", pal::orange, "@menu"},
+        {"LF_Btn_Replay.png", pal::sky, "@replay"},
+        {"Btn_Next.png", pal::leaf, "@next"},
+    };
+    for (const auto& b : buttons) {
+        Canvas c(104, 104);
+        roundButton(c, 52, 52, 52, b.colour, b.label);
+        out.png(b.name, c);
+    }
+}
+
+}  // namespace
+
+REGISTER_ART("framework-hud", levelHud);
+REGISTER_ART("framework-hint-hand", hintHand);
+REGISTER_ART("framework-story", storyPanels);
+REGISTER_ART("framework-results", resultScreens);
+
+}  // namespace art
