@@ -19,9 +19,11 @@ function(lv_find_dependencies)
 endfunction()
 
 # Warnings as errors for our own code only; dependencies come in as system headers.
+# GCC 12 reports -Wrestrict inside libstdc++'s string code at -O2 for correct callers (a known
+# false positive, worse under the sanitizers), so that one warning stays a warning.
 function(lv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow
-                           -Wnon-virtual-dtor -Wno-unused-parameter)
+                           -Wnon-virtual-dtor -Wno-unused-parameter -Wno-error=restrict)
 endfunction()
 
 # A static library of ours: lv_library(NAME SOURCES ... [DEPS ...])
