@@ -38,13 +38,13 @@ jint JNICALL capture(FILE* stream, const char* format, va_list args) {
 
 }  // namespace
 
-JavaVM* start() {
+JavaVM* start(bool checkedJni) {
     if (g_vm) return g_vm;
     std::vector<JavaVMOption> options;
     auto add = [&](const char* text, void* extra = nullptr) {
         options.push_back({const_cast<char*>(text), extra});
     };
-    add("-Xcheck:jni");
+    if (checkedJni) add("-Xcheck:jni");
     add("-Djava.class.path=");
     add("-Xmx64m");
     add("-XX:+UseSerialGC");

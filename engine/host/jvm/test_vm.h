@@ -10,8 +10,9 @@
 namespace lv::testvm {
 
 // Starts the VM on the first call (on the calling thread, which stays attached); later calls
-// return the same VM. Null when it cannot start; why is in output().
-JavaVM* start();
+// return the same VM, whatever they ask. Null when it cannot start; why is in takeOutput().
+// Checked JNI is for tests; a benchmark leaves it off to time what a phone would run.
+JavaVM* start(bool checkedJni = true);
 // The calling thread's environment (it must be attached).
 JNIEnv* env();
 
