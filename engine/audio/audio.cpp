@@ -1,0 +1,95 @@
+// Shared half of every audio backend: clamping, effect ids and the trace lines.
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/sdl/sdl_audio.h"
+#include "engine/trace/trace.h"
+
+namespace lv {
+namespace {
+
+float clampTo(float value, float low, float high, float otherwise) {
+    if (std::isnan(value)) return otherwise;
+    return std::clamp(value, low, high);
+}
+
+std::unique_ptr<Audio>& current() {
+    static std::unique_ptr<Audio> backend;
+    return backend;
+}
+
+}  // namespace
+
+Audio::~Audio() = default;
+
+void Audio::playBackgroundMusic(std::string_view file, bool loop) {
+    trace::emit("music", "play " + trace::quote(file) + (loop ? " loop" : " once"));
+    startMusic(std::string(file), loop);
+}
+
+void Audio::pauseBackgroundMusic() {
+    trace::emit("music", "pause");
+    pauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    trace::emit("music", "resume");
+    resumeMusic();
+}
+
+void Audio::stopBackgroundMusic() {
+    trace::emit("music", "stop");
+    stopMusic();
+}
+
+void Audio::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampTo(volume, 0.0f, 1.0f, 0.0f);
+    trace::emit("music", "volume " + trace::number(musicVolume_));
+    applyMusicVolume(musicVolume_);
+}
+
+bool Audio::isBackgroundMusicPlaying() const { return musicPlaying(); }
+
+unsigned Audio::playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) {
+    const unsigned id = ++lastId_;
+    trace::emit("effect", "play " + trace::quote(file) + (loop ? " loop" : " once") +
+                              " id=" + std::to_string(id));
+    // Pitch keeps to two octaves either way: beyond that an effect is a click or a drone.
+    startEffect(id, std::string(file), loop, clampTo(pitch, 0.25f, 4.0f, 1.0f),
+                clampTo(pan, -1.0f, 1.0f, 0.0f), clampTo(gain, 0.0f, 1.0f, 1.0f));
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) {
+    trace::emit("effect", "stop id=" + std::to_string(id));
+    stopOneEffect(id);
+}
+
+void Audio::stopAllEffects() {
+    trace::emit("effect", "stopall");
+    stopEveryEffect();
+}
+
+void Audio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampTo(volume, 0.0f, 1.0f, 0.0f);
+    trace::emit("effect", "volume " + trace::number(effectsVolume_));
+    applyEffectsVolume(effectsVolume_);
+}
+
+bool Audio::isEffectPlaying(unsigned id) const { return effectPlaying(id); }
+
+Audio& audio() {
+    auto& backend = current();
+    if (!backend) backend = createSdlAudio();
+    return *backend;
+}
+
+void setAudio(std::unique_ptr<Audio> backend) {
+    auto& slot = current();
+    slot.reset();  // the old backend lets go of the device before a new one opens it
+    slot = std::move(backend);
+}
+
+}  // namespace lv

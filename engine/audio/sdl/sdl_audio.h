@@ -1,0 +1,71 @@
+// The sdl backend: SDL2_mixer plays the music channel (streamed, MP3 included) and the effects
+// (each file decoded once and kept). On SDL's dummy driver it runs without a sound card; when no
+// device opens at all it plays silence after one log line.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace lv {
+
+class SdlAudio : public Audio {
+public:
+    // driver: an SDL audio driver to insist on ("dummy" for headless runs), or nullptr for SDL's
+    // own choice (SDL_AUDIODRIVER, then the system's devices). Only one should exist at a time:
+    // SDL2_mixer's channels are process-wide.
+    explicit SdlAudio(const char* driver = nullptr);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // False when no device opened and everything is silent.
+    bool deviceOpen() const { return open_; }
+
+protected:
+    void startMusic(const std::string& file, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
+    void applyMusicVolume(float volume) override;
+    bool musicPlaying() const override;
+    void startEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan,
+                     float gain) override;
+    void stopOneEffect(unsigned id) override;
+    void stopEveryEffect() override;
+    void applyEffectsVolume(float volume) override;
+    bool effectPlaying(unsigned id) const override;
+
+private:
+    struct Resampled {
+        std::vector<unsigned char> samples;  // owned here; the chunk only points at them
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* decoded(const std::string& file);
+    Mix_Chunk* pitched(const std::string& file, Mix_Chunk* original, float pitch);
+    int freeChannel();
+    void releaseMusic();
+
+    bool open_ = false;
+    int rate_ = 0;
+    unsigned short format_ = 0;
+    int outputChannels_ = 0;
+    Mix_Music* music_ = nullptr;
+    std::unordered_map<std::string, Mix_Chunk*> decoded_;
+    std::map<std::pair<std::string, int>, Resampled> pitched_;  // by file and source rate
+    std::vector<unsigned> channelIds_;  // effect id on each mixer channel, 0 for none
+    std::vector<float> channelGains_;
+};
+
+// The real backend, as the runner and audio() open it.
+std::unique_ptr<Audio> createSdlAudio(const char* driver = nullptr);
+
+}  // namespace lv

@@ -1,0 +1,70 @@
+// The persistent key-value store of bools and ints: a get with a default, set, flush.
+// One JSON file in a folder (by default the writable folder of engine/core/files.h), replaced
+// atomically on every change. Relies on nlohmann-json, the trace and the log.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lv {
+
+// File format: one JSON object whose members are the keys; a bool key holds true or false, an
+// int key a whole number in the 32-bit range:  {"FirstTime": true, "LevelNo": -1}
+// Keys are written sorted, so the same contents give the same bytes.
+//
+// When it reaches the disk: every set that changes a value writes the file at once, and flush()
+// writes whatever is still unwritten. The game sets its first-run keys without flushing and may
+// be killed at any time after; a store that waited for flush() would lose them and run the
+// first-run path again. The cost is one small synced write per change, and the game changes at
+// most three keys in a run.
+//
+// A file that cannot be parsed, is not an object, or holds values of other types reads as
+// defaults (entries of the right type are kept), logs one line and is rewritten at the next set
+// or flush. A folder that cannot be written keeps every value in memory and logs one line; the
+// next change or flush tries again.
+class KeyValueStore {
+public:
+    static constexpr const char* kFileName = "lumivale_store.json";
+
+    explicit KeyValueStore(std::string folder, std::string fileName = kFileName);
+
+    // A stored value of the other type reads as the default as well.
+    bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
+    int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
+
+    void setBoolForKey(std::string_view key, bool value);
+    void setIntegerForKey(std::string_view key, int value);
+    void flush();
+
+    const std::string& path() const { return path_; }
+    // True when everything set so far is on disk.
+    bool saved() const { return !dirty_; }
+
+    // Runs in the middle of every save, after the temporary file is written and before it
+    // replaces the store: crash tests end the process there.
+    void setAfterTempWrittenHook(std::function<void()> hook) { afterTempWritten_ = std::move(hook); }
+
+private:
+    using Value = std::variant<bool, int>;
+    void load();
+    void set(std::string_view key, Value value);
+    void save();
+
+    std::string path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    bool writeFailureLogged_ = false;
+    std::function<void()> afterTempWritten_;
+};
+
+// The process-wide store, opened on the writable folder at first use.
+KeyValueStore& store();
+// Re-opens the process-wide store on a given folder (the runner's --data-dir, a test's fresh
+// folder). Values come from that folder's file.
+KeyValueStore& openStore(const std::string& folder);
+
+}  // namespace lv

@@ -1,0 +1,161 @@
+// The key-value store on real files: values survive a reopen without flush, corrupt files read as
+// defaults and are replaced, a save killed after its temporary file leaves the old file whole,
+// and an unwritable folder keeps values in memory.
+#include "engine/storage/key_value_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/trace/trace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lv::KeyValueStore;
+using ::testing::ElementsAre;
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lv_store_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        lv::trace::clear();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string file() const { return (dir_ / KeyValueStore::kFileName).string(); }
+    void write(const std::string& contents) const {
+        std::ofstream(file(), std::ios::binary) << contents;
+    }
+    nlohmann::json onDisk(const std::string& path) const {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::json::parse(text.str(), nullptr, false);
+    }
+    static size_t logLines() { return lv::trace::details("log").size(); }
+
+    fs::path dir_;
+};
+
+TEST_F(StoreTest, ValuesSurviveAReopenWithoutFlush) {
+    {
+        KeyValueStore store(dir_.string());
+        EXPECT_FALSE(store.getBoolForKey("FirstTime", false));
+        EXPECT_EQ(store.getIntegerForKey("LevelNo", 0), 0);
+        store.setBoolForKey("FirstTime", true);
+        store.setIntegerForKey("LevelNo", -1);
+        store.flush();
+        store.setBoolForKey("FirstInstall", true);  // no flush after this one: as if killed now
+    }
+    KeyValueStore reopened(dir_.string());
+    EXPECT_TRUE(reopened.getBoolForKey("FirstTime", false));
+    EXPECT_EQ(reopened.getIntegerForKey("LevelNo", 0), -1);
+    EXPECT_TRUE(reopened.getBoolForKey("FirstInstall", false));
+    EXPECT_EQ(reopened.getIntegerForKey("FirstTime", 7), 7) << "a bool key read as int";
+    EXPECT_FALSE(reopened.getBoolForKey("LevelNo", false)) << "an int key read as bool";
+    EXPECT_EQ(onDisk(file()), nlohmann::json::parse(
+                                  R"({"FirstInstall": true, "FirstTime": true, "LevelNo": -1})"));
+    EXPECT_THAT(lv::trace::details("store"),
+                ElementsAre("set FirstTime bool true", "set LevelNo int -1", "flush",
+                            "set FirstInstall bool true"));
+    EXPECT_EQ(logLines(), 0u);
+}
+
+TEST_F(StoreTest, ProcessWideStoreReopensOnAFolder) {
+    lv::openStore(dir_.string()).setIntegerForKey("LevelNo", -1);
+    EXPECT_EQ(&lv::store(), &lv::store());
+    const fs::path other = dir_ / "other";
+    EXPECT_EQ(lv::openStore(other.string()).getIntegerForKey("LevelNo", 0), 0);
+    EXPECT_EQ(lv::openStore(dir_.string()).getIntegerForKey("LevelNo", 0), -1);
+}
+
+TEST_F(StoreTest, CorruptFilesReadAsDefaultsAndAreReplaced) {
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"truncated", R"({"FirstTime": true, "LevelNo": -)"},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\xff", 10)},
+        {"not an object", R"([true, -1])"},
+        {"wrong types", R"({"FirstTime": "true", "LevelNo": 1.5, "FirstInstall": null})"},
+        {"int out of range", R"({"LevelNo": 4294967295, "FirstTime": [true]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.contents);
+        lv::trace::clear();
+        KeyValueStore store(dir_.string());
+        EXPECT_FALSE(store.getBoolForKey("FirstTime", false));
+        EXPECT_EQ(store.getIntegerForKey("LevelNo", 42), 42);
+        EXPECT_FALSE(store.getBoolForKey("FirstInstall", false));
+        EXPECT_EQ(logLines(), 1u);
+        store.setBoolForKey("FirstTime", true);
+        EXPECT_EQ(onDisk(file()), nlohmann::json::parse(R"({"FirstTime": true})"));
+        EXPECT_EQ(logLines(), 1u);
+    }
+}
+
+TEST_F(StoreTest, FlushAloneReplacesACorruptFileAndGoodEntriesAreKept) {
+    write(R"({"FirstTime": true, "LevelNo": "minus one"})");
+    KeyValueStore store(dir_.string());
+    EXPECT_TRUE(store.getBoolForKey("FirstTime", false));
+    EXPECT_EQ(store.getIntegerForKey("LevelNo", 0), 0);
+    EXPECT_FALSE(store.saved());
+    store.flush();
+    EXPECT_TRUE(store.saved());
+    EXPECT_EQ(onDisk(file()), nlohmann::json::parse(R"({"FirstTime": true})"));
+}
+
+TEST_F(StoreTest, SaveKilledAfterTheTemporaryFileLeavesTheOldValues) {
+    {
+        KeyValueStore store(dir_.string());
+        store.setBoolForKey("FirstTime", true);
+        store.setIntegerForKey("LevelNo", -1);
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's folder
+    EXPECT_EXIT(
+        {
+            KeyValueStore store(dir_.string());
+            store.setAfterTempWrittenHook([] { std::raise(SIGKILL); });
+            store.setIntegerForKey("LevelNo", 5);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    // The child died with the new values complete in the temporary file, not yet renamed.
+    EXPECT_EQ(onDisk(file() + ".tmp")["LevelNo"], 5);
+    KeyValueStore reopened(dir_.string());
+    EXPECT_TRUE(reopened.getBoolForKey("FirstTime", false));
+    EXPECT_EQ(reopened.getIntegerForKey("LevelNo", 0), -1);
+    EXPECT_EQ(logLines(), 0u);
+
+    reopened.setIntegerForKey("LevelNo", 3);  // the leftover temporary file is no obstacle
+    EXPECT_EQ(KeyValueStore(dir_.string()).getIntegerForKey("LevelNo", 0), 3);
+    EXPECT_FALSE(fs::exists(file() + ".tmp"));
+}
+
+TEST_F(StoreTest, UnwritableFolderKeepsValuesInMemory) {
+    std::ofstream(dir_ / "plain_file") << "x";  // a folder below a file cannot exist, even for root
+    KeyValueStore store((dir_ / "plain_file" / "data").string());
+    store.setBoolForKey("FirstTime", true);
+    store.setIntegerForKey("LevelNo", -1);
+    store.flush();
+    EXPECT_TRUE(store.getBoolForKey("FirstTime", false));
+    EXPECT_EQ(store.getIntegerForKey("LevelNo", 0), -1);
+    EXPECT_FALSE(store.saved());
+    EXPECT_EQ(logLines(), 1u);
+    EXPECT_THAT(lv::trace::details("store"),
+                ElementsAre("set FirstTime bool true", "set LevelNo int -1", "flush"));
+}
+
+}  // namespace
