@@ -1,0 +1,79 @@
+// Button: an image button reporting touch events (began, moved, ended, canceled) to a callback.
+// It claims and (by default) swallows touches that begin on it; a finger that leaves it before
+// being lifted ends as canceled. Inside a scroll view it hands its touches on to the view, and a
+// touch that turns into a scroll ends as canceled too. Relies on engine/input and Sprite.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/node.h"
+
+namespace lv {
+
+class Sprite;
+class ScrollView;
+class EventListenerTouchOneByOne;
+class Touch;
+
+class Button : public Node {
+public:
+    enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+    using TouchCallback = std::function<void(Ref*, TouchEventType)>;
+
+    // Pressed and disabled images are optional (empty: the normal image stands in).
+    static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
+                          const std::string& disabledImage = "");
+
+    const char* typeName() const override { return "Button"; }
+    void appendDumpFields(std::string& out) const override;
+
+    void addTouchEventListener(TouchCallback callback) { callback_ = std::move(callback); }
+    // A disabled button shows its disabled image and takes no touches.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
+    bool isTouchEnabled() const { return touchEnabled_; }
+    void setSwallowTouches(bool swallow);
+    bool isSwallowTouches() const;
+    bool isHighlighted() const { return pressed_; }
+
+    void loadTextureNormal(const std::string& file);
+    void loadTexturePressed(const std::string& file);
+    void loadTextureDisabled(const std::string& file);
+    Sprite* getNormalImage() const { return normal_; }
+
+    // Whether a point in world space lies on the button (its content box).
+    bool hitTest(const Vec2& world) const;
+
+    bool init(const std::string& normalImage, const std::string& pressedImage,
+              const std::string& disabledImage);
+    void onExit() override;
+    Button() = default;
+
+private:
+    friend class ScrollView;
+    Sprite* replace(Sprite* old, const std::string& file);
+    void updateImages();
+    bool touchBegan(Touch* touch);
+    void touchMoved(Touch* touch);
+    void touchEnded(Touch* touch);
+    void touchCancelled(Touch* touch);
+    // The scroll view took the touch over: the press ends as canceled.
+    void cancelForScroll();
+    void fire(TouchEventType type);
+    ScrollView* enclosingScrollView() const;
+
+    TouchCallback callback_;
+    Sprite* normal_ = nullptr;
+    Sprite* pressedImage_ = nullptr;
+    Sprite* disabled_ = nullptr;
+    EventListenerTouchOneByOne* listener_ = nullptr;
+    ScrollView* scrollView_ = nullptr;  // set while a touch is forwarded to it
+    int finger_ = -1;
+    bool enabled_ = true;
+    bool touchEnabled_ = true;
+    bool pressed_ = false;
+};
+
+}  // namespace lv
