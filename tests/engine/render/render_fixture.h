@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/files.h"
 #include "engine/core/geometry.h"

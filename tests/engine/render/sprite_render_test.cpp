@@ -1,0 +1,187 @@
+// Sprites drawn into a render target on the gl backend land where their transform puts them
+// (position, anchor, scale, rotation, negative scale, a parent's transform), and their opacity
+// and tint change their pixels while transparent texels stay (0, 0, 0, 0).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/render_target.h"
+#include "engine/render/texture.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace lv {
+namespace {
+
+using test::at;
+using test::near;
+
+constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
+
+class SpriteRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        test::makeTempAssets("sprite");
+        context = GraphicsContext::open(64, 48, true).release();
+        ASSERT_NE(context, nullptr);
+        // 20 × 10: left half red; right half green on top, blue below.
+        test::writeImage("quarters.png", 20, 10, [](int x, int y) -> Color4B {
+            if (x < 10) return kRed;
+            return y < 5 ? kGreen : kBlue;
+        });
+        test::writeSolid("white.png", 10, 10, {255, 255, 255, 255});
+        test::writeImage("half.png", 10, 10, [](int x, int) -> Color4B {
+            return x < 5 ? Color4B{255, 255, 255, 255} : Color4B{90, 200, 30, 0};
+        });
+    }
+    static void TearDownTestSuite() {
+        AutoreleasePool::instance().drain();
+        TextureCache::getInstance().removeAllTextures();
+        delete context;
+        context = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(context, nullptr); }
+
+    // Draws `root` (from the identity) into a fresh w × h target and reads it back.
+    std::vector<uint8_t> drawAlone(Node& root, int w, int h) {
+        auto target = RenderTarget::create(w, h);
+        target->begin();
+        root.visit(context->renderer(), Affine::identity());
+        target->end();
+        auto px = target->readPixels();
+        EXPECT_TRUE(px);
+        return px ? *px : std::vector<uint8_t>(static_cast<size_t>(w) * h * 4);
+    }
+
+    static GraphicsContext* context;
+};
+GraphicsContext* SpriteRender::context = nullptr;
+
+struct Sample {
+    int x, y;
+    Color4B want;
+};
+
+TEST_F(SpriteRender, LandsWhereItsTransformPutsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Node& parent, Sprite& s)> setup;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {"centred anchor", [](Node&, Sprite& s) { s.setPosition(50, 50); },
+         {{45, 50, kRed}, {55, 53, kGreen}, {55, 46, kBlue}, {38, 50, kClear}, {50, 56, kClear}}},
+        {"anchor at the corner",
+         [](Node&, Sprite& s) {
+             s.setAnchorPoint({0, 0});
+             s.setPosition(10, 20);
+         },
+         {{15, 25, kRed}, {25, 28, kGreen}, {25, 21, kBlue}, {31, 25, kClear}, {15, 19, kClear}}},
+        {"scale 2",
+         [](Node&, Sprite& s) {
+             s.setPosition(50, 50);
+             s.setScale(2);
+         },
+         {{32, 50, kRed}, {67, 58, kGreen}, {67, 42, kBlue}, {28, 50, kClear}, {50, 61, kClear}}},
+        {"rotated 90 clockwise",
+         [](Node&, Sprite& s) {
+             s.setPosition(50, 50);
+             s.setRotation(90);
+         },
+         {{50, 57, kRed}, {53, 43, kGreen}, {46, 43, kBlue}, {57, 50, kClear}}},
+        {"negative x scale mirrors",
+         [](Node&, Sprite& s) {
+             s.setPosition(50, 50);
+             s.setScaleX(-1);
+         },
+         {{55, 50, kRed}, {45, 53, kGreen}, {45, 46, kBlue}}},
+        {"negative y scale mirrors",
+         [](Node&, Sprite& s) {
+             s.setPosition(50, 50);
+             s.setScaleY(-1);
+         },
+         {{45, 50, kRed}, {55, 46, kGreen}, {55, 53, kBlue}}},
+        {"through a scaled parent",
+         [](Node& parent, Sprite& s) {
+             parent.setPosition(30, 30);
+             parent.setScale(0.5f);
+             s.setAnchorPoint({0, 0});
+             s.setPosition(40, 40);
+         },
+         {{52, 52, kRed}, {58, 54, kGreen}, {58, 51, kBlue}, {61, 52, kClear}}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> parent = Node::create();
+        RefPtr<Sprite> s = Sprite::create("quarters.png");
+        parent->addChild(s.get());
+        c.setup(*parent, *s);
+        const auto px = drawAlone(*parent, 100, 100);
+        for (const Sample& p : c.samples) {
+            EXPECT_TRUE(near(at(px, 100, p.x, p.y), p.want, 3))
+                << c.name << " at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+TEST_F(SpriteRender, OpacityTintAndTransparencyChangeItsPixels) {
+    struct Case {
+        const char* name;
+        const char* image;
+        std::function<void(Node& parent, Sprite& s)> setup;
+        std::vector<Sample> samples;
+    };
+    const Case cases[] = {
+        {"as drawn", "white.png", [](Node&, Sprite&) {}, {{5, 5, {255, 255, 255, 255}}}},
+        {"half opacity", "white.png", [](Node&, Sprite& s) { s.setOpacity(128); },
+         {{5, 5, {128, 128, 128, 128}}}},
+        {"opacity 0 leaves nothing", "white.png", [](Node&, Sprite& s) { s.setOpacity(0); },
+         {{5, 5, kClear}}},
+        {"red tint", "white.png", [](Node&, Sprite& s) { s.setColor({255, 0, 0}); },
+         {{5, 5, kRed}}},
+        {"blue tint at opacity 51", "white.png",
+         [](Node&, Sprite& s) {
+             s.setColor({0, 0, 255});
+             s.setOpacity(51);
+         },
+         {{5, 5, {0, 0, 51, 51}}}},
+        {"a cascading parent's opacity", "white.png",
+         [](Node& parent, Sprite&) {
+             parent.setCascadeOpacityEnabled(true);
+             parent.setOpacity(128);
+         },
+         {{5, 5, {128, 128, 128, 128}}}},
+        {"transparent texels stay clear", "half.png", [](Node&, Sprite& s) { s.setOpacity(254); },
+         {{2, 5, {254, 254, 254, 254}}, {8, 5, kClear}}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> parent = Node::create();
+        RefPtr<Sprite> s = Sprite::create(c.image);
+        s->setAnchorPoint({0, 0});
+        parent->addChild(s.get());
+        c.setup(*parent, *s);
+        const auto px = drawAlone(*parent, 10, 10);
+        for (const Sample& p : c.samples) {
+            EXPECT_TRUE(near(at(px, 10, p.x, p.y), p.want, 1))
+                << c.name << " at (" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+TEST_F(SpriteRender, TextureRectAndReplacedTextureDrawTheirPart) {
+    RefPtr<Sprite> s = Sprite::create("quarters.png", Rect(10, 0, 10, 5));  // the green quarter
+    s->setAnchorPoint({0, 0});
+    EXPECT_EQ(s->getContentSize(), Size(10, 5));
+    auto px = drawAlone(*s, 10, 5);
+    EXPECT_TRUE(near(at(px, 10, 5, 2), kGreen, 3));
+    s->setTexture("white.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 10));
+    px = drawAlone(*s, 10, 10);
+    EXPECT_TRUE(near(at(px, 10, 5, 8), {255, 255, 255, 255}, 0));
+}
+
+}  // namespace
+}  // namespace lv

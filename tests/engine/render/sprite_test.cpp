@@ -1,0 +1,102 @@
+// Sprite state on the null backend: sizes from the image (also after the texture is replaced),
+// the placeholder for a missing file, the texture it retains, its dump field, and the quad it
+// queues (where and with which texture, program and blend) without drawing anything.
+#include <gtest/gtest.h>
+
+#include "engine/core/dump.h"
+#include "engine/core/ref.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/program.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/trace/trace.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace lv {
+namespace {
+
+class SpriteState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::makeTempAssets("sprite_state");
+        test::writeSolid("Phone_On.png", 40, 80, {200, 10, 10, 255});
+        test::writeSolid("Phone_Off.png", 30, 60, {20, 20, 20, 255});
+        renderer = createNullRenderer();
+        Renderer::setCurrent(renderer.get());
+        trace::clear();
+    }
+    void TearDown() override {
+        AutoreleasePool::instance().drain();
+        TextureCache::getInstance().removeAllTextures();
+        Renderer::setCurrent(nullptr);
+    }
+    std::unique_ptr<Renderer> renderer;
+};
+
+TEST_F(SpriteState, SizesFollowTheImageAndTheDumpNamesIt) {
+    RefPtr<Sprite> s = Sprite::create("Phone_On.png");
+    s->setPosition(100, 100);
+    EXPECT_EQ(s->getContentSize(), Size(40, 80));
+    EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(s->getBoundingBox(), Rect(80, 60, 40, 80));
+    s->setTexture("Phone_Off.png");
+    EXPECT_EQ(s->getContentSize(), Size(30, 60));
+    EXPECT_EQ(s->getBoundingBox(), Rect(85, 70, 30, 60));
+    EXPECT_NE(dumpLine(*s, 0).find(" texture=\"Phone_Off.png\""), std::string::npos)
+        << dumpLine(*s, 0);
+    EXPECT_NE(dumpLine(*s, 0).find("Sprite"), std::string::npos);
+
+    RefPtr<Sprite> missing = Sprite::create("Nowhere.png");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->getContentSize(),
+              Size(Texture::kPlaceholderSize, Texture::kPlaceholderSize));
+    EXPECT_EQ(trace::details("log").size(), 1u);
+}
+
+TEST_F(SpriteState, RetainsOnlyTheTextureItShows) {
+    auto& cache = TextureCache::getInstance();
+    {
+        RefPtr<Sprite> s = Sprite::create("Phone_On.png");
+        s->setTexture("Phone_Off.png");
+        AutoreleasePool::instance().drain();
+        cache.removeUnusedTextures();
+        EXPECT_EQ(cache.getTextureForKey("Phone_On.png"), nullptr);
+        EXPECT_NE(cache.getTextureForKey("Phone_Off.png"), nullptr);
+    }
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("Phone_Off.png"), nullptr);
+}
+
+TEST_F(SpriteState, QueuesOneQuadWithItsProgramBlendAndGlobalZ) {
+    RefPtr<Sprite> s = Sprite::create("Phone_On.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(10, 20);
+    s->setScale(-1, 1);
+    s->setGlobalZOrder(3);
+    auto solid = Program::createFromSource("void main(){}", "void main(){}", "solid");
+    s->setProgram(solid);
+    s->setBlendFunc(BlendFunc::additive());
+    Vertex q[4];
+    s->quadVertices(s->nodeToWorldTransform(), q);
+    // Mirrored: the quad runs leftwards from the position.
+    EXPECT_EQ(q[0].pos, Vec2(10, 20));
+    EXPECT_EQ(q[1].pos, Vec2(-30, 20));
+    EXPECT_EQ(q[2].pos, Vec2(-30, 100));
+    EXPECT_EQ(q[0].tex, Vec2(0, 1));
+    EXPECT_EQ(q[2].tex, Vec2(1, 0));
+
+    // Ordered by the sprite's global z against custom commands around it.
+    std::string order;
+    renderer->addCustom(2, [&] { order += "before "; });
+    s->visit(*renderer, Affine::identity());
+    renderer->addCustom(4, [&] { order += "after"; });
+    renderer->addCustom(3, [&] { order += "same-z-later "; });
+    renderer->render();
+    EXPECT_EQ(order, "before same-z-later after");
+    EXPECT_EQ(renderer->stats().commands, 4);
+    EXPECT_EQ(s->getProgram(), solid.get());
+    EXPECT_EQ(s->getBlendFunc(), BlendFunc::additive());
+}
+
+}  // namespace
+}  // namespace lv
