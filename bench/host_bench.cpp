@@ -25,8 +25,8 @@ jobject fixtureLoader() {
 
 void bannerHeight(benchmark::State& state, const char* classPath) {
     for (auto _ : state) {
-        std::string h = lv::host().callStaticString(classPath, kHeight, kSig, {},
-                                                    lv::HostTrace::Quiet);
+        std::string h =
+            lv::host().callStaticString(classPath, kHeight, kSig, {}, lv::HostTrace::Quiet);
         benchmark::DoNotOptimize(h);
     }
 }

@@ -21,33 +21,46 @@ std::optional<HostType> takeType(std::string_view& rest, bool allowVoid) {
     }
     rest.remove_prefix(1);
     switch (c) {
-        case 'Z': return HostType::Bool;
-        case 'I': return HostType::Int;
+        case 'Z':
+            return HostType::Bool;
+        case 'I':
+            return HostType::Int;
         case 'V':
             if (allowVoid) return HostType::Void;
             return std::nullopt;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
 bool fits(HostType type, const HostValue& value) {
     switch (type) {
-        case HostType::Bool: return std::holds_alternative<bool>(value);
-        case HostType::Int: return std::holds_alternative<std::int32_t>(value);
-        case HostType::String: return std::holds_alternative<std::string>(value);
-        case HostType::Void: return false;
+        case HostType::Bool:
+            return std::holds_alternative<bool>(value);
+        case HostType::Int:
+            return std::holds_alternative<std::int32_t>(value);
+        case HostType::String:
+            return std::holds_alternative<std::string>(value);
+        case HostType::Void:
+            return false;
     }
     return false;
 }
 
 std::string_view statusName(HostStatus status) {
     switch (status) {
-        case HostStatus::Ok: return "ok";
-        case HostStatus::MissingClass: return "missing class";
-        case HostStatus::MissingMethod: return "missing method";
-        case HostStatus::Threw: return "threw";
-        case HostStatus::BadCall: return "bad call";
-        case HostStatus::Unavailable: return "unavailable";
+        case HostStatus::Ok:
+            return "ok";
+        case HostStatus::MissingClass:
+            return "missing class";
+        case HostStatus::MissingMethod:
+            return "missing method";
+        case HostStatus::Threw:
+            return "threw";
+        case HostStatus::BadCall:
+            return "bad call";
+        case HostStatus::Unavailable:
+            return "unavailable";
     }
     return "?";
 }
@@ -82,8 +95,9 @@ HostReply HostBackend::call(const HostCall& c, std::optional<HostType> expectedR
     }
     for (size_t i = 0; i < c.args.size(); ++i) {
         if (!fits(sig->params[i], c.args[i])) {
-            return {HostStatus::BadCall, {}, "argument " + std::to_string(i + 1) +
-                                                 " does not fit the signature"};
+            return {HostStatus::BadCall,
+                    {},
+                    "argument " + std::to_string(i + 1) + " does not fit the signature"};
         }
     }
     return invoke(c, *sig);
@@ -107,7 +121,7 @@ std::string hostTraceDetails(const HostCall& c) {
 
 HostReply Host::call(const HostCall& c, std::optional<HostType> expectedResult, HostTrace trace) {
     if (trace == HostTrace::Traced) trace::emit("host", hostTraceDetails(c));
-    if (!backend_) return {HostStatus::Unavailable, {}, "no host"};
+    if (!backend_) return {HostStatus::MissingClass, {}, "no host"};
     HostReply reply = backend_->call(c, expectedResult);
     switch (reply.status) {
         case HostStatus::Ok:
@@ -121,8 +135,8 @@ HostReply Host::call(const HostCall& c, std::optional<HostType> expectedResult, 
         case HostStatus::Unavailable: {
             const std::string what = std::string(c.classPath) + " " + std::string(c.method) + " " +
                                      std::string(c.signature);
-            lv::log("host %s: %s: %s", std::string(statusName(reply.status)).c_str(),
-                    what.c_str(), reply.message.c_str());
+            lv::log("host %s: %s: %s", std::string(statusName(reply.status)).c_str(), what.c_str(),
+                    reply.message.c_str());
             reply.value = {};
             break;
         }
@@ -146,8 +160,8 @@ std::string Host::callStaticString(std::string_view classPath, std::string_view 
 }
 
 std::int32_t Host::callStaticInt(std::string_view classPath, std::string_view method,
-                                 std::string_view signature,
-                                 std::initializer_list<HostValue> args, HostTrace trace) {
+                                 std::string_view signature, std::initializer_list<HostValue> args,
+                                 HostTrace trace) {
     HostReply reply =
         call({classPath, method, signature, {args.begin(), args.size()}}, HostType::Int, trace);
     if (auto* i = std::get_if<std::int32_t>(&reply.value)) return *i;

@@ -53,13 +53,13 @@ struct HostReply {
 
 // A way of reaching the host. Backends are safe to call from any thread.
 class HostBackend {
-public:
+  public:
     virtual ~HostBackend() = default;
     // Checks the signature and the arguments (and the result type, when one is expected), then
     // makes the call.
     HostReply call(const HostCall& call, std::optional<HostType> expectedResult = std::nullopt);
 
-protected:
+  protected:
     // Only ever handed a call whose arguments fit its parsed signature.
     virtual HostReply invoke(const HostCall& call, const HostSignature& signature) = 0;
 };
@@ -69,7 +69,7 @@ enum class HostTrace { Traced, Quiet };
 
 // The front the game calls. Engine thread only (it writes the trace and the log).
 class Host {
-public:
+  public:
     // Replaces the backend; nullptr leaves none, so every call is missing.
     template <class Backend>
     Backend& install(std::unique_ptr<Backend> backend) {
@@ -101,7 +101,7 @@ public:
     HostReply call(const HostCall& call, std::optional<HostType> expectedResult,
                    HostTrace trace = HostTrace::Traced);
 
-private:
+  private:
     std::unique_ptr<HostBackend> backend_;
 };
 

@@ -106,8 +106,8 @@ JniHost::JniHost(JavaVM* vm, jobject classLoader) : vm_(vm) {
     env->ExceptionClear();
     if (classLoader) {
         if (jclass loaderClass = env->FindClass("java/lang/ClassLoader")) {
-            loadClass_ = env->GetMethodID(loaderClass, "loadClass",
-                                          "(Ljava/lang/String;)Ljava/lang/Class;");
+            loadClass_ =
+                env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
         }
         env->ExceptionClear();
         if (loadClass_) loader_ = env->NewGlobalRef(classLoader);
@@ -155,8 +155,12 @@ HostReply JniHost::invokeIn(JNIEnv* env, const HostCall& call, const HostSignatu
     for (size_t i = 0; i < args.size(); ++i) {
         const HostValue& arg = call.args[i];
         switch (signature.params[i]) {
-            case HostType::Bool: args[i].z = std::get<bool>(arg) ? JNI_TRUE : JNI_FALSE; break;
-            case HostType::Int: args[i].i = std::get<std::int32_t>(arg); break;
+            case HostType::Bool:
+                args[i].z = std::get<bool>(arg) ? JNI_TRUE : JNI_FALSE;
+                break;
+            case HostType::Int:
+                args[i].i = std::get<std::int32_t>(arg);
+                break;
             case HostType::String: {
                 jstring text =
                     env->NewStringUTF(jni::toModifiedUtf8(std::get<std::string>(arg)).c_str());
@@ -164,13 +168,16 @@ HostReply JniHost::invokeIn(JNIEnv* env, const HostCall& call, const HostSignatu
                 args[i].l = text;
                 break;
             }
-            case HostType::Void: break;
+            case HostType::Void:
+                break;
         }
     }
 
     HostReply reply;
     switch (signature.result) {
-        case HostType::Void: env->CallStaticVoidMethodA(cls, method, args.data()); break;
+        case HostType::Void:
+            env->CallStaticVoidMethodA(cls, method, args.data());
+            break;
         case HostType::Bool: {
             const jboolean b = env->CallStaticBooleanMethodA(cls, method, args.data());
             reply.value = b != JNI_FALSE;
@@ -180,7 +187,8 @@ HostReply JniHost::invokeIn(JNIEnv* env, const HostCall& call, const HostSignatu
             reply.value = std::int32_t(env->CallStaticIntMethodA(cls, method, args.data()));
             break;
         case HostType::String: {
-            auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, args.data()));
+            auto text =
+                static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, args.data()));
             // A null String reads as empty text, like a missing method.
             if (!env->ExceptionCheck()) reply.value = text ? readString(env, text) : std::string();
             break;
@@ -245,8 +253,7 @@ jclass JniHost::loadClass(JNIEnv* env, std::string_view classPath, HostReply& fa
     return nullptr;
 }
 
-jmethodID JniHost::findMethod(JNIEnv* env, jclass cls, const HostCall& call,
-                              HostReply& failure) {
+jmethodID JniHost::findMethod(JNIEnv* env, jclass cls, const HostCall& call, HostReply& failure) {
     // Looked up in a per-thread buffer so the per-frame call does not allocate.
     thread_local std::string probe;
     probe.assign(call.classPath).append(1, '\n').append(call.method).append(1, '\n');
@@ -295,8 +302,8 @@ HostReply JniHost::takeException(JNIEnv* env, HostStatus missing) {
         reply.status = missing;
     }
     if (reply.status == HostStatus::Threw) {
-        auto text = toString_ ? static_cast<jstring>(env->CallObjectMethod(thrown, toString_))
-                              : nullptr;
+        auto text =
+            toString_ ? static_cast<jstring>(env->CallObjectMethod(thrown, toString_)) : nullptr;
         if (env->ExceptionCheck() || !text) {
             env->ExceptionClear();
             reply.message = "an exception";

@@ -15,7 +15,7 @@
 namespace lv {
 
 class JniHost final : public HostBackend {
-public:
+  public:
     // classLoader: the app's loader (an app's classes are not on the system class path); classes
     // are loaded through its loadClass, then through FindClass. May be null: FindClass only. A
     // global reference is kept; the caller keeps its own reference.
@@ -37,10 +37,10 @@ public:
     // thread attached here is detached when it ends. Null when the VM refuses.
     static JNIEnv* threadEnv(JavaVM* vm);
 
-protected:
+  protected:
     HostReply invoke(const HostCall& call, const HostSignature& signature) override;
 
-private:
+  private:
     HostReply invokeIn(JNIEnv* env, const HostCall& call, const HostSignature& signature);
     jclass findClass(JNIEnv* env, std::string_view classPath, HostReply& failure);
     jclass loadClass(JNIEnv* env, std::string_view classPath, HostReply& failure);
@@ -65,7 +65,7 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-    std::unordered_map<std::string, jclass, KeyHash, std::equal_to<>> classes_;  // global refs
+    std::unordered_map<std::string, jclass, KeyHash, std::equal_to<>> classes_;     // global refs
     std::unordered_map<std::string, jmethodID, KeyHash, std::equal_to<>> methods_;  // null: missing
 };
 

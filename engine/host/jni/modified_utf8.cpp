@@ -38,8 +38,7 @@ bool continuation(std::string_view s, size_t i) {
 
 // One sequence of one to `maxLength` bytes at `i`; 0 when malformed. Overlong forms are
 // malformed except the two-byte NUL, which `allowTwoByteNul` accepts.
-size_t decode(std::string_view s, size_t i, size_t maxLength, bool allowTwoByteNul,
-              char32_t& c) {
+size_t decode(std::string_view s, size_t i, size_t maxLength, bool allowTwoByteNul, char32_t& c) {
     const std::uint8_t b = std::uint8_t(s[i]);
     if (b < 0x80) {
         c = b;
@@ -66,7 +65,9 @@ size_t decode(std::string_view s, size_t i, size_t maxLength, bool allowTwoByteN
     return length;
 }
 
-bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 }  // namespace
 

@@ -94,9 +94,9 @@ jobject newClassLoader(JNIEnv* env, const std::string& path) {
         jobject file = env->NewObject(fileClass, newFile, env->NewStringUTF(path.c_str()));
         jobject uri = env->ExceptionCheck() ? nullptr : env->CallObjectMethod(file, toUri);
         jobject url = env->ExceptionCheck() ? nullptr : env->CallObjectMethod(uri, toUrl);
-        jobjectArray urls =
-            env->ExceptionCheck() ? nullptr : env->NewObjectArray(1, urlClass, url);
-        jobject loader = env->ExceptionCheck() ? nullptr : env->NewObject(loaderClass, newLoader, urls);
+        jobjectArray urls = env->ExceptionCheck() ? nullptr : env->NewObjectArray(1, urlClass, url);
+        jobject loader =
+            env->ExceptionCheck() ? nullptr : env->NewObject(loaderClass, newLoader, urls);
         if (!env->ExceptionCheck() && loader) result = env->NewGlobalRef(loader);
     }
     if (env->ExceptionCheck()) {

@@ -27,8 +27,7 @@ HostReply LocalHost::invoke(const HostCall& call, const HostSignature&) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        Key key{std::string(call.classPath), std::string(call.method),
-                std::string(call.signature)};
+        Key key{std::string(call.classPath), std::string(call.method), std::string(call.signature)};
         auto it = handlers_.find(key);
         if (it == handlers_.end()) {
             // A class is present when any of its methods is.

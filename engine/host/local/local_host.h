@@ -14,7 +14,7 @@
 namespace lv {
 
 class LocalHost final : public HostBackend {
-public:
+  public:
     // Called with arguments that fit the signature. The result should be of the signature's
     // type (anything else reads as "", 0 or false); a C++ exception thrown out of it counts as
     // the host throwing.
@@ -25,10 +25,10 @@ public:
                 const std::string& signature);
     void clear();
 
-protected:
+  protected:
     HostReply invoke(const HostCall& call, const HostSignature& signature) override;
 
-private:
+  private:
     using Key = std::tuple<std::string, std::string, std::string>;
     mutable std::mutex mutex_;
     // Ordered, so that a class path can be looked for without building a key.

@@ -32,15 +32,21 @@ void RecordHost::setDefaultString(std::string text) {
 
 HostReply RecordHost::invoke(const HostCall& call, const HostSignature& signature) {
     std::lock_guard lock(mutex_);
-    calls_.push_back({std::string(call.classPath), std::string(call.method),
-                      std::string(call.signature), {call.args.begin(), call.args.end()}});
+    calls_.push_back({std::string(call.classPath),
+                      std::string(call.method),
+                      std::string(call.signature),
+                      {call.args.begin(), call.args.end()}});
     auto it = results_.find(std::pair{std::string(call.classPath), std::string(call.method)});
     if (it != results_.end()) return {HostStatus::Ok, it->second, {}};
     switch (signature.result) {
-        case HostType::String: return {HostStatus::Ok, defaultString_, {}};
-        case HostType::Int: return {HostStatus::Ok, std::int32_t{0}, {}};
-        case HostType::Bool: return {HostStatus::Ok, false, {}};
-        case HostType::Void: break;
+        case HostType::String:
+            return {HostStatus::Ok, defaultString_, {}};
+        case HostType::Int:
+            return {HostStatus::Ok, std::int32_t{0}, {}};
+        case HostType::Bool:
+            return {HostStatus::Ok, false, {}};
+        case HostType::Void:
+            break;
     }
     return {};
 }

@@ -20,7 +20,7 @@ struct RecordedHostCall {
 };
 
 class RecordHost final : public HostBackend {
-public:
+  public:
     std::vector<RecordedHostCall> calls() const;
     // Calls of one method name, whatever its class.
     size_t count(std::string_view method) const;
@@ -30,10 +30,10 @@ public:
     void setResult(std::string classPath, std::string method, HostValue value);
     void setDefaultString(std::string text);
 
-protected:
+  protected:
     HostReply invoke(const HostCall& call, const HostSignature& signature) override;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<RecordedHostCall> calls_;
     std::map<std::pair<std::string, std::string>, HostValue, std::less<>> results_;

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kAd = "com/quillon/rorireravi";
 
 class HostFront : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { trace::clear(); }
     void TearDown() override { host().uninstall(); }
 };
@@ -96,8 +96,7 @@ TEST_F(HostFront, CallsThatDoNotFitTheirSignatureNeverReachTheHost) {
     host().callStaticVoid("a/B", "m", "(I)V", {std::string("7")});
     host().callStaticVoid("a/B", "m", "()V", {1});
     host().callStaticVoid("a/B", "m", "(J)V", {1});
-    EXPECT_EQ(host().callStaticString("a/B", "m", "()Ljava/lang/String;", {},
-                                      HostTrace::Quiet),
+    EXPECT_EQ(host().callStaticString("a/B", "m", "()Ljava/lang/String;", {}, HostTrace::Quiet),
               "answer");
     EXPECT_EQ(rec.calls().size(), 1u);
     EXPECT_EQ(trace::details("log").size(), 5u);
@@ -164,10 +163,9 @@ TEST_F(HostFront, LocalHandlersStandInForStaticMethods) {
 
 TEST_F(HostFront, AHostThatThrowsLogsOneLineAndYieldsNothing) {
     LocalHost& local = host().install(std::make_unique<LocalHost>());
-    local.add("app/Main", "height", "()Ljava/lang/String;",
-              [](std::span<const HostValue>) -> HostValue {
-                  throw std::runtime_error("no banner yet");
-              });
+    local.add(
+        "app/Main", "height", "()Ljava/lang/String;",
+        [](std::span<const HostValue>) -> HostValue { throw std::runtime_error("no banner yet"); });
     EXPECT_EQ(host().callStaticString("app/Main", "height", "()Ljava/lang/String;"), "");
     const std::vector<std::string> logs = trace::details("log");
     ASSERT_EQ(logs.size(), 1u);

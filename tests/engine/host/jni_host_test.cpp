@@ -20,18 +20,17 @@ constexpr const char* kAd = "com/quillon/rorireravi";
 jobject g_loader = nullptr;
 
 class VmEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         ASSERT_NE(testvm::start(), nullptr) << testvm::takeOutput();
         g_loader = testvm::newClassLoader(testvm::env(), LV_HOST_FIXTURE_CLASSES);
         ASSERT_NE(g_loader, nullptr);
     }
 };
-[[maybe_unused]] auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new VmEnvironment);
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new VmEnvironment);
 
 class JniHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testvm::takeOutput();
         trace::clear();
@@ -46,12 +45,12 @@ protected:
 
     // What the fixture noted since the last look, read without the backend.
     static std::string journal() {
-        return testvm::callStaticString(testvm::env(), g_loader, "lumivale.fixture.Probe",
-                                        "drain", "()Ljava/lang/String;");
+        return testvm::callStaticString(testvm::env(), g_loader, "lumivale.fixture.Probe", "drain",
+                                        "()Ljava/lang/String;");
     }
 
-    static HostReply call(JniHost& backend, const char* cls, const char* method,
-                          const char* sig, std::vector<HostValue> args = {}) {
+    static HostReply call(JniHost& backend, const char* cls, const char* method, const char* sig,
+                          std::vector<HostValue> args = {}) {
         return backend.call({cls, method, sig, args});
     }
 };
@@ -59,8 +58,8 @@ protected:
 TEST_F(JniHostTest, AppClassesAreFoundOnlyThroughTheLoaderHandedIn) {
     JniHost withoutLoader(testvm::start());
     EXPECT_EQ(call(withoutLoader, kProbe, "ping", "()V").status, HostStatus::MissingClass);
-    HostReply system = call(withoutLoader, "java/lang/System", "lineSeparator",
-                            "()Ljava/lang/String;");
+    HostReply system =
+        call(withoutLoader, "java/lang/System", "lineSeparator", "()Ljava/lang/String;");
     EXPECT_EQ(system.status, HostStatus::Ok);
     EXPECT_EQ(system.value, HostValue(std::string("\n")));
 
@@ -79,8 +78,7 @@ TEST_F(JniHostTest, TheSignatureChoosesTheOverloadAndArgumentsArrive) {
                    {std::string("h\xC3\xA9llo \xF0\x9F\x8C\xB7")})
                   .status,
               HostStatus::Ok);
-    EXPECT_EQ(call(backend, kProbe, "mixed", "(Ljava/lang/String;IZ)V",
-                   {std::string("x"), 2, true})
+    EXPECT_EQ(call(backend, kProbe, "mixed", "(Ljava/lang/String;IZ)V", {std::string("x"), 2, true})
                   .status,
               HostStatus::Ok);
     // The flower is one code point on the Java side, not a pair of broken halves.
@@ -91,7 +89,10 @@ TEST_F(JniHostTest, TheSignatureChoosesTheOverloadAndArgumentsArrive) {
 
 TEST_F(JniHostTest, ResultsRoundTrip) {
     JniHost backend(testvm::start(), g_loader);
-    const std::string texts[] = {"", "90", "h\xC3\xA9llo", "\xE6\x97\xA5\xE6\x9C\xAC",
+    const std::string texts[] = {"",
+                                 "90",
+                                 "h\xC3\xA9llo",
+                                 "\xE6\x97\xA5\xE6\x9C\xAC",
                                  "\xF0\x9F\x8C\xB7 two \xF0\x9F\x8E\x89",
                                  std::string("a\0b", 3)};
     for (const std::string& text : texts) {
@@ -162,9 +163,9 @@ TEST_F(JniHostTest, NothingACallMakesOutlivesIt) {
         std::vector<HostValue> args;
     };
     const Case cases[] = {
-        {"fresh", "()Ljava/lang/String;", {}},                 // the result
+        {"fresh", "()Ljava/lang/String;", {}},                         // the result
         {"keep", "(Ljava/lang/String;)V", {std::string("argument")}},  // an argument
-        {"boomWatched", "()V", {}},                            // what was thrown
+        {"boomWatched", "()V", {}},                                    // what was thrown
     };
     for (bool caching : {true, false}) {
         JniHost backend(testvm::start(), g_loader);
@@ -185,10 +186,10 @@ TEST_F(JniHostTest, OtherThreadsAreAttachedForTheCallAndDetachedWhenTheyEnd) {
     std::thread([&] { status = call(backend, kProbe, "where", "()V").status; }).join();
     EXPECT_EQ(status, HostStatus::Ok);
     EXPECT_EQ(journal(), "where lumivale-host");
-    EXPECT_EQ(testvm::callStaticString(testvm::env(), g_loader, "lumivale.fixture.Probe",
-                                       "threadAlive", "(Ljava/lang/String;)Ljava/lang/String;",
-                                       "lumivale-host"),
-              "gone");
+    EXPECT_EQ(
+        testvm::callStaticString(testvm::env(), g_loader, "lumivale.fixture.Probe", "threadAlive",
+                                 "(Ljava/lang/String;)Ljava/lang/String;", "lumivale-host"),
+        "gone");
 
     // A thread someone else attached stays attached.
     bool stillAttached = false;
@@ -248,7 +249,9 @@ TEST(ModifiedUtf8, ConvertsBothWaysAndReplacesWhatDoesNotDecode) {
     };
     const Case pairs[] = {
         {"plain", "plain"},
-        {std::string("a\0b", 3), "a\xC0\x80" "b"},
+        {std::string("a\0b", 3),
+         "a\xC0\x80"
+         "b"},
         {"\xC3\xA9\xE6\x97\xA5", "\xC3\xA9\xE6\x97\xA5"},
         {"\xF0\x9F\x8C\xB7", "\xED\xA0\xBC\xED\xBC\xB7"},  // U+1F337 as two surrogates
         {"\xF4\x8F\xBF\xBF", "\xED\xAF\xBF\xED\xBF\xBF"},  // U+10FFFF
@@ -260,14 +263,16 @@ TEST(ModifiedUtf8, ConvertsBothWaysAndReplacesWhatDoesNotDecode) {
     const std::string fffd = "\xEF\xBF\xBD";
     const Case malformed[] = {
         {"\xFF", fffd},
-        {"a\xC3", "a" + fffd},                   // cut short
-        {"\xC0\xAF", fffd + fffd},               // overlong
-        {"\xED\xA0\x80", fffd},                  // a surrogate is not UTF-8
+        {"a\xC3", "a" + fffd},                            // cut short
+        {"\xC0\xAF", fffd + fffd},                        // overlong
+        {"\xED\xA0\x80", fffd},                           // a surrogate is not UTF-8
         {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // beyond U+10FFFF: byte by byte
     };
     for (const Case& c : malformed) EXPECT_EQ(jni::toModifiedUtf8(c.utf8), c.modified);
     // A lone surrogate from the VM side becomes U+FFFD, never a half of a character.
-    EXPECT_EQ(jni::fromModifiedUtf8("\xED\xA0\xBC" "x"), fffd + "x");
+    EXPECT_EQ(jni::fromModifiedUtf8("\xED\xA0\xBC"
+                                    "x"),
+              fffd + "x");
     EXPECT_EQ(jni::fromModifiedUtf8("\xED\xBC\xB7"), fffd);
 }
 
