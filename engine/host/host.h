@@ -70,7 +70,7 @@ enum class HostTrace { Traced, Quiet };
 // The front the game calls. Engine thread only (it writes the trace and the log).
 class Host {
   public:
-    // Replaces the backend; nullptr leaves none, so every call is missing.
+    // Replaces the backend. With none (uninstall), every call reads as a missing class.
     template <class Backend>
     Backend& install(std::unique_ptr<Backend> backend) {
         Backend& ref = *backend;
