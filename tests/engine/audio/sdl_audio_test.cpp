@@ -158,14 +158,18 @@ TEST_F(SdlAudioTest, VolumesReachTheMixerClamped) {
     EXPECT_TRUE(a.isBackgroundMusicPlaying()) << "volume 0 silences, it does not stop";
 }
 
-TEST_F(SdlAudioTest, PitchedEffectsPlay) {
+TEST_F(SdlAudioTest, PitchPanAndGainApply) {
     lv::Audio& a = *audio_;
-    const unsigned high = a.playEffect("tone.mp3", true, 2.0f, 0.5f, 1.0f);
+    // A fresh mixer hands out its lowest free channel first.
+    const unsigned soft = a.playEffect("tone.mp3", true, 1.0f, 0.5f, 0.5f);
+    EXPECT_EQ(Mix_Volume(0, -1), 64) << "gain 0.5 at effects volume 1";
+    a.setEffectsVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(0, -1), 32) << "the effects volume scales the gain";
+
+    const unsigned high = a.playEffect("tone.mp3", true, 2.0f, -0.5f, 1.0f);
     const unsigned low = a.playEffect("tone.mp3", true, 0.5f);
-    const unsigned again = a.playEffect("tone.mp3", true, 2.0f);  // from the cache
-    EXPECT_TRUE(a.isEffectPlaying(high));
-    EXPECT_TRUE(a.isEffectPlaying(low));
-    EXPECT_TRUE(a.isEffectPlaying(again));
+    const unsigned again = a.playEffect("tone.mp3", true, 2.0f);  // resampled copy from the cache
+    for (unsigned id : {soft, high, low, again}) EXPECT_TRUE(a.isEffectPlaying(id)) << id;
     EXPECT_EQ(logLines(), 0u);
 }
 
