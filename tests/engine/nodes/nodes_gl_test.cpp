@@ -1,0 +1,311 @@
+// The drawable nodes on the offscreen GL backend: what labels, progress timers, particles and a
+// clipping scroll view put in the frame, read back as pixels, and a screenshot of a test scene
+// (written to screenshots/nodes_look.png in the build folder) to look at.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/nodes/button.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/particle_system.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/nodes/scroll_view.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/texture.h"
+#include "tests/engine/nodes/font_fixture.h"
+
+namespace lv {
+namespace {
+
+const Color4B kBackground{235, 230, 220, 255};
+
+void writeImage(const std::string& name, int w, int h,
+                const std::function<Color4B(int x, int y)>& colour) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            const Color4B c = colour(x, y);
+            row[x * 4] = c.r;
+            row[x * 4 + 1] = c.g;
+            row[x * 4 + 2] = c.b;
+            row[x * 4 + 3] = c.a;
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, files::assetPath(name).c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+Color4B solid(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
+
+class NodesGl : public test::AssetFolder {
+protected:
+    static void SetUpTestSuite() {
+        context = GraphicsContext::open(1024, 768, true).release();
+        ASSERT_NE(context, nullptr) << "no offscreen GL context";
+    }
+    static void TearDownTestSuite() {
+        Director::getInstance()->reset();
+        TextureCache::getInstance().removeAllTextures();
+        delete context;
+        context = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(context, nullptr);
+        AssetFolder::SetUp();
+        TextureCache::getInstance().removeAllTextures();
+        writeImage("bg.png", 1024, 768, [](int, int) { return kBackground; });
+        writeImage("bar.png", 400, 40, [](int x, int) {
+            return solid(static_cast<uint8_t>(60 + x * 150 / 400), 150, 60);
+        });
+        writeImage("dial.png", 160, 160, [](int x, int y) {
+            const float dx = static_cast<float>(x) - 79.5f, dy = static_cast<float>(y) - 79.5f;
+            return dx * dx + dy * dy < 80 * 80 ? solid(40, 90, 200) : Color4B{0, 0, 0, 0};
+        });
+        writeImage("spark.png", 32, 32, [](int x, int y) {
+            const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+            const auto a = static_cast<uint8_t>(std::max(0.0f, 255 - d * 16));
+            return Color4B{255, 200, 40, a};
+        });
+        writeImage("card.png", 180, 90, [](int x, int y) {
+            const bool edge = x < 4 || y < 4 || x >= 176 || y >= 86;
+            return edge ? solid(120, 40, 40) : solid(220, 90, 90);
+        });
+        write("sparks.plist",
+              "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+              "<key>maxParticles</key><integer>120</integer>"
+              "<key>duration</key><real>-1</real>"
+              "<key>particleLifespan</key><real>1.2</real>"
+              "<key>particleLifespanVariance</key><real>0.3</real>"
+              "<key>angle</key><real>90</real><key>angleVariance</key><real>40</real>"
+              "<key>speed</key><real>140</real><key>speedVariance</key><real>30</real>"
+              "<key>gravityx</key><real>0</real><key>gravityy</key><real>-120</real>"
+              "<key>startParticleSize</key><real>26</real>"
+              "<key>finishParticleSize</key><real>6</real>"
+              "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.8</real>"
+              "<key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>"
+              "<key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>0.3</real>"
+              "<key>finishColorBlue</key><real>0.1</real><key>finishColorAlpha</key><real>0</real>"
+              "<key>blendFuncSource</key><integer>770</integer>"
+              "<key>blendFuncDestination</key><integer>1</integer>"
+              "<key>textureFileName</key><string>spark.png</string>"
+              "</dict></plist>");
+        Director::getInstance()->reset();
+        scene_ = Scene::create();
+        Director::getInstance()->runWithScene(scene_);
+        Sprite* bg = Sprite::create("bg.png");
+        bg->setPosition(512, 384);
+        scene_->addChild(bg, -10);
+    }
+    void TearDown() override {
+        Director::getInstance()->reset();
+        TextureCache::getInstance().removeAllTextures();
+        AssetFolder::TearDown();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) Director::getInstance()->step(1.0 / 60.0);
+    }
+    // Draws the scene into the frame; pixels are then read from it (1 pixel = 1 design point).
+    void drawFrame() {
+        context->beginFrame({0, 0, 0, 1});
+        scene_->visit(context->renderer(), Affine::identity());
+        context->endFrame();
+    }
+    Color4B pixel(int x, int y) {
+        auto px = context->renderer().readPixels(x, y, 1, 1);
+        EXPECT_TRUE(px);
+        if (!px) return {};
+        return {(*px)[0], (*px)[1], (*px)[2], (*px)[3]};
+    }
+    static bool isBackground(Color4B c) {
+        return std::abs(c.r - kBackground.r) < 4 && std::abs(c.g - kBackground.g) < 4 &&
+               std::abs(c.b - kBackground.b) < 4;
+    }
+    // Pixels of a block that differ from the background.
+    int inked(int x, int y, int w, int h) {
+        auto px = context->renderer().readPixels(x, y, w, h);
+        EXPECT_TRUE(px);
+        int n = 0;
+        for (size_t i = 0; px && i < px->size(); i += 4) {
+            n += isBackground({(*px)[i], (*px)[i + 1], (*px)[i + 2], 255}) ? 0 : 1;
+        }
+        return n;
+    }
+
+    static GraphicsContext* context;
+    Scene* scene_ = nullptr;
+};
+GraphicsContext* NodesGl::context = nullptr;
+
+TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
+    Label* label = Label::createWithTTF("H  H", "DejaVuSans.ttf", 60);
+    label->setTextColor({160, 0, 7, 255});
+    label->setAnchorPoint({0, 0});
+    label->setPosition(100, 100);
+    scene_->addChild(label);
+    drawFrame();
+    const Rect first = label->getLetter(0)->getBoundingBox();
+    const Rect blank = label->getLetter(1)->getBoundingBox();
+    const Rect last = label->getLetter(3)->getBoundingBox();
+    // The left stem of an H is solid ink in the text colour.
+    const Color4B stem = pixel(100 + static_cast<int>(first.minX()) + 3,
+                               100 + static_cast<int>(first.midY()));
+    EXPECT_NEAR(stem.r, 160, 12);
+    EXPECT_LT(stem.g, 30);
+    EXPECT_GT(inked(100 + static_cast<int>(last.minX()), 100 + static_cast<int>(last.minY()),
+                    static_cast<int>(last.size.width), static_cast<int>(last.size.height)),
+              200);
+    EXPECT_EQ(inked(100 + static_cast<int>(blank.minX()) + 2, 100 + static_cast<int>(blank.minY()),
+                    static_cast<int>(blank.size.width) - 4, static_cast<int>(blank.size.height)),
+              0);
+    // A letter at scale 0 (a typewriter not yet there) vanishes; the others stay.
+    label->getLetter(0)->setScale(0);
+    drawFrame();
+    EXPECT_TRUE(isBackground(pixel(100 + static_cast<int>(first.minX()) + 3,
+                                   100 + static_cast<int>(first.midY()))));
+}
+
+TEST_F(NodesGl, ProgressTimersDrawOnlyTheRevealedPart) {
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create("bar.png"));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setPosition(512, 600);  // covers x 312..712, y 580..620
+    scene_->addChild(bar);
+    ProgressTimer* dial = ProgressTimer::create(Sprite::create("dial.png"));
+    dial->setType(ProgressTimer::Type::RADIAL);
+    dial->setPercentage(25);
+    dial->setPosition(512, 300);  // covers 432..592, 220..380
+    scene_->addChild(dial);
+    drawFrame();
+    EXPECT_FALSE(isBackground(pixel(400, 600)));  // left half: shown
+    EXPECT_TRUE(isBackground(pixel(620, 600)));   // right half: not yet
+    EXPECT_FALSE(isBackground(pixel(552, 340)));  // upper right quarter of the dial
+    EXPECT_TRUE(isBackground(pixel(552, 260)));   // lower right
+    EXPECT_TRUE(isBackground(pixel(472, 340)));   // upper left
+    EXPECT_TRUE(isBackground(pixel(472, 260)));   // lower left
+    bar->setPercentage(100);
+    dial->setPercentage(75);
+    drawFrame();
+    EXPECT_FALSE(isBackground(pixel(700, 600)));
+    EXPECT_FALSE(isBackground(pixel(472, 260)));
+    EXPECT_TRUE(isBackground(pixel(472, 340)));
+}
+
+TEST_F(NodesGl, AScrollViewClipsWhatIsScrolledOutOfItsBox) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize({200, 300});
+    view->setPosition(100, 100);
+    view->setInnerContainerSize({200, 900});
+    view->setScrollBarOpacity(0);
+    Button* top = Button::create("card.png");
+    top->setPosition(100, 850);  // inside the view at the top end
+    view->addChild(top);
+    Button* low = Button::create("card.png");
+    low->setPosition(100, 560);  // straddles the view's bottom edge: only its top 5 rows show
+    view->addChild(low);
+    scene_->addChild(view);
+    drawFrame();
+    const Vec2 topOnScreen = top->convertToWorldSpace({90, 45});
+    const Vec2 lowOnScreen = low->convertToWorldSpace({90, 45});
+    ASSERT_NEAR(lowOnScreen.y, 60, 0.01);
+    EXPECT_FALSE(isBackground(pixel(static_cast<int>(topOnScreen.x), static_cast<int>(topOnScreen.y))));
+    EXPECT_TRUE(isBackground(pixel(static_cast<int>(lowOnScreen.x), static_cast<int>(lowOnScreen.y))));
+    EXPECT_TRUE(isBackground(pixel(static_cast<int>(lowOnScreen.x), 99)));
+    EXPECT_FALSE(isBackground(pixel(static_cast<int>(lowOnScreen.x), 102)));
+}
+
+TEST_F(NodesGl, ParticlesDrawAroundTheirEmitterUntilStopped) {
+    ParticleSystem* p = ParticleSystem::create("sparks.plist");
+    p->setPosition(300, 300);
+    scene_->addChild(p);
+    frames(30);
+    drawFrame();
+    EXPECT_GT(inked(200, 250, 200, 200), 300);
+    p->stopSystem();
+    frames(120);
+    drawFrame();
+    EXPECT_EQ(inked(200, 250, 200, 200), 0);
+}
+
+// The picture to look at: sprites, labels, a progress bar and dial, particles and a list.
+TEST_F(NodesGl, TestSceneScreenshot) {
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create("card.png");
+        s->setPosition(140.0f + 170 * static_cast<float>(i), 680);
+        s->setRotation(-15.0f + 15 * static_cast<float>(i));
+        s->setScale(0.8f + 0.2f * static_cast<float>(i), 0.8f);
+        s->setOpacity(static_cast<uint8_t>(140 + 50 * i));
+        scene_->addChild(s);
+    }
+    Label* title = Label::createWithTTF("Honeymoon Plans", "DejaVuSans.ttf", 45);
+    title->setPosition(700, 690);
+    title->setTextColor({255, 255, 255, 255});
+    title->setColor({90, 40, 140});
+    scene_->addChild(title);
+    Label* story = Label::createWithTTF(
+        "It\xE2\x80\x99s the trip of a lifetime \xE2\x80\x94 the first long, exotic trip "
+        "you\xE2\x80\x99ll take together. While it sounds heavenly, planning can get stressful.",
+        "DejaVuSans.ttf", 25, Size(560, 0), TextHAlignment::Center);
+    story->setTextColor({160, 0, 7, 255});
+    story->setPosition(700, 540);
+    scene_->addChild(story);
+    Label* loading = Label::createWithSystemFont("Loading...", "no_such_system_font", 40);
+    loading->setPosition(512, 137);
+    loading->setTextColor({40, 40, 40, 255});
+    scene_->addChild(loading);
+
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create("bar.png"));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setMidpoint({0, 1});
+    bar->setBarChangeRate({1, 0});
+    bar->setPosition(512, 234);
+    bar->runAction(ProgressTo::create(1.0, 60));
+    scene_->addChild(bar);
+    ProgressTimer* dial = ProgressTimer::create(Sprite::create("dial.png"));
+    dial->setPercentage(70);
+    dial->setPosition(880, 380);
+    scene_->addChild(dial);
+
+    ParticleSystem* sparks = ParticleSystem::create("sparks.plist");
+    sparks->setPosition(640, 330);
+    scene_->addChild(sparks, 5);
+
+    ScrollView* list = ScrollView::create();
+    list->setContentSize({200, 320});
+    list->setPosition(40, 280);
+    list->setInnerContainerSize({200, 700});
+    for (int n = 0; n < 7; ++n) {
+        Button* b = Button::create("card.png");
+        b->setPosition(100, 650 - 100 * static_cast<float>(n));
+        list->addChild(b);
+        Label* l = Label::createWithTTF("Outfit " + std::to_string(n + 1), "DejaVuSans.ttf", 22);
+        l->setPosition(100, 650 - 100 * static_cast<float>(n));
+        l->setTextColor({255, 255, 255, 255});
+        list->addChild(l, 1);
+    }
+    scene_->addChild(list);
+    list->scrollToBottom(2.0f, true);
+
+    frames(45);
+    drawFrame();
+    const char* out = std::getenv("LV_BINARY_DIR");
+    const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(context->renderer().saveScreenshot((dir / "nodes_look.png").string()));
+    EXPECT_GT(bar->getPercentage(), 0);
+}
+
+}  // namespace
+}  // namespace lv
