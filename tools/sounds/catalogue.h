@@ -29,7 +29,8 @@ const std::vector<Sound>& catalogue();
 // Finds an entry by file name; nullptr when the list has none.
 const Sound* findSound(const std::string& file);
 
-// The clip of one entry; spoken entries need the speaker. Throws std::runtime_error when
+// The clip of one entry; spoken entries need the speaker, and their samples depend on what
+// it spoke before (generateAll speaks them in list order). Throws std::runtime_error when
 // speech fails.
 Pcm render(const Sound& sound, Speaker* speaker);
 

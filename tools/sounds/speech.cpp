@@ -42,32 +42,47 @@ void trimSilence(Pcm& pcm, double margin) {
 
 }  // namespace
 
-Speaker::Speaker(const Voice& voice) {
-    if (gSpeakerAlive) throw std::runtime_error("speech: only one speaker at a time");
-    rate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate_ <= 0) throw std::runtime_error("speech: the speech library did not start");
-    gSpeakerAlive = true;
-    espeak_SetSynthCallback(collect);
-    if (espeak_SetVoiceByName(voice.name.c_str()) != EE_OK) {
-        espeak_Terminate();
-        gSpeakerAlive = false;
-        throw std::runtime_error("speech: no voice named " + voice.name);
-    }
-    espeak_SetParameter(espeakRATE, voice.wordsPerMinute, 0);
-    espeak_SetParameter(espeakPITCH, voice.pitch, 0);
-    espeak_SetParameter(espeakRANGE, voice.range, 0);
+// The library is started once per process and stopped at exit: starting it again after
+// stopping it hangs in its own shutdown.
+static int libraryRate() {
+    struct Library {
+        int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                     espeakINITIALIZE_DONT_EXIT);
+        Library() {
+            if (rate > 0) espeak_SetSynthCallback(collect);
+        }
+        ~Library() {
+            if (rate > 0) espeak_Terminate();
+        }
+    };
+    static Library library;
+    return library.rate;
 }
 
-Speaker::~Speaker() {
-    espeak_Terminate();
-    gSpeakerAlive = false;
+Speaker::Speaker(const Voice& voice) {
+    if (gSpeakerAlive) throw std::runtime_error("speech: only one speaker at a time");
+    rate_ = libraryRate();
+    if (rate_ <= 0) throw std::runtime_error("speech: the speech library did not start");
+    voice_ = voice;
+    selectVoice();
+    gSpeakerAlive = true;
+}
+
+Speaker::~Speaker() { gSpeakerAlive = false; }
+
+void Speaker::selectVoice() {
+    if (espeak_SetVoiceByName(voice_.name.c_str()) != EE_OK)
+        throw std::runtime_error("speech: no voice named " + voice_.name);
+    espeak_SetParameter(espeakRATE, voice_.wordsPerMinute, 0);
+    espeak_SetParameter(espeakPITCH, voice_.pitch, 0);
+    espeak_SetParameter(espeakRANGE, voice_.range, 0);
 }
 
 Pcm Speaker::speak(const std::string& text) {
     if (text.find_first_not_of(" \t\n") == std::string::npos)
         throw std::runtime_error("speech: nothing to say");
-    // The voice's breath noise draws from the C library's generator; reseeding makes each
-    // clip independent of what was spoken before it.
+    // The voice's breath noise draws from the C library's generator: reseeding keeps other
+    // users of that generator from changing our samples.
     std::srand(1);
     std::vector<short> raw;
     const espeak_ERROR err = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,

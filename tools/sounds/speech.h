@@ -1,6 +1,8 @@
 // Text to speech into memory for the generator's voices and narrations, on the espeak-ng
 // library (synchronous mode, samples collected through its callback; no audio device).
-// The library keeps global state: one Speaker at a time, used from one thread.
+// The library keeps global state: one Speaker at a time, used from one thread. Its
+// oscillators run on from one text to the next, so a text's samples depend on what the
+// process spoke before it: the same texts in the same order give the same samples.
 #pragma once
 
 #include <string>
@@ -31,6 +33,9 @@ public:
     int rate() const { return rate_; }
 
 private:
+    void selectVoice();
+
+    Voice voice_;
     int rate_ = 0;
 };
 
