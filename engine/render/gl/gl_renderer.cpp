@@ -357,6 +357,15 @@ bool GlRenderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
     return true;
 }
 
+void GlRenderer::bindFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, frameW_, frameH_);
+    pixelW_ = frameW_;
+    pixelH_ = frameH_;
+    worldW_ = designSize_.width;
+    worldH_ = designSize_.height;
+}
+
 bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
     w = frameW_;
     h = frameH_;

@@ -28,6 +28,8 @@ public:
     int frameHeight() const { return frameH_; }
     // Copies the frame onto the default frame buffer of drawable size w × h.
     void blitFrame(int w, int h);
+    // Binds the frame again (after presenting), so read-back between frames reads the frame.
+    void bindFrame();
 
 protected:
     void beginPass(const Pass& pass) override;

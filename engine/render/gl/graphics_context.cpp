@@ -75,6 +75,11 @@ GraphicsContext::~GraphicsContext() {
 
 Renderer& GraphicsContext::renderer() { return *renderer_; }
 
+void GraphicsContext::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    Renderer::setCurrent(renderer_.get());
+}
+
 void GraphicsContext::beginFrame(Color4F clear) {
     static_cast<GlRenderer&>(*renderer_).beginFrame(clear);
 }
@@ -87,6 +92,7 @@ void GraphicsContext::present() {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     gl.blitFrame(w, h);
     SDL_GL_SwapWindow(window_);
+    gl.bindFrame();
 }
 
 int GraphicsContext::pixelWidth() const {

@@ -40,6 +40,8 @@ public:
     void resized();
 
     SDL_Window* window() { return window_; }
+    // Makes this context current again (after another GL user, e.g. an SDL renderer, ran).
+    void makeCurrent();
 
 private:
     GraphicsContext() = default;
