@@ -15,6 +15,9 @@ namespace lv {
 
 bool MenuItem::init() {
     setAnchorPoint({0.5f, 0.5f});
+    // The item's opacity and tint are what its images show (a dimmed button is a dimmed item).
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     return true;
 }
 
@@ -144,6 +147,8 @@ bool Menu::init() {
     // Like a layer: the position is the menu's origin, and by default that is the screen centre.
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     setContentSize({1024, 768});
     setPosition(512, 384);
     listener_ = EventListenerTouchOneByOne::create();

@@ -18,6 +18,10 @@ ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
 
 bool ScrollView::init() {
     inner_ = Node::create();
+    inner_->setCascadeOpacityEnabled(true);
+    inner_->setCascadeColorEnabled(true);
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
     Node::addChild(inner_);
     setContentSize({200, 200});
     listener_ = EventListenerTouchOneByOne::create();

@@ -239,9 +239,12 @@ TEST_F(NodesTest, DisabledOrHiddenMenusAndItemsLetTouchesThrough) {
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(NodesTest, MenuItemImagesCanBeReplacedAtRunTime) {
+TEST_F(NodesTest, MenuItemImagesCanBeReplacedAtRunTimeAndShowTheItemsOpacity) {
     auto* item = MenuItemImage::create("btn.png", "btn.png");
+    item->setOpacity(200);
+    EXPECT_EQ(item->getNormalImage()->getDisplayedOpacity(), 200);
     item->setNormalImage("item.png");
+    EXPECT_EQ(item->getNormalImage()->getDisplayedOpacity(), 200);
     EXPECT_EQ(item->getNormalImage()->getFileName(), "item.png");
     EXPECT_EQ(item->getContentSize(), Size(160, 100));
     std::string dump;
