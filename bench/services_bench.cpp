@@ -72,10 +72,12 @@ void BM_EffectPlayStop(benchmark::State& state) {
         lame_set_mode(lame, MONO);
         lame_init_params(lame);
         std::vector<unsigned char> mp3(size_t(count) * 2 + 7200);
-        int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), count, mp3.data(), int(mp3.size()));
+        int n =
+            lame_encode_buffer(lame, pcm.data(), pcm.data(), count, mp3.data(), int(mp3.size()));
         n += lame_encode_flush(lame, mp3.data() + n, int(mp3.size()) - n);
         lame_close(lame);
-        std::ofstream(dir / "tap.mp3", std::ios::binary).write(reinterpret_cast<char*>(mp3.data()), n);
+        std::ofstream(dir / "tap.mp3", std::ios::binary)
+            .write(reinterpret_cast<char*>(mp3.data()), n);
     }
     lv::files::setAssetDir(dir.string());
     lv::SdlAudio audio;

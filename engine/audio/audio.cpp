@@ -50,7 +50,9 @@ void Audio::setBackgroundMusicVolume(float volume) {
     applyMusicVolume(musicVolume_);
 }
 
-bool Audio::isBackgroundMusicPlaying() const { return musicPlaying(); }
+bool Audio::isBackgroundMusicPlaying() const {
+    return musicPlaying();
+}
 
 unsigned Audio::playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = ++lastId_;
@@ -78,7 +80,9 @@ void Audio::setEffectsVolume(float volume) {
     applyEffectsVolume(effectsVolume_);
 }
 
-bool Audio::isEffectPlaying(unsigned id) const { return effectPlaying(id); }
+bool Audio::isEffectPlaying(unsigned id) const {
+    return effectPlaying(id);
+}
 
 Audio& audio() {
     auto& backend = current();

@@ -10,7 +10,7 @@
 namespace lv {
 
 class Audio {
-public:
+  public:
     virtual ~Audio();
 
     // Music: one channel. Playing a file replaces whatever played before. A missing or
@@ -39,7 +39,7 @@ public:
     float getEffectsVolume() const { return effectsVolume_; }
     bool isEffectPlaying(unsigned id) const;
 
-protected:
+  protected:
     // Backend work. Arguments arrive clamped; file names as the game gave them.
     virtual void startMusic(const std::string& file, bool loop) = 0;
     virtual void pauseMusic() = 0;
@@ -54,7 +54,7 @@ protected:
     virtual void applyEffectsVolume(float volume) = 0;
     virtual bool effectPlaying(unsigned id) const = 0;
 
-private:
+  private:
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned lastId_ = 0;

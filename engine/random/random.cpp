@@ -12,7 +12,9 @@ Engine& engine() {
     return generator;
 }
 
-void seed(uint32_t value) { engine().seed(value); }
+void seed(uint32_t value) {
+    engine().seed(value);
+}
 
 uint32_t seedFromClock() {
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
@@ -28,7 +30,9 @@ UniformInt::UniformInt(int low, int high) : low_(low), high_(high) {
     count_ = uint32_t(uint64_t(int64_t(high_) - int64_t(low_)) + 1u);
 }
 
-int randomInt(int low, int high) { return UniformInt(low, high)(engine()); }
+int randomInt(int low, int high) {
+    return UniformInt(low, high)(engine());
+}
 
 double randomReal(double low, double high) {
     const double value = low + (high - low) * (double(random32()) * 0x1p-32);
@@ -43,6 +47,8 @@ float randomReal(float low, float high) {
     return value;
 }
 
-uint32_t random32() { return uint32_t(engine()()); }
+uint32_t random32() {
+    return uint32_t(engine()());
+}
 
 }  // namespace lv::random

@@ -25,7 +25,7 @@ uint32_t seedFromClock();
 // A range given the wrong way round is swapped. Unlike std::uniform_int_distribution, whose
 // method differs between library versions, this gives the same numbers everywhere.
 class UniformInt {
-public:
+  public:
     UniformInt(int low, int high);
     int a() const { return low_; }
     int b() const { return high_; }
@@ -46,7 +46,7 @@ public:
         return int(int64_t(low_) + int64_t(draw / scaling));
     }
 
-private:
+  private:
     int low_;
     int high_;
     uint32_t count_;  // high - low + 1, or 0 for the full 32-bit span

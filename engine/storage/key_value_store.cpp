@@ -52,10 +52,10 @@ void KeyValueStore::load() {
     for (const auto& [key, value] : doc.items()) {
         if (value.is_boolean()) {
             values_.emplace(key, value.get<bool>());
-        } else if (value.is_number_unsigned() ? value.get<uint64_t>() <= uint64_t(INT_MAX)
-                                               : value.is_number_integer() &&
-                                                     value.get<int64_t>() >= INT_MIN &&
-                                                     value.get<int64_t>() <= INT_MAX) {
+        } else if (value.is_number_unsigned()
+                       ? value.get<uint64_t>() <= uint64_t(INT_MAX)
+                       : value.is_number_integer() && value.get<int64_t>() >= INT_MIN &&
+                             value.get<int64_t>() <= INT_MAX) {
             values_.emplace(key, int(value.get<int64_t>()));
         } else {
             ++dropped;

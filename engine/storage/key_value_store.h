@@ -27,7 +27,7 @@ namespace lv {
 // or flush. A folder that cannot be written keeps every value in memory and logs one line; the
 // next change or flush tries again.
 class KeyValueStore {
-public:
+  public:
     static constexpr const char* kFileName = "lumivale_store.json";
 
     explicit KeyValueStore(std::string folder, std::string fileName = kFileName);
@@ -46,9 +46,11 @@ public:
 
     // Runs in the middle of every save, after the temporary file is written and before it
     // replaces the store: crash tests end the process there.
-    void setAfterTempWrittenHook(std::function<void()> hook) { afterTempWritten_ = std::move(hook); }
+    void setAfterTempWrittenHook(std::function<void()> hook) {
+        afterTempWritten_ = std::move(hook);
+    }
 
-private:
+  private:
     using Value = std::variant<bool, int>;
     void load();
     void set(std::string_view key, Value value);

@@ -12,10 +12,17 @@
 namespace lv {
 
 class RecordAudio : public Audio {
-public:
+  public:
     enum class Op {
-        PlayMusic, PauseMusic, ResumeMusic, StopMusic, MusicVolume,
-        PlayEffect, StopEffect, StopAllEffects, EffectsVolume,
+        PlayMusic,
+        PauseMusic,
+        ResumeMusic,
+        StopMusic,
+        MusicVolume,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        EffectsVolume,
     };
     struct Call {
         Op op = Op::PlayMusic;
@@ -32,7 +39,7 @@ public:
     // The music file last played, empty after a stop.
     const std::string& musicFile() const { return musicFile_; }
 
-protected:
+  protected:
     void startMusic(const std::string& file, bool loop) override;
     void pauseMusic() override;
     void resumeMusic() override;
@@ -46,7 +53,7 @@ protected:
     void applyEffectsVolume(float volume) override;
     bool effectPlaying(unsigned id) const override { return looping_.count(id) > 0; }
 
-private:
+  private:
     std::vector<Call> calls_;
     std::string musicFile_;
     bool paused_ = false;

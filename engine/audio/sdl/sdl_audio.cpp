@@ -153,8 +153,8 @@ int SdlAudio::freeChannel() {
     return Mix_GroupAvailable(-1);
 }
 
-void SdlAudio::startEffect(unsigned id, const std::string& file, bool loop, float pitch,
-                           float pan, float gain) {
+void SdlAudio::startEffect(unsigned id, const std::string& file, bool loop, float pitch, float pan,
+                           float gain) {
     if (!open_) return;
     Mix_Chunk* chunk = decoded(file);
     if (!chunk) return;

@@ -18,7 +18,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace lv {
 
 class SdlAudio : public Audio {
-public:
+  public:
     // driver: an SDL audio driver to insist on ("dummy" for headless runs), or nullptr for SDL's
     // own choice (SDL_AUDIODRIVER, then the system's devices). Only one should exist at a time:
     // SDL2_mixer's channels are process-wide.
@@ -30,7 +30,7 @@ public:
     // False when no device opened and everything is silent.
     bool deviceOpen() const { return open_; }
 
-protected:
+  protected:
     void startMusic(const std::string& file, bool loop) override;
     void pauseMusic() override;
     void resumeMusic() override;
@@ -44,7 +44,7 @@ protected:
     void applyEffectsVolume(float volume) override;
     bool effectPlaying(unsigned id) const override;
 
-private:
+  private:
     struct Resampled {
         std::vector<unsigned char> samples;  // owned here; the chunk only points at them
         Mix_Chunk* chunk = nullptr;

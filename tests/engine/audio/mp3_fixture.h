@@ -30,7 +30,8 @@ inline bool writeToneMp3(const std::filesystem::path& path, double seconds, doub
         return false;
     }
     std::vector<unsigned char> mp3(size_t(count) * 5 / 4 + 7200);
-    int bytes = lame_encode_buffer(lame, pcm.data(), pcm.data(), count, mp3.data(), int(mp3.size()));
+    int bytes =
+        lame_encode_buffer(lame, pcm.data(), pcm.data(), count, mp3.data(), int(mp3.size()));
     if (bytes >= 0) {
         const int tail = lame_encode_flush(lame, mp3.data() + bytes, int(mp3.size()) - bytes);
         bytes = tail < 0 ? tail : bytes + tail;

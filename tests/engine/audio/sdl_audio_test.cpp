@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string pattern = (fs::temp_directory_path() / "lv_audio_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

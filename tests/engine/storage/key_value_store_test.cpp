@@ -22,7 +22,7 @@ using lv::KeyValueStore;
 using ::testing::ElementsAre;
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "lv_store_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -62,8 +62,8 @@ TEST_F(StoreTest, ValuesSurviveAReopenWithoutFlush) {
     EXPECT_TRUE(reopened.getBoolForKey("FirstInstall", false));
     EXPECT_EQ(reopened.getIntegerForKey("FirstTime", 7), 7) << "a bool key read as int";
     EXPECT_FALSE(reopened.getBoolForKey("LevelNo", false)) << "an int key read as bool";
-    EXPECT_EQ(onDisk(file()), nlohmann::json::parse(
-                                  R"({"FirstInstall": true, "FirstTime": true, "LevelNo": -1})"));
+    EXPECT_EQ(onDisk(file()),
+              nlohmann::json::parse(R"({"FirstInstall": true, "FirstTime": true, "LevelNo": -1})"));
     EXPECT_THAT(lv::trace::details("store"),
                 ElementsAre("set FirstTime bool true", "set LevelNo int -1", "flush",
                             "set FirstInstall bool true"));
