@@ -54,7 +54,9 @@ Color4B TransitionFade::veil() const {
     const double half = duration_ / 2;
     const double e = std::clamp(elapsed_, 0.0, duration_);
     const double a = e < half ? e / half : (duration_ - e) / half;
-    return {colour_.r, colour_.g, colour_.b, uint8_t(std::lround(std::clamp(a, 0.0, 1.0) * 255))};
+    // The clock is a sum of frame steps; the tolerance keeps a quarter of 1.0 s at exactly half.
+    const double alpha = std::floor(std::clamp(a, 0.0, 1.0) * 255 + 0.5 + 1e-6);
+    return {colour_.r, colour_.g, colour_.b, uint8_t(std::min(alpha, 255.0))};
 }
 
 }  // namespace lv
