@@ -1,0 +1,74 @@
+// Launch in the order the game depends on, and the process-wide owner of the one application.
+#include "app/game_application.h"
+
+#include <memory>
+
+#include "app/globals.h"
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
+#include "host/ad_bridge.h"
+#include "screens/loading_add.h"
+
+using namespace lv;
+
+namespace {
+
+std::unique_ptr<GameApplication>& owner() {
+    static std::unique_ptr<GameApplication> app;
+    return app;
+}
+
+}  // namespace
+
+GameApplication::~GameApplication() = default;
+
+void GameApplication::initGLContextAttrs() {
+    setGLContextAttrs(GLContextAttrs{8, 8, 8, 8, 24, 8});
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    // The view (window or offscreen context) belongs to the platform layer, which opens it before
+    // launching; a relaunch in the same process finds it already there and keeps it.
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    director->setDesignResolutionSize(1024, 768);
+
+    KeyValueStore& kv = store();
+    if (!kv.getBoolForKey("FirstTime", false)) {
+        kv.setBoolForKey("FirstTime", true);
+        kv.setIntegerForKey("LevelNo", -1);
+    } else {
+        levelNo = kv.getIntegerForKey("LevelNo", 0);
+    }
+
+    heightY = director->getFrameSize().height;
+
+    audio().playBackgroundMusic("bg_wedding_game.mp3", true);
+    audio().setBackgroundMusicVolume(0.4f);
+
+    AdBridge::Show_Banner_Bottom();
+
+    director->runWithScene(loading_add::createScene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    audio().pauseBackgroundMusic();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    audio().resumeBackgroundMusic();
+}
+
+extern "C" void lumivale_native_startup() {
+    lv::log("lumivale_native_startup: creating the application");
+    owner().reset();  // the old instance goes first: only one may exist at a time
+    owner() = std::make_unique<GameApplication>();
+}
+
+GameApplication* currentGameApplication() { return owner().get(); }

@@ -1,0 +1,127 @@
+// The loading screen: the title picture with the couple, and on the start-up pass a loading bar.
+// It takes no input: touches are only recorded, the back key is never enabled.
+#include "screens/loading_add.h"
+
+#include "app/design.h"
+#include "app/globals.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/nodes/sprite.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "host/ad_bridge.h"
+#include "screens/level_screen.h"
+#include "screens/main_screen.h"
+
+using namespace lv;
+
+namespace {
+
+SkeletonAnimation* idleCouple(const char* name, float x, float y, int z, Node* parent) {
+    const std::string base(name);
+    auto* skeleton = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1.0f);
+    skeleton->setScale(designScaleX(), designScaleY());
+    skeleton->setPosition(designPoint(x, y));
+    skeleton->setToSetupPose();
+    skeleton->clearTracks();
+    skeleton->setAnimation(0, "Animation_1", true);
+    parent->addChild(skeleton, z);
+    return skeleton;
+}
+
+}  // namespace
+
+Scene* loading_add::createScene() {
+    Scene* scene = Scene::create();
+    if (loading_add* layer = loading_add::create()) scene->addChild(layer);
+    return scene;
+}
+
+
+bool loading_add::init() {
+    if (!Layer::init()) return false;
+    const float sx = designScaleX(), sy = designScaleY();
+
+    auto* background = Sprite::create("bg_main.png");
+    background->setPosition(designPoint(512, 384));
+    background->setScale(sx, sy);
+    addChild(background, 1);
+
+    idleCouple("couple_girl", 586.88f, 143.4f, 1, this);
+    idleCouple("couple_Boy", 461.08f, 142.4f, 1, this);
+
+    auto* title = Sprite::create("title.png");
+    title->setPosition(designPoint(180.55f, 496.82f));
+    title->setScale(sx, sy);
+    addChild(title, 20);
+
+    label_ = Label::createWithTTF("Loading...", "BD_Cartoon_Shout_0.ttf", 50, Size(),
+                                  TextHAlignment::Left, TextVAlignment::Top);
+    label_->setPosition(designPoint(512, 137));
+    label_->setTextColor(Color4B{255, 255, 255, 255});
+    label_->setScale(sx, sy);
+    addChild(label_, 20);
+
+    barFrame_ = Sprite::create("Progress_back.png");
+    barFrame_->setPosition(designPoint(512, 234));
+    barFrame_->setScale(sx, sy);
+    addChild(barFrame_, 2);
+
+    bar_ = ProgressTimer::create(Sprite::create("Progress_bar.png"));
+    bar_->setType(ProgressTimer::Type::BAR);
+    bar_->setPercentage(0);
+    bar_->setMidpoint(Vec2(0, 1));
+    bar_->setBarChangeRate(Vec2(1, 0));
+    bar_->setPosition(designPoint(512, 234));
+    addChild(bar_, 3);
+
+    if (!isFirstTimeLoad) {
+        isFirstTimeLoad = true;
+        bar_->runAction(ProgressFromTo::create(7.0, 0, 100));
+        scheduleOnce(&loading_add::ReplaceToMainScreen, 7.0f);
+    } else {
+        label_->setVisible(false);
+        barFrame_->setVisible(false);
+        bar_->setVisible(false);
+        scheduleOnce(&loading_add::Full_Add, 0.0f);
+        scheduleOnce(&loading_add::ReplaceScene, 2.0f);
+    }
+
+    setAnchorPoint(Vec2(0.5f, 1.0f));
+    viewScale(0);
+    schedule(&loading_add::viewScale);
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](Touch* touch, Event*) {
+        touchPoint_ = convertToNodeSpace(touch->getLocation());
+        return true;
+    };
+    listener->onTouchMoved = [this](Touch* touch, Event*) {
+        touchPoint_ = convertToNodeSpace(touch->getLocation());
+    };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        touchPoint_ = convertToNodeSpace(touch->getLocation());
+    };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void loading_add::ReplaceToMainScreen(float) {
+    Director::getInstance()->replaceScene(main_screen::createScene());
+}
+
+void loading_add::ReplaceScene(float) {
+    Director::getInstance()->replaceSceneWithFade(Level_Screen::createScene(), 1.0);
+}
+
+void loading_add::Full_Add(float) {
+    if (isFullAdShow + 1 < 2) {
+        ++isFullAdShow;
+        return;
+    }
+    isFullAdShow = 0;
+    BridgeClass::admobFullAd();
+}
+
+void loading_add::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
