@@ -12,6 +12,13 @@ namespace lv {
 
 namespace {
 constexpr float kBounceBackSeconds = 0.3f;
+// A flick glides on with its speed falling by e^(-kGlideDecay t); past an end it brakes hard.
+constexpr float kGlideDecay = 4.0f;
+constexpr float kOvershootDecay = 30.0f;
+constexpr float kMinFlickSpeed = 60.0f;
+constexpr float kMaxFlickSpeed = 4000.0f;
+// A finger that rested this long before lifting does not flick.
+constexpr double kFlickWindow = 0.1;
 }
 
 ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
@@ -80,11 +87,13 @@ void ScrollView::setContainerY(float y) { inner_->setPosition(inner_->getPositio
 
 void ScrollView::jumpToTop() {
     autoScrolling_ = false;
+    flinging_ = false;
     setContainerY(minY());
 }
 
 void ScrollView::jumpToBottom() {
     autoScrolling_ = false;
+    flinging_ = false;
     setContainerY(0);
 }
 
@@ -97,6 +106,7 @@ void ScrollView::scrollToBottom(float seconds, bool attenuated) {
 }
 
 void ScrollView::startAutoScroll(float targetY, float seconds, bool attenuated) {
+    flinging_ = false;
     if (seconds <= 0) {
         autoScrolling_ = false;
         setContainerY(targetY);
@@ -111,6 +121,11 @@ void ScrollView::startAutoScroll(float targetY, float seconds, bool attenuated) 
 }
 
 void ScrollView::update(float dt) {
+    clock_ += dt;
+    if (flinging_) {
+        glide(dt);
+        return;
+    }
     if (!autoScrolling_) {
         return;
     }
@@ -123,6 +138,24 @@ void ScrollView::update(float dt) {
     setContainerY(t >= 1 ? autoTo_ : autoFrom_ + (autoTo_ - autoFrom_) * eased);
     if (t >= 1) {
         autoScrolling_ = false;
+    }
+}
+
+void ScrollView::glide(float dt) {
+    const float y = inner_->getPosition().y;
+    const bool past = y != clampY(y);
+    velocity_ *= std::exp(-(past ? kOvershootDecay : kGlideDecay) * dt);
+    float next = y + velocity_ * dt;
+    if (next != clampY(next) && !bounce_) {
+        next = clampY(next);
+        velocity_ = 0;
+    }
+    setContainerY(next);
+    if (std::fabs(velocity_) < kMinFlickSpeed / 4) {
+        flinging_ = false;
+        if (next != clampY(next)) {
+            startAutoScroll(clampY(next), kBounceBackSeconds, true);
+        }
     }
 }
 
@@ -145,6 +178,9 @@ bool ScrollView::began(Touch* touch) {
     dragging_ = false;
     scrolledFingers_.erase(finger_);
     autoScrolling_ = false;
+    flinging_ = false;
+    velocity_ = 0;
+    lastMoveTime_ = clock_;
     return true;
 }
 
@@ -183,6 +219,13 @@ void ScrollView::moved(Touch* touch) {
         }
     }
     setContainerY(next);
+    // The finger's speed, smoothed over its last moves.
+    const double since = clock_ - lastMoveTime_;
+    if (since > 0) {
+        const float now_speed = static_cast<float>((now.y - before.y) / since);
+        velocity_ = velocity_ * 0.25f + now_speed * 0.75f;
+    }
+    lastMoveTime_ = clock_;
 }
 
 void ScrollView::ended(Touch* touch) {
@@ -190,10 +233,15 @@ void ScrollView::ended(Touch* touch) {
         return;
     }
     finger_ = -1;
+    const bool wasDragging = dragging_;
     dragging_ = false;
     const float y = inner_->getPosition().y;
     if (y != clampY(y)) {
         startAutoScroll(clampY(y), kBounceBackSeconds, true);
+    } else if (wasDragging && clock_ - lastMoveTime_ <= kFlickWindow &&
+               std::fabs(velocity_) >= kMinFlickSpeed) {
+        velocity_ = std::clamp(velocity_, -kMaxFlickSpeed, kMaxFlickSpeed);
+        flinging_ = true;
     }
 }
 

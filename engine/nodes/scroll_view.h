@@ -1,5 +1,5 @@
 // ScrollView: a box that shows part of a taller inner container and scrolls it vertically by
-// dragging, with bounce past the ends and bounce back on release, a scroll to either end over a
+// dragging (a flick glides on), with bounce past the ends and bounce back on release, a scroll to either end over a
 // given time, and a thin scroll bar. Children go into the inner container, which is clipped to
 // the view's box for drawing and for touches. Buttons inside hand their touches on, so a drag
 // that starts on a button scrolls (and cancels the button). Relies on engine/input and the
@@ -55,8 +55,8 @@ public:
     void scrollToTop(float seconds, bool attenuated = true);
     void scrollToBottom(float seconds, bool attenuated = true);
     bool isAutoScrolling() const { return autoScrolling_; }
-    // A finger is dragging the container.
-    bool isScrolling() const { return dragging_; }
+    // A finger is dragging the container, or it glides on after a flick.
+    bool isScrolling() const { return dragging_ || flinging_; }
 
     void update(float dt) override;
     void visit(Renderer& renderer, const Affine& parentWorld) override;
@@ -85,6 +85,7 @@ private:
     void ended(Touch* touch);
     void startAutoScroll(float targetY, float seconds, bool attenuated);
     void drawBar(Renderer& renderer, const Affine& world);
+    void glide(float dt);
 
     Node* inner_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
@@ -101,6 +102,11 @@ private:
     // Automatic motion: a scroll to an end or the bounce back.
     bool autoScrolling_ = false;
     bool autoAttenuated_ = false;
+    // A flick: the container glides on after release, slowing down.
+    bool flinging_ = false;
+    float velocity_ = 0;       // points a second, from the last moves of the finger
+    double clock_ = 0;         // the view's own time, advanced by update()
+    double lastMoveTime_ = 0;
     float autoFrom_ = 0, autoTo_ = 0, autoTime_ = 0, autoElapsed_ = 0;
 };
 

@@ -361,8 +361,24 @@ TEST_F(ScrollViewTest, ATapOnAButtonEndsItButADragScrollsAndCancelsIt) {
     down(130, 300);
     move(130, 320);
     move(130, 420);
-    up(130, 420);
     EXPECT_NEAR(containerY(), -400 + 120, 0.01);
+    // Lifted while moving fast: it glides on, slows down, and comes to rest within the ends.
+    up(130, 420);
+    EXPECT_GT(containerY(), -280);
+    frames(180);
+    EXPECT_TRUE(!view_->isScrolling() && !view_->isAutoScrolling());
+    EXPECT_FLOAT_EQ(containerY(), 0);  // the flick was strong enough to reach the bottom end
+
+    // A finger that rests before lifting does not flick.
+    down(130, 300);
+    move(130, 250);
+    move(130, 200);
+    frames(10);
+    up(130, 200);
+    const float rest = containerY();
+    frames(30);
+    EXPECT_FLOAT_EQ(containerY(), rest);
+    EXPECT_FLOAT_EQ(rest, -100);
     EXPECT_EQ(belowBegan_, 0);
 }
 
