@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     target_ = target;
     stopped_ = false;
 }
-void Action::stop() { stopped_ = true; }
+void Action::stop() {
+    stopped_ = true;
+}
 
 void FiniteTimeAction::progressTo(double seconds) {
     if (finished_) return;
@@ -21,7 +23,9 @@ void FiniteTimeAction::progressTo(double seconds) {
     }
 }
 
-void FiniteTimeAction::finish() { progressTo(duration_); }
+void FiniteTimeAction::finish() {
+    progressTo(duration_);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -34,14 +38,18 @@ void ActionInterval::step(double dt) {
     progressTo(elapsed_);
 }
 
-bool ActionInterval::isDone() const { return finished_; }
+bool ActionInterval::isDone() const {
+    return finished_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     finished_ = false;
 }
 
-void ActionInstant::step(double) { update(1.0f); }
+void ActionInstant::step(double) {
+    update(1.0f);
+}
 
 void ActionInstant::update(float) {
     if (finished_) return;

@@ -16,7 +16,7 @@ namespace lv {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     // Binds the action to its target and captures start values.
     virtual void startWithTarget(Node* target);
     // Called when the action is removed, finished or not.
@@ -34,7 +34,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Action() = default;
     Node* target_ = nullptr;
     int tag_ = -1;
@@ -43,7 +43,7 @@ protected:
 };
 
 class FiniteTimeAction : public Action {
-public:
+  public:
     double getDuration() const { return duration_; }
     void setDuration(double d) { duration_ = d < 0 ? 0 : d; }
     FiniteTimeAction* clone() const override = 0;
@@ -55,7 +55,7 @@ public:
     void finish();
     bool isFinished() const { return finished_; }
 
-protected:
+  protected:
     double duration_ = 0;
     bool finished_ = false;
     friend class Sequence;
@@ -66,14 +66,14 @@ protected:
 };
 
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(double dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
 
-protected:
+  protected:
     bool initWithDuration(double d) {
         setDuration(d);
         return true;
@@ -83,7 +83,7 @@ protected:
 
 // Runs once, at the moment it is reached.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void step(double dt) override;
     bool isDone() const override { return finished_; }
@@ -91,7 +91,7 @@ public:
     void progressTo(double seconds) override { update(1.0f); }
     ActionInstant* clone() const override = 0;
 
-protected:
+  protected:
     // The instant's effect, run once.
     virtual void execute() = 0;
 };

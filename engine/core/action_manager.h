@@ -16,7 +16,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -30,7 +30,7 @@ public:
     void setFrame(uint64_t frame) { frame_ = frame; }
     void update(double dt);
 
-private:
+  private:
     struct Entry {
         Action* action = nullptr;  // retained; nullptr once removed
         uint64_t bornFrame = 0;

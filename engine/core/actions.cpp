@@ -11,7 +11,9 @@
 namespace lv {
 namespace {
 
-float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     if (t == 1.0f) return b;
@@ -37,7 +39,9 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
 
 // ---- move -----------------------------------------------------------------------------------
 
-MoveTo* MoveTo::create(double d, const Vec2& p) { return createAutoreleased<MoveTo>(d, p); }
+MoveTo* MoveTo::create(double d, const Vec2& p) {
+    return createAutoreleased<MoveTo>(d, p);
+}
 bool MoveTo::init(double d, const Vec2& p) {
     end_ = p;
     return initWithDuration(d);
@@ -49,9 +53,13 @@ void MoveTo::startWithTarget(Node* target) {
 void MoveTo::update(float t) {
     target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
 }
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
-MoveBy* MoveBy::create(double d, const Vec2& delta) { return createAutoreleased<MoveBy>(d, delta); }
+MoveBy* MoveBy::create(double d, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(d, delta);
+}
 bool MoveBy::init(double d, const Vec2& delta) {
     delta_ = delta;
     return initWithDuration(d);
@@ -60,12 +68,18 @@ void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
 }
-void MoveBy::update(float t) { target_->setPosition(start_ + delta_ * t); }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
+void MoveBy::update(float t) {
+    target_->setPosition(start_ + delta_ * t);
+}
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 
 // ---- scale ----------------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(double d, float sx, float sy) { return createAutoreleased<ScaleTo>(d, sx, sy); }
+ScaleTo* ScaleTo::create(double d, float sx, float sy) {
+    return createAutoreleased<ScaleTo>(d, sx, sy);
+}
 bool ScaleTo::init(double d, float sx, float sy) {
     endX_ = sx;
     endY_ = sy;
@@ -76,8 +90,12 @@ void ScaleTo::startWithTarget(Node* target) {
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
 }
-void ScaleTo::update(float t) { target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t)); }
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+void ScaleTo::update(float t) {
+    target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
+}
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
 ScaleBy* ScaleBy::create(double d, float sx, float sy) {
     ScaleBy* a = createAutoreleased<ScaleBy>(d, sx, sy);
@@ -90,11 +108,15 @@ void ScaleBy::startWithTarget(Node* target) {
     endX_ = startX_ * byX_;
     endY_ = startY_ * byY_;
 }
-ScaleBy* ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, byX_, byY_);
+}
 
 // ---- rotate ---------------------------------------------------------------------------------
 
-RotateTo* RotateTo::create(double d, float deg) { return createAutoreleased<RotateTo>(d, deg); }
+RotateTo* RotateTo::create(double d, float deg) {
+    return createAutoreleased<RotateTo>(d, deg);
+}
 bool RotateTo::init(double d, float deg) {
     to_ = deg;
     return initWithDuration(d);
@@ -106,10 +128,16 @@ void RotateTo::startWithTarget(Node* target) {
     if (diff_ > 180) diff_ -= 360;
     if (diff_ < -180) diff_ += 360;
 }
-void RotateTo::update(float t) { target_->setRotation(start_ + diff_ * t); }
-RotateTo* RotateTo::clone() const { return create(duration_, to_); }
+void RotateTo::update(float t) {
+    target_->setRotation(start_ + diff_ * t);
+}
+RotateTo* RotateTo::clone() const {
+    return create(duration_, to_);
+}
 
-RotateBy* RotateBy::create(double d, float deg) { return createAutoreleased<RotateBy>(d, deg); }
+RotateBy* RotateBy::create(double d, float deg) {
+    return createAutoreleased<RotateBy>(d, deg);
+}
 bool RotateBy::init(double d, float deg) {
     by_ = deg;
     return initWithDuration(d);
@@ -118,12 +146,18 @@ void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
 }
-void RotateBy::update(float t) { target_->setRotation(start_ + by_ * t); }
-RotateBy* RotateBy::clone() const { return create(duration_, by_); }
+void RotateBy::update(float t) {
+    target_->setRotation(start_ + by_ * t);
+}
+RotateBy* RotateBy::clone() const {
+    return create(duration_, by_);
+}
 
 // ---- fade and tint --------------------------------------------------------------------------
 
-FadeTo* FadeTo::create(double d, uint8_t opacity) { return createAutoreleased<FadeTo>(d, opacity); }
+FadeTo* FadeTo::create(double d, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(d, opacity);
+}
 bool FadeTo::init(double d, uint8_t opacity) {
     end_ = opacity;
     return initWithDuration(d);
@@ -132,8 +166,12 @@ void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getOpacity();
 }
-void FadeTo::update(float t) { target_->setOpacity(lerpByte(start_, end_, t)); }
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+void FadeTo::update(float t) {
+    target_->setOpacity(lerpByte(start_, end_, t));
+}
+FadeTo* FadeTo::clone() const {
+    return create(duration_, end_);
+}
 
 FadeIn* FadeIn::create(double d) {
     auto* a = new FadeIn();
@@ -148,7 +186,9 @@ FadeOut* FadeOut::create(double d) {
     return a;
 }
 
-TintTo* TintTo::create(double d, const Color3B& c) { return createAutoreleased<TintTo>(d, c); }
+TintTo* TintTo::create(double d, const Color3B& c) {
+    return createAutoreleased<TintTo>(d, c);
+}
 bool TintTo::init(double d, const Color3B& c) {
     end_ = c;
     return initWithDuration(d);
@@ -161,7 +201,9 @@ void TintTo::update(float t) {
     target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t),
                        lerpByte(start_.b, end_.b, t)});
 }
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+    return create(duration_, end_);
+}
 
 // ---- jump -----------------------------------------------------------------------------------
 
@@ -189,7 +231,9 @@ void JumpBy::update(float t) {
     const float hop = float(4.0 * height_ * frac * (1.0 - frac));
     target_->setPosition(start_.x + delta_.x * t, start_.y + delta_.y * t + hop);
 }
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
 
 JumpTo* JumpTo::create(double d, const Vec2& position, float height, int jumps) {
     auto* a = new JumpTo();
@@ -202,7 +246,9 @@ void JumpTo::startWithTarget(Node* target) {
     JumpBy::startWithTarget(target);
     delta_ = end_ - start_;
 }
-JumpTo* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
 
 // ---- float tween and delay ------------------------------------------------------------------
 
@@ -218,18 +264,34 @@ bool ActionFloat::init(double d, float from, float to, std::function<void(float)
 void ActionFloat::update(float t) {
     if (fn_) fn_(lerp(from_, to_, t));
 }
-ActionFloat* ActionFloat::clone() const { return create(duration_, from_, to_, fn_); }
+ActionFloat* ActionFloat::clone() const {
+    return create(duration_, from_, to_, fn_);
+}
 
-DelayTime* DelayTime::create(double d) { return createAutoreleased<DelayTime>(d); }
+DelayTime* DelayTime::create(double d) {
+    return createAutoreleased<DelayTime>(d);
+}
 
 // ---- instants -------------------------------------------------------------------------------
 
-void Show::execute() { target_->setVisible(true); }
-void Hide::execute() { target_->setVisible(false); }
-void ToggleVisibility::execute() { target_->setVisible(!target_->isVisible()); }
-Place* Place::create(const Vec2& p) { return createAutoreleased<Place>(p); }
-void Place::execute() { target_->setPosition(position_); }
-CallFunc* CallFunc::create(std::function<void()> fn) { return createAutoreleased<CallFunc>(std::move(fn)); }
+void Show::execute() {
+    target_->setVisible(true);
+}
+void Hide::execute() {
+    target_->setVisible(false);
+}
+void ToggleVisibility::execute() {
+    target_->setVisible(!target_->isVisible());
+}
+Place* Place::create(const Vec2& p) {
+    return createAutoreleased<Place>(p);
+}
+void Place::execute() {
+    target_->setPosition(position_);
+}
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return createAutoreleased<CallFunc>(std::move(fn));
+}
 void CallFunc::execute() {
     if (fn_) fn_();
 }
@@ -239,8 +301,12 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
 void CallFuncN::execute() {
     if (fn_) fn_(target_);
 }
-RemoveSelf* RemoveSelf::create(bool cleanup) { return createAutoreleased<RemoveSelf>(cleanup); }
-void RemoveSelf::execute() { target_->removeFromParentAndCleanup(cleanup_); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return createAutoreleased<RemoveSelf>(cleanup);
+}
+void RemoveSelf::execute() {
+    target_->removeFromParentAndCleanup(cleanup_);
+}
 
 // ---- sequence -------------------------------------------------------------------------------
 
@@ -257,7 +323,9 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     }
     return initWithDuration(t);
 }
-Sequence::~Sequence() { releaseAll(steps_); }
+Sequence::~Sequence() {
+    releaseAll(steps_);
+}
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
@@ -267,7 +335,9 @@ void Sequence::stop() {
     if (current_ < started_ && current_ < steps_.size() && !stopped_) steps_[current_]->stop();
     ActionInterval::stop();
 }
-void Sequence::update(float t) { progressTo(double(t) * duration_); }
+void Sequence::update(float t) {
+    progressTo(double(t) * duration_);
+}
 
 void Sequence::progressTo(double seconds) {
     if (finished_) return;
@@ -307,7 +377,9 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     for (auto* a : parts_) d = std::max(d, a->getDuration());
     return initWithDuration(d);
 }
-Spawn::~Spawn() { releaseAll(parts_); }
+Spawn::~Spawn() {
+    releaseAll(parts_);
+}
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     for (auto* a : parts_) a->startWithTarget(target);
@@ -317,7 +389,9 @@ void Spawn::stop() {
         if (!a->isFinished()) a->stop();
     ActionInterval::stop();
 }
-void Spawn::update(float t) { progressTo(double(t) * duration_); }
+void Spawn::update(float t) {
+    progressTo(double(t) * duration_);
+}
 void Spawn::progressTo(double seconds) {
     if (finished_) return;
     bool all = true;
@@ -362,7 +436,9 @@ void Repeat::stop() {
     if (round_ < times_ && !stopped_) inner_->stop();
     ActionInterval::stop();
 }
-void Repeat::update(float t) { progressTo(double(t) * duration_); }
+void Repeat::update(float t) {
+    progressTo(double(t) * duration_);
+}
 void Repeat::progressTo(double seconds) {
     if (finished_) return;
     const double d = inner_->getDuration();
@@ -380,7 +456,9 @@ void Repeat::progressTo(double seconds) {
     }
     if (round_ >= times_) finished_ = true;
 }
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     return createAutoreleased<RepeatForever>(action);

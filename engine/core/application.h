@@ -10,7 +10,7 @@ struct GLContextAttrs {
 };
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -27,11 +27,13 @@ void Director::setDesignResolutionSize(float width, float height) {
 }
 
 Vec2 Director::convertViewToDesign(const Vec2& p) const {
-    return {p.x * design_.width / frame_.width, design_.height - p.y * design_.height / frame_.height};
+    return {p.x * design_.width / frame_.width,
+            design_.height - p.y * design_.height / frame_.height};
 }
 
 Vec2 Director::convertDesignToView(const Vec2& p) const {
-    return {p.x * frame_.width / design_.width, (design_.height - p.y) * frame_.height / design_.height};
+    return {p.x * frame_.width / design_.width,
+            (design_.height - p.y) * frame_.height / design_.height};
 }
 
 std::string Director::sceneTraceName(const Node& scene) {
@@ -80,6 +82,10 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
+    if (auto* t = dynamic_cast<TransitionFade*>(scene); t && !t->isRunning() && t->getIncoming()) {
+        replaceSceneWithFade(t->getIncoming(), t->getDuration(), t->getColour());
+        return;
+    }
     trace::emit("scene", sceneTraceName(*scene));
     pending_ = scene;
     pendingFade_ = false;
@@ -98,7 +104,8 @@ void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B colou
 
 void Director::applyPendingScene() {
     // A finished fade hands over to its incoming scene, which is already running.
-    if (auto* t = dynamic_cast<TransitionFade*>(running_.get()); t && (t->isFinished() || pending_)) {
+    if (auto* t = dynamic_cast<TransitionFade*>(running_.get());
+        t && (t->isFinished() || pending_)) {
         RefPtr<Scene> keep = running_;
         endScene(t);
         setRunning(t->getIncoming());
@@ -118,7 +125,8 @@ void Director::applyPendingScene() {
         next->onEnterTransitionDidFinish();
         return;
     }
-    TransitionFade* fade = TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColour_);
+    TransitionFade* fade =
+        TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColour_);
     fade->setOutgoing(old.get());
     dispatcher_.setEnabled(false);
     setRunning(fade);
@@ -169,16 +177,28 @@ void Director::dispatchInput(bool lifecycleOnly) {
     }
     for (const Input& in : now) {
         switch (in.kind) {
-            case Input::Kind::Down: dispatcher_.dispatchTouchBegan(in.id, in.at); break;
-            case Input::Kind::Move: dispatcher_.dispatchTouchMoved(in.id, in.at); break;
-            case Input::Kind::Up: dispatcher_.dispatchTouchEnded(in.id, in.at); break;
-            case Input::Kind::Cancel: dispatcher_.dispatchTouchCancelled(in.id, in.at); break;
-            case Input::Kind::Key: dispatcher_.dispatchKey(in.id, in.pressed); break;
+            case Input::Kind::Down:
+                dispatcher_.dispatchTouchBegan(in.id, in.at);
+                break;
+            case Input::Kind::Move:
+                dispatcher_.dispatchTouchMoved(in.id, in.at);
+                break;
+            case Input::Kind::Up:
+                dispatcher_.dispatchTouchEnded(in.id, in.at);
+                break;
+            case Input::Kind::Cancel:
+                dispatcher_.dispatchTouchCancelled(in.id, in.at);
+                break;
+            case Input::Kind::Key:
+                dispatcher_.dispatchKey(in.id, in.pressed);
+                break;
             case Input::Kind::Background:
-                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                if (Application* app = Application::getInstance())
+                    app->applicationDidEnterBackground();
                 break;
             case Input::Kind::Foreground:
-                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                if (Application* app = Application::getInstance())
+                    app->applicationWillEnterForeground();
                 break;
         }
     }
@@ -199,8 +219,12 @@ void Director::injectTouchCancel(int finger, const Vec2& p) {
 void Director::injectKey(int keyCode, bool pressed) {
     input_.push_back({Input::Kind::Key, keyCode, {}, pressed});
 }
-void Director::injectBackground() { input_.push_back({Input::Kind::Background, 0, {}, false}); }
-void Director::injectForeground() { input_.push_back({Input::Kind::Foreground, 0, {}, false}); }
+void Director::injectBackground() {
+    input_.push_back({Input::Kind::Background, 0, {}, false});
+}
+void Director::injectForeground() {
+    input_.push_back({Input::Kind::Foreground, 0, {}, false});
+}
 
 void Director::reset() {
     RefPtr<Scene> old = std::move(running_);

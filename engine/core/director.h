@@ -27,13 +27,13 @@ class TransitionFade;
 
 // Draws one frame: the scene, then a full-window veil of colour veil.rgb at alpha veil.a (0: none).
 class FrameDrawer {
-public:
+  public:
     virtual ~FrameDrawer() = default;
     virtual void drawFrame(Node& scene, Color4B veil) = 0;
 };
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     // ---- window -------------------------------------------------------------------------
@@ -64,7 +64,8 @@ public:
     // The first scene: enters at once.
     void runWithScene(Scene* scene);
     // Takes effect at step 4 of the current frame (or of the next one, when asked between
-    // frames). Traces `scene NAME`.
+    // frames). Traces `scene NAME`. A TransitionFade passed here is the same as
+    // replaceSceneWithFade with its scene, duration and colour.
     void replaceScene(Scene* scene);
     // Through a fade of `duration` seconds via `colour`: traces `scene NAME fade D`; the new
     // scene enters at the fade's start, input is off until its end.
@@ -105,7 +106,7 @@ public:
     // stay.
     void reset();
 
-private:
+  private:
     Director() = default;
     struct Input {
         enum class Kind { Down, Move, Up, Cancel, Key, Background, Foreground } kind;

@@ -9,7 +9,9 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kOvershoot = 1.70158f;
 }  // namespace
 
-float backIn(float t) { return t * t * ((kOvershoot + 1) * t - kOvershoot); }
+float backIn(float t) {
+    return t * t * ((kOvershoot + 1) * t - kOvershoot);
+}
 float backOut(float t) {
     t -= 1;
     return t * t * ((kOvershoot + 1) * t + kOvershoot) + 1;
@@ -35,7 +37,9 @@ float bounceOut(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-float bounceIn(float t) { return 1 - bounceOut(1 - t); }
+float bounceIn(float t) {
+    return 1 - bounceOut(1 - t);
+}
 float bounceInOut(float t) {
     if (t < 0.5f) return (1 - bounceOut(1 - 2 * t)) * 0.5f;
     return bounceOut(2 * t - 1) * 0.5f + 0.5f;
@@ -63,20 +67,34 @@ float elasticInOut(float t, float period) {
     return std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) * 0.5f + 1;
 }
 
-float exponentialIn(float t) { return t == 0 ? 0 : (t == 1 ? 1 : std::pow(2.0f, 10 * (t - 1))); }
-float exponentialOut(float t) { return t == 1 ? 1 : (t == 0 ? 0 : 1 - std::pow(2.0f, -10 * t)); }
+float exponentialIn(float t) {
+    return t == 0 ? 0 : (t == 1 ? 1 : std::pow(2.0f, 10 * (t - 1)));
+}
+float exponentialOut(float t) {
+    return t == 1 ? 1 : (t == 0 ? 0 : 1 - std::pow(2.0f, -10 * t));
+}
 float exponentialInOut(float t) {
     if (t == 0 || t == 1) return t;
     if (t < 0.5f) return 0.5f * std::pow(2.0f, 10 * (2 * t - 1));
     return 0.5f * (2 - std::pow(2.0f, -10 * (2 * t - 1)));
 }
 
-float sineIn(float t) { return t == 1 ? 1 : 1 - std::cos(t * kPi / 2); }
-float sineOut(float t) { return t == 1 ? 1 : std::sin(t * kPi / 2); }
-float sineInOut(float t) { return t == 1 ? 1 : -0.5f * (std::cos(kPi * t) - 1); }
+float sineIn(float t) {
+    return t == 1 ? 1 : 1 - std::cos(t * kPi / 2);
+}
+float sineOut(float t) {
+    return t == 1 ? 1 : std::sin(t * kPi / 2);
+}
+float sineInOut(float t) {
+    return t == 1 ? 1 : -0.5f * (std::cos(kPi * t) - 1);
+}
 
-float powerIn(float t, float rate) { return std::pow(t, rate); }
-float powerOut(float t, float rate) { return std::pow(t, 1 / rate); }
+float powerIn(float t, float rate) {
+    return std::pow(t, rate);
+}
+float powerOut(float t, float rate) {
+    return std::pow(t, 1 / rate);
+}
 float powerInOut(float t, float rate) {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate);

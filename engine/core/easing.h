@@ -30,30 +30,30 @@ namespace lv {
 
 // Runs `inner` with its time mapped through curve(); same duration as the inner action.
 class ActionEase : public ActionInterval {
-public:
+  public:
     ~ActionEase() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return inner_; }
 
-protected:
+  protected:
     bool initWithAction(ActionInterval* inner);
     virtual float curve(float t) const = 0;
     ActionInterval* inner_ = nullptr;
 };
 
-#define LV_EASE_CLASS(Name, expr)                                                       \
-    class Name : public ActionEase {                                                    \
-    public:                                                                             \
-        static Name* create(ActionInterval* inner) {                                    \
-            return ::lv::createAutoreleased<Name>(inner);                               \
-        }                                                                               \
-        bool init(ActionInterval* inner) { return initWithAction(inner); }              \
-        Name* clone() const override { return create(inner_->clone()); }                \
-                                                                                        \
-    protected:                                                                          \
-        float curve(float t) const override { return expr; }                            \
+#define LV_EASE_CLASS(Name, expr)                                          \
+    class Name : public ActionEase {                                       \
+      public:                                                              \
+        static Name* create(ActionInterval* inner) {                       \
+            return ::lv::createAutoreleased<Name>(inner);                  \
+        }                                                                  \
+        bool init(ActionInterval* inner) { return initWithAction(inner); } \
+        Name* clone() const override { return create(inner_->clone()); }   \
+                                                                           \
+      protected:                                                           \
+        float curve(float t) const override { return expr; }               \
     };
 
 LV_EASE_CLASS(EaseBackIn, ease::backIn(t))
@@ -71,22 +71,22 @@ LV_EASE_CLASS(EaseSineInOut, ease::sineInOut(t))
 #undef LV_EASE_CLASS
 
 // Easings with a parameter: the elastic period, the power rate.
-#define LV_EASE_PARAM_CLASS(Name, expr, fallback)                                       \
-    class Name : public ActionEase {                                                    \
-    public:                                                                             \
-        static Name* create(ActionInterval* inner, float param = fallback) {            \
-            return ::lv::createAutoreleased<Name>(inner, param);                        \
-        }                                                                               \
-        bool init(ActionInterval* inner, float param) {                                 \
-            param_ = param;                                                             \
-            return initWithAction(inner);                                               \
-        }                                                                               \
-        Name* clone() const override { return create(inner_->clone(), param_); }        \
-        float getParameter() const { return param_; }                                   \
-                                                                                        \
-    protected:                                                                          \
-        float curve(float t) const override { return expr; }                            \
-        float param_ = fallback;                                                        \
+#define LV_EASE_PARAM_CLASS(Name, expr, fallback)                                \
+    class Name : public ActionEase {                                             \
+      public:                                                                    \
+        static Name* create(ActionInterval* inner, float param = fallback) {     \
+            return ::lv::createAutoreleased<Name>(inner, param);                 \
+        }                                                                        \
+        bool init(ActionInterval* inner, float param) {                          \
+            param_ = param;                                                      \
+            return initWithAction(inner);                                        \
+        }                                                                        \
+        Name* clone() const override { return create(inner_->clone(), param_); } \
+        float getParameter() const { return param_; }                            \
+                                                                                 \
+      protected:                                                                 \
+        float curve(float t) const override { return expr; }                     \
+        float param_ = fallback;                                                 \
     };
 
 LV_EASE_PARAM_CLASS(EaseElasticIn, ease::elasticIn(t, param_), 0.3f)

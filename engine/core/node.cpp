@@ -8,6 +8,7 @@
 #include "engine/core/action.h"
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/trace/trace.h"
@@ -30,21 +31,35 @@ Node::~Node() {
     d->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
-Scheduler& Node::getScheduler() const { return *Director::getInstance()->getScheduler(); }
-ActionManager& Node::getActionManager() const { return *Director::getInstance()->getActionManager(); }
+Scheduler& Node::getScheduler() const {
+    return *Director::getInstance()->getScheduler();
+}
+ActionManager& Node::getActionManager() const {
+    return *Director::getInstance()->getActionManager();
+}
 EventDispatcher& Node::getEventDispatcher() const {
     return *Director::getInstance()->getEventDispatcher();
 }
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchor_ = ignore;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
 }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_) {
@@ -74,7 +89,9 @@ void Node::setLocalZOrder(int z) {
 
 // ---- children -------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (child) child->tag_ = tag;
@@ -89,7 +106,9 @@ void Node::addChild(Node* child, int localZ, const std::string& name) {
 void Node::addChild(Node* child, int localZ) {
     if (!child || child == this) return;
     if (child->parent_) {
-        return;  // a node has one parent; adding it twice is a programming error we ignore
+        // A node has one parent: keep the tree sound and say so.
+        lv::log("addChild: %s already has a parent", child->typeName());
+        return;
     }
     insertChild(child, localZ);
 }
@@ -195,8 +214,12 @@ Affine Node::nodeToWorldTransform() const {
     return m;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const { return worldToNodeTransform().apply(world); }
-Vec2 Node::convertToWorldSpace(const Vec2& local) const { return nodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+    return worldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -265,10 +288,18 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return getActionManager().getActionByTag(tag, this); }
+void Node::stopAllActions() {
+    getActionManager().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager().getActionByTag(tag, this);
+}
 size_t Node::getNumberOfRunningActions() const {
     return getActionManager().getNumberOfRunningActionsInTarget(this);
 }
@@ -290,7 +321,9 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     scheduleKeyed(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unscheduleKey(const std::string& key) { getScheduler().unschedule(this, key); }
+void Node::unscheduleKey(const std::string& key) {
+    getScheduler().unschedule(this, key);
+}
 bool Node::isScheduledKey(const std::string& key) const {
     return getScheduler().isScheduled(const_cast<Node*>(this), key);
 }
@@ -298,7 +331,11 @@ bool Node::isScheduledKey(const std::string& key) const {
 void Node::scheduleUpdate() {
     getScheduler().scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
-void Node::unscheduleUpdate() { getScheduler().unschedule(this, "update"); }
-void Node::unscheduleAllCallbacks() { getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleUpdate() {
+    getScheduler().unschedule(this, "update");
+}
+void Node::unscheduleAllCallbacks() {
+    getScheduler().unscheduleAllForTarget(this);
+}
 
 }  // namespace lv

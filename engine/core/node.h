@@ -34,7 +34,7 @@ std::string memberKey(M member) {
 }
 
 class Node : public Ref {
-public:
+  public:
     LV_CREATE_FUNC(Node)
     virtual bool init() { return true; }
     ~Node() override;
@@ -134,7 +134,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
     // In z then arrival order (the drawing order).
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
@@ -189,8 +191,8 @@ public:
     // `schedule(&T::tick, interval, repeat, delay)`: calls this->tick(dt) after `delay` (or,
     // when it is 0, after `interval`), then every `interval`, repeat + 1 times in all.
     template <class T>
-    void schedule(void (T::*member)(float), float interval = 0, unsigned int repeat = kRepeatForever,
-                  float delay = 0) {
+    void schedule(void (T::*member)(float), float interval = 0,
+                  unsigned int repeat = kRepeatForever, float delay = 0) {
         T* self = static_cast<T*>(this);
         scheduleKeyed([self, member](float dt) { (self->*member)(dt); }, memberKey(member),
                       interval, repeat, delay);
@@ -240,7 +242,7 @@ public:
 
     Node() = default;
 
-protected:
+  protected:
     void scheduleKeyed(std::function<void(float)> callback, std::string key, float interval,
                        unsigned int repeat, float delay);
     void unscheduleKey(const std::string& key);
@@ -249,7 +251,7 @@ protected:
     // The node's scene-graph listeners are gated by running state; nodes with keyboard listeners
     // keep them here (see Layer).
 
-private:
+  private:
     void detachChild(Node* child, bool cleanup);
     void markParentUnsorted();
 

@@ -7,7 +7,9 @@ namespace lv {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refs_; }
+void Ref::retain() {
+    ++refs_;
+}
 
 void Ref::release() {
     assert(refs_ > 0);

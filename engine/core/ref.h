@@ -12,7 +12,7 @@
 namespace lv {
 
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -24,30 +24,30 @@ public:
     Ref* autorelease();
     uint32_t getReferenceCount() const { return refs_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     uint32_t refs_ = 1;
 };
 
 // The pool of references to drop at the end of the frame.
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool& instance();
     void add(Ref* object) { objects_.push_back(object); }
     // Releases every pooled reference, including ones added while draining.
     void drain();
     size_t size() const { return objects_.size(); }
 
-private:
+  private:
     std::vector<Ref*> objects_;
 };
 
 // An owning handle for code outside the scene graph (the director's scenes, tests).
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose, like a raw pointer
         if (p_) p_->retain();
@@ -67,7 +67,7 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     void reset() { *this = RefPtr(); }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -86,5 +86,7 @@ T* createAutoreleased(Args&&... args) {
 }  // namespace lv
 
 // `static T* create()` for a class with a default constructor and `bool init()`.
-#define LV_CREATE_FUNC(T) \
-    static T* create() { return ::lv::createAutoreleased<T>(); }
+#define LV_CREATE_FUNC(T)                     \
+    static T* create() {                      \
+        return ::lv::createAutoreleased<T>(); \
+    }

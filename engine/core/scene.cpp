@@ -28,15 +28,15 @@ bool Layer::init() {
 void Layer::setKeyboardEnabled(bool on) {
     EventDispatcher& d = getEventDispatcher();
     if (!on) {
-        if (keyListener_) d.removeEventListener(keyListener_);
-        keyListener_ = nullptr;
+        if (keyListener_) d.removeEventListener(keyListener_.get());
+        keyListener_.reset();
         return;
     }
     if (keyListener_) return;
     keyListener_ = EventListenerKeyboard::create();
     keyListener_->onKeyPressed = [this](int code, Event* e) { onKeyPressed(code, e); };
     keyListener_->onKeyReleased = [this](int code, Event* e) { onKeyReleased(code, e); };
-    d.addEventListenerWithSceneGraphPriority(keyListener_, this);
+    d.addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
 }
 
 }  // namespace lv

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/node.h"
+#include "engine/input/event_listener.h"
 
 namespace lv {
 
@@ -12,7 +13,7 @@ class Event;
 class EventListenerKeyboard;
 
 class Scene : public Node {
-public:
+  public:
     LV_CREATE_FUNC(Scene)
     bool init() override;
     const char* typeName() const override { return "Scene"; }
@@ -21,21 +22,21 @@ public:
 };
 
 class Layer : public Node {
-public:
+  public:
     LV_CREATE_FUNC(Layer)
     bool init() override;
     const char* typeName() const override { return "Layer"; }
 
     // Per-layer key handling; off by default.
     void setKeyboardEnabled(bool on);
-    bool isKeyboardEnabled() const { return keyListener_ != nullptr; }
+    bool isKeyboardEnabled() const { return bool(keyListener_); }
     virtual void onKeyPressed(int keyCode, Event* event) {}
     virtual void onKeyReleased(int keyCode, Event* event) {}
 
     Layer() = default;
 
-private:
-    EventListenerKeyboard* keyListener_ = nullptr;  // owned by the dispatcher
+  private:
+    RefPtr<EventListenerKeyboard> keyListener_;
 };
 
 }  // namespace lv

@@ -21,7 +21,7 @@ inline constexpr double kTimeTolerance = 1e-6;
 inline constexpr unsigned int kRepeatForever = 0xffffffffu;
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     // Calls `callback` after `delay` (or after `interval` when delay is 0), then every `interval`
@@ -47,7 +47,7 @@ public:
     // Runs due timers; callbacks may schedule and unschedule freely.
     void update(double dt);
 
-private:
+  private:
     struct Timer {
         Ref* target;
         std::string key;

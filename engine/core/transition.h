@@ -11,7 +11,7 @@
 namespace lv {
 
 class TransitionFade : public Scene {
-public:
+  public:
     static TransitionFade* create(double duration, Scene* incoming, Color3B colour = {0, 0, 0});
     bool init(double duration, Scene* incoming, Color3B colour);
     ~TransitionFade() override;
@@ -21,6 +21,7 @@ public:
     Scene* getIncoming() const { return in_; }
     Scene* getOutgoing() const { return out_; }
     double getDuration() const { return duration_; }
+    Color3B getColour() const { return colour_; }
     double getElapsed() const { return elapsed_; }
     bool isFinished() const { return elapsed_ >= duration_ - 1e-6; }
     // The scene to show now and the veil over it.
@@ -30,7 +31,7 @@ public:
     void onEnter() override;
     void update(float dt) override;
 
-private:
+  private:
     Scene* in_ = nullptr;   // retained
     Scene* out_ = nullptr;  // retained
     double duration_ = 0;

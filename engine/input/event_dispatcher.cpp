@@ -23,7 +23,9 @@ void drawOrder(const Node* node, std::unordered_map<const Node*, size_t>& out) {
 
 }  // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::setEnabled(bool on) {
     if (on == enabled_) return;

@@ -19,7 +19,7 @@ namespace lv {
 class Node;
 
 class EventDispatcher {
-public:
+  public:
     ~EventDispatcher();
 
     void setEnabled(bool on);
@@ -46,9 +46,9 @@ public:
     // Forgets every finger's claims (scene change).
     void cancelAllClaims();
 
-private:
+  private:
     struct Finger {
-        Touch* touch = nullptr;  // retained
+        Touch* touch = nullptr;                             // retained
         std::vector<EventListenerTouchOneByOne*> claimers;  // retained, in priority order
     };
     std::vector<EventListener*> byPriority(EventListener::Kind kind) const;

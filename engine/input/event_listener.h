@@ -13,7 +13,7 @@ namespace lv {
 class Node;
 
 class EventListener : public Ref {
-public:
+  public:
     enum class Kind { TouchOneByOne, Keyboard };
     Kind getKind() const { return kind_; }
     // A disabled listener gets nothing.
@@ -21,10 +21,10 @@ public:
     bool isEnabled() const { return enabled_; }
     Node* getAssociatedNode() const { return node_; }
 
-protected:
+  protected:
     explicit EventListener(Kind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Kind kind_;
     bool enabled_ = true;
@@ -35,7 +35,7 @@ private:
 };
 
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
     bool init() { return true; }
 
@@ -51,12 +51,12 @@ public:
 
     EventListenerTouchOneByOne() : EventListener(Kind::TouchOneByOne) {}
 
-private:
+  private:
     bool swallow_ = false;
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
     bool init() { return true; }
 

@@ -14,8 +14,9 @@ inline constexpr int kKeyBack = 6;
 inline constexpr int kKeyEscape = kKeyBack;  // the desktop runner maps Escape to back
 
 class Touch : public Ref {
-public:
-    Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+  public:
+    Touch(int id, const Vec2& location)
+        : id_(id), start_(location), previous_(location), location_(location) {}
     int getId() const { return id_; }
     // Design coordinates.
     Vec2 getLocation() const { return location_; }
@@ -27,13 +28,13 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Vec2 start_, previous_, location_;
 };
 
 class Event {
-public:
+  public:
     enum class Type { Touch, Keyboard };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
@@ -45,31 +46,32 @@ public:
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
-private:
+  private:
     Type type_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class Phase { Began, Moved, Ended, Cancelled };
     EventTouch(Phase phase, Touch* touch) : Event(Type::Touch), phase_(phase), touch_(touch) {}
     Phase getPhase() const { return phase_; }
     Touch* getTouch() const { return touch_; }
 
-private:
+  private:
     Phase phase_;
     Touch* touch_;
 };
 
 class EventKeyboard : public Event {
-public:
-    EventKeyboard(int keyCode, bool pressed) : Event(Type::Keyboard), key_(keyCode), pressed_(pressed) {}
+  public:
+    EventKeyboard(int keyCode, bool pressed)
+        : Event(Type::Keyboard), key_(keyCode), pressed_(pressed) {}
     int getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
 
-private:
+  private:
     int key_;
     bool pressed_;
 };

@@ -46,8 +46,9 @@ struct main_screen : level_1 {
 struct Recorder : FrameDrawer {
     std::vector<std::string> frames;
     void drawFrame(Node& scene, Color4B veil) override {
-        frames.push_back(std::string(scene.getChildren().empty() ? "?" : scene.getChildren()[0]->typeName()) +
-                         " " + std::to_string(int(veil.a)));
+        frames.push_back(
+            std::string(scene.getChildren().empty() ? "?" : scene.getChildren()[0]->typeName()) +
+            " " + std::to_string(int(veil.a)));
     }
 };
 
@@ -86,27 +87,35 @@ TEST_F(DirectorTest, ReplacementStopsTheOldSceneAndStartsTheNewOneAtStepFour) {
 }
 
 TEST_F(DirectorTest, FadeEntersTheNewSceneAtOnceAndVeilsOutThenIn) {
-    Recorder rec;
-    director()->setFrameDrawer(&rec);
-    director()->runWithScene(level_1::createScene());
-    frames(1);
-    Scene* next = main_screen::createScene();
-    auto* nextLayer = static_cast<main_screen*>(next->getChildren()[0]);
-    trace::clear();
-    director()->replaceSceneWithFade(next, 1.0);
-    EXPECT_EQ(trace::lines().back(), "0.017 scene main_screen fade 1.0");
-    rec.frames.clear();
-    frames(61);
-    director()->setFrameDrawer(nullptr);
-    EXPECT_EQ(nextLayer->ticks, 60) << "runs under the fade from its start";
-    ASSERT_EQ(rec.frames.size(), 61u);
-    EXPECT_EQ(rec.frames[0], "level_1 0");
-    EXPECT_EQ(rec.frames[15], "level_1 128");
-    EXPECT_EQ(rec.frames[29], "level_1 247");
-    EXPECT_EQ(rec.frames[30], "main_screen 255");
-    EXPECT_EQ(rec.frames[45], "main_screen 128");
-    EXPECT_EQ(rec.frames[60], "main_screen 0");
-    EXPECT_EQ(director()->getRunningScene(), next);
+    for (bool viaTransition : {false, true}) {
+        SCOPED_TRACE(viaTransition ? "replaceScene(TransitionFade)" : "replaceSceneWithFade");
+        director()->reset();
+        Recorder rec;
+        director()->setFrameDrawer(&rec);
+        director()->runWithScene(level_1::createScene());
+        frames(1);
+        Scene* next = main_screen::createScene();
+        auto* nextLayer = static_cast<main_screen*>(next->getChildren()[0]);
+        trace::clear();
+        if (viaTransition) {
+            director()->replaceScene(TransitionFade::create(1.0, next));
+        } else {
+            director()->replaceSceneWithFade(next, 1.0);
+        }
+        EXPECT_EQ(trace::lines().back(), "0.017 scene main_screen fade 1.0");
+        rec.frames.clear();
+        frames(61);
+        director()->setFrameDrawer(nullptr);
+        EXPECT_EQ(nextLayer->ticks, 60) << "runs under the fade from its start";
+        ASSERT_EQ(rec.frames.size(), 61u);
+        EXPECT_EQ(rec.frames[0], "level_1 0");
+        EXPECT_EQ(rec.frames[15], "level_1 128");
+        EXPECT_EQ(rec.frames[29], "level_1 247");
+        EXPECT_EQ(rec.frames[30], "main_screen 255");
+        EXPECT_EQ(rec.frames[45], "main_screen 128");
+        EXPECT_EQ(rec.frames[60], "main_screen 0");
+        EXPECT_EQ(director()->getRunningScene(), next);
+    }
 }
 
 TEST_F(DirectorTest, StoppedDirectorAdvancesNothingButHandlesBackgroundAndForeground) {

@@ -17,7 +17,7 @@ namespace lv::testing {
 inline constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         director()->reset();
         director()->setFrameSize(1024, 768);

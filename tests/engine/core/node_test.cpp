@@ -209,10 +209,12 @@ TEST_F(NodeTest, TraceNameWritesAddAndDumpDescribesTheTree) {
     dumpTree(*director()->getRunningScene());
     const auto lines = trace::details("node");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "0 Scene z=0 tag=-1 pos=(0,0) scale=(1,1) rot=0 opacity=255 visible=1 actions=0");
+    EXPECT_EQ(lines[0],
+              "0 Scene z=0 tag=-1 pos=(0,0) scale=(1,1) rot=0 opacity=255 visible=1 actions=0");
     EXPECT_EQ(lines[2].substr(0, 8), "2 Layer ");
-    EXPECT_EQ(lines[3], "3 Node z=-1 tag=3 pos=(0.5,-2) scale=(0.875,1) rot=10 opacity=254 visible=0 "
-                        "actions=1 name=\"phone\"");
+    EXPECT_EQ(lines[3],
+              "3 Node z=-1 tag=3 pos=(0.5,-2) scale=(0.875,1) rot=10 opacity=254 visible=0 "
+              "actions=1 name=\"phone\"");
 }
 
 }  // namespace

@@ -28,10 +28,14 @@ TEST_F(Timing, EffectsLandOnTheExpectedFrame) {
     };
     const Case cases[] = {
         {"7.0 s one-shot timer", 0,
-         [](Node* n, std::function<void()> hit) { n->scheduleOnce([hit](float) { hit(); }, 7.0f, "t"); },
+         [](Node* n, std::function<void()> hit) {
+             n->scheduleOnce([hit](float) { hit(); }, 7.0f, "t");
+         },
          420},
         {"7.0 s timer scheduled in frame 10", 10,
-         [](Node* n, std::function<void()> hit) { n->scheduleOnce([hit](float) { hit(); }, 7.0f, "t"); },
+         [](Node* n, std::function<void()> hit) {
+             n->scheduleOnce([hit](float) { hit(); }, 7.0f, "t");
+         },
          430},
         {"move 0.5, delay 1.0, call", 0,
          [](Node* n, std::function<void()> hit) {
@@ -41,8 +45,8 @@ TEST_F(Timing, EffectsLandOnTheExpectedFrame) {
          90},
         {"call after instants and zero-length steps", 5,
          [](Node* n, std::function<void()> hit) {
-             n->runAction(Sequence::create({Show::create(), FadeTo::create(0, 10), DelayTime::create(0),
-                                            CallFunc::create(hit)}));
+             n->runAction(Sequence::create({Show::create(), FadeTo::create(0, 10),
+                                            DelayTime::create(0), CallFunc::create(hit)}));
          },
          6},
         {"repeat 3 of 0.5 s then call", 0,
@@ -153,7 +157,11 @@ TEST_F(Timing, ActionStartedFromTouchHandlerOrTimerCountsFromItsFrame) {
         return true;
     };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
-    layer->scheduleOnce([&](float) { fromTimer->runAction(MoveBy::create(1.0, {60, 0})); }, 0.5f, "go");
+    layer->scheduleOnce(
+        [&](float) {
+            fromTimer->runAction(MoveBy::create(1.0, {60, 0}));
+        },
+        0.5f, "go");
     frames(10);
     director()->injectTouchDown(0, view(5, 5));
     frames(1);
@@ -230,10 +238,24 @@ TEST_F(Timing, EasedActionsEndExactlyAndHugeRepeatCountsWork) {
     auto* forever = Repeat::create(RotateBy::create(4.0, 180), 4294967295u);
     EXPECT_NEAR(forever->getDuration(), 4.0 * 4294967295.0, 1.0);
     r->runAction(forever);
+    // A clone runs on its own, on another node, to the same end.
+    int calls = 0;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    layer->addChild(a);
+    layer->addChild(b);
+    auto* seq = Sequence::create(EaseSineOut::create(MoveBy::create(0.5, {10, 0})),
+                                 CallFunc::create([&] { ++calls; }), nullptr);
+    a->runAction(seq);
+    frames(15);
+    b->runAction(seq->clone());
     frames(60 * 10);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(a->getPositionX(), 10);
+    EXPECT_EQ(b->getPositionX(), 10);
     EXPECT_EQ(n->getScaleX(), 1.0f);
     EXPECT_EQ(n->getScaleY(), 1.0f);
-    EXPECT_NEAR(r->getRotation(), 450, 1e-2);
+    EXPECT_NEAR(r->getRotation(), 45 * 10.25, 1e-2);  // 615 frames at 45° a second
     EXPECT_EQ(r->getNumberOfRunningActions(), 1u);
 }
 

@@ -15,7 +15,7 @@ namespace {
 using testing::EngineTest;
 
 class Input : public EngineTest {
-protected:
+  protected:
     // A full-window node with a listener that records "name:phase" and claims when asked.
     EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim = true,
                                        bool swallow = false) {
@@ -47,8 +47,9 @@ TEST_F(Input, PriorityFollowsDrawingOrderAndSwallowHidesLowerListeners) {
     listen(mid, "mid");
     listen(layer, "layer");
     tap(10, 10);
-    EXPECT_EQ(log, (std::vector<std::string>{"high:began0", "mid:began0", "low:began0", "layer:began0",
-                                             "mid:ended", "low:ended", "layer:ended"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"high:began0", "mid:began0", "low:began0", "layer:began0",
+                                        "mid:ended", "low:ended", "layer:ended"}));
 
     log.clear();
     low->setLocalZOrder(0);  // now the latest arrival at z 0: above mid
@@ -134,8 +135,12 @@ struct KeyLayer : Layer {
     LV_CREATE_FUNC(KeyLayer)
     std::vector<std::string>* log = nullptr;
     std::string name;
-    void onKeyPressed(int code, Event*) override { log->push_back(name + ":down" + std::to_string(code)); }
-    void onKeyReleased(int code, Event*) override { log->push_back(name + ":up" + std::to_string(code)); }
+    void onKeyPressed(int code, Event*) override {
+        log->push_back(name + ":down" + std::to_string(code));
+    }
+    void onKeyReleased(int code, Event*) override {
+        log->push_back(name + ":up" + std::to_string(code));
+    }
 };
 
 TEST_F(Input, BackKeyReachesOnlyLayersWithKeysOnAndTheSwitchBlocksEverything) {
@@ -204,8 +209,8 @@ TEST_F(Input, ListenersChangedDuringDeliveryBehave) {
     topL->onTouchBegan = [&, belowL](Touch*, Event*) {
         log.push_back("top:began");
         director()->getEventDispatcher()->removeEventListener(belowL);
-        listen(layer, "added");        // only from the next touch on
-        top->removeFromParent();       // frees the node of the listener being called
+        listen(layer, "added");   // only from the next touch on
+        top->removeFromParent();  // frees the node of the listener being called
         return true;
     };
     tap(5, 5);
