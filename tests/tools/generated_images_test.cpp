@@ -1,0 +1,239 @@
+// The image generator's output as the game will read it: every file in its manifest is there,
+// pictures decode in the format their name says, fonts are real TrueType files that hold the
+// characters their texts need, particle lists parse and name textures that exist, screens get
+// the sizes their layouts rely on, and a second run writes the same bytes.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path assets() {
+    const char* a = std::getenv("LV_ASSETS");
+    return a ? fs::path(a) : fs::path();
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> manifest() {
+    std::vector<std::string> names;
+    std::istringstream in(slurp(assets() / "manifests" / "images.txt"));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    bool ok = false;
+};
+
+Picture load(const std::string& name) {
+    Picture p;
+    SDL_Surface* s = IMG_Load((assets() / name).string().c_str());
+    if (!s) return p;
+    p = {s->w, s->h, true};
+    SDL_FreeSurface(s);
+    return p;
+}
+
+TEST(GeneratedImages, ManifestFilesExistAndPicturesDecodeAsNamed) {
+    auto names = manifest();
+    ASSERT_GT(names.size(), 100u) << "no manifest in " << assets();
+    for (const std::string& name : names) {
+        fs::path p = assets() / name;
+        ASSERT_TRUE(fs::exists(p)) << name;
+        EXPECT_GT(fs::file_size(p), 0u) << name;
+        if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
+            std::string head = slurp(p).substr(0, 4);
+            if (endsWith(name, ".png")) EXPECT_EQ(head.substr(1, 3), "PNG") << name;
+            else EXPECT_EQ(head.substr(0, 2), "\xFF\xD8") << name << " is not a JPEG";
+            EXPECT_TRUE(load(name).ok) << name << ": " << IMG_GetError();
+        }
+    }
+}
+
+TEST(GeneratedImages, SizesTheLayoutsRelyOn) {
+    struct Want {
+        const char* name;
+        int w, h;
+    } wants[] = {
+        // Full-screen pictures.
+        {"bg_main.png", 1024, 768}, {"Level_BG.jpg", 1024, 768}, {"black_screen.png", 1024, 768},
+        {"main_bg_level_1.png", 1024, 768}, {"level_1_bg.png", 1024, 768},
+        {"level_1_Bad.png", 1024, 768}, {"temp_Room_UP.png", 1024, 768},
+        {"Background.png", 1024, 768}, {"Front_Table.png", 1024, 768},
+        // The three door states and the wardrobe parts share one frame.
+        {"Door_Open.png", 190, 384}, {"Door_Close.png", 190, 384}, {"Door_Full_Open.png", 190, 384},
+        {"cabate_Close.png", 300, 440}, {"cabate_Open.png", 300, 440}, {"cabate_Door.png", 300, 440},
+        // The star fill lines up with its shadow.
+        {"Star_image.png", 340, 110}, {"Star_Shadow.png", 340, 110},
+        // The pan's rim covers the pan exactly.
+        {"pan.png", 260, 110}, {"pan_Front.png", 260, 110},
+    };
+    for (const Want& w : wants) {
+        Picture p = load(w.name);
+        ASSERT_TRUE(p.ok) << w.name;
+        EXPECT_EQ(p.w, w.w) << w.name;
+        EXPECT_EQ(p.h, w.h) << w.name;
+    }
+    // Settings buttons sit 96 px apart in their column: they must not touch.
+    for (const char* b : {"Setting.png", "Btn_Menu.png", "Speaker_On.png", "Speaker_OFF.png",
+                          "main_screen_More_Apps.png"}) {
+        EXPECT_LT(load(b).h, 96) << b;
+    }
+}
+
+// Alpha of the picture at a point given in design coordinates (y up) for a sprite centred at
+// (cx, cy) with the default anchor.
+int alphaAt(SDL_Surface* s, double cx, double cy, double x, double y) {
+    int px = static_cast<int>(x - (cx - s->w / 2.0));
+    int py = static_cast<int>((cy + s->h / 2.0) - y);
+    if (px < 0 || py < 0 || px >= s->w || py >= s->h) return 0;
+    Uint8 r, g, b, a;
+    Uint32 v = static_cast<Uint32*>(s->pixels)[py * (s->pitch / 4) + px];
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return a;
+}
+
+SDL_Surface* loadRgba(const std::string& name) {
+    SDL_Surface* raw = IMG_Load((assets() / name).string().c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+TEST(GeneratedImages, ShapesWhereTheLevelsTouchThem) {
+    // The hint hand's finger tip is on the top edge at 30 % of the width (its anchor).
+    SDL_Surface* hand = loadRgba("Hand_Indication.png");
+    ASSERT_NE(hand, nullptr);
+    const int tipX = static_cast<int>(hand->w * 0.3);
+    auto alpha = [&](SDL_Surface* s, int x, int y) {
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
+        return a;
+    };
+    EXPECT_GT(alpha(hand, tipX, 3), 200);
+    EXPECT_EQ(alpha(hand, hand->w - 3, 3), 0);  // nothing else reaches the top edge
+    SDL_FreeSurface(hand);
+
+    // The veil covers every pixel of the screen.
+    SDL_Surface* veil = loadRgba("black_screen.png");
+    ASSERT_NE(veil, nullptr);
+    for (int y = 0; y < veil->h; y += 17)
+        for (int x = 0; x < veil->w; x += 17) ASSERT_GT(alpha(veil, x, y), 0) << x << "," << y;
+    SDL_FreeSurface(veil);
+
+    // In the wedding-night room the phone (303, 286) and the milk glass (374, 285) stand apart.
+    SDL_Surface* phone = loadRgba("Phone_On.png");
+    SDL_Surface* milk = loadRgba("level_1_Milk_Glass.png");
+    ASSERT_TRUE(phone && milk);
+    EXPECT_LT(303 + phone->w / 2.0, 374 - milk->w / 2.0);
+    SDL_FreeSurface(phone);
+    SDL_FreeSurface(milk);
+
+    // Dragged onto the camera, the towel's box holds the camera point (188, 141) when the
+    // finger is on the camera picture; the camera picture is drawn at that point.
+    SDL_Surface* cam = loadRgba("Table_1Camera.png");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_GT(alphaAt(cam, 189, 139, 188, 141), 0);
+    SDL_FreeSurface(cam);
+}
+
+TEST(GeneratedImages, FontsAreTrueTypeWithTheCharactersTheirTextsNeed) {
+    FT_Library lib;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    struct Want {
+        const char* name;
+        std::u32string chars;
+    } wants[] = {
+        {"BD_Cartoon_Shout_0.ttf", U"Loading..."},
+        {"ERASBD_0.TTF", U"0123456789 : Tap on the Oil + Salt + Eggs."},
+        // The level-3 story has an em dash; the chat has apostrophes.
+        {"segoepr.ttf", U"Honeymoon Plans \u2014 it's (160) ABCXYZ abcxyz 0123456789,.!?"},
+        {"debussy.ttf", U"0123456789 :"},
+        {"DejaVuSans.ttf", U"ABC abc 0123456789"},
+    };
+    for (const Want& w : wants) {
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(lib, (assets() / w.name).string().c_str(), 0, &face), 0) << w.name;
+        FT_ULong length = 0;
+        // Real TrueType outlines: a glyf table, not CFF.
+        EXPECT_EQ(FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length), 0) << w.name;
+        EXPECT_GT(length, 0u) << w.name;
+        for (char32_t ch : w.chars) {
+            if (ch == U' ') continue;
+            EXPECT_NE(FT_Get_Char_Index(face, ch), 0u)
+                << w.name << " lacks U+" << std::hex << static_cast<unsigned>(ch);
+        }
+        EXPECT_TRUE(fs::exists(assets() / (std::string(w.name) + ".copyright.txt"))) << w.name;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(lib);
+}
+
+TEST(GeneratedImages, ParticleListsParseAndNameTheirTextures) {
+    for (const char* name : {"MV_ToolCompleteParticle.plist", "fallingstar.plist", "Complete_Particle.plist",
+                             "KitchenSmoke1.plist", "kissHearts.plist", "hint.plist"}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((assets() / name).string().c_str())) << name;
+        pugi::xml_node dict = doc.child("plist").child("dict");
+        ASSERT_TRUE(dict) << name;
+        std::map<std::string, std::string> values;
+        for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key"))
+            values[key.text().get()] = key.next_sibling().text().get();
+        for (const char* required : {"maxParticles", "duration", "emitterType", "particleLifespan",
+                                     "startParticleSize", "startColorRed", "blendFuncSource",
+                                     "blendFuncDestination", "textureFileName"}) {
+            EXPECT_EQ(values.count(required), 1u) << name << " lacks " << required;
+        }
+        EXPECT_GT(std::stoi(values["maxParticles"]), 0) << name;
+        EXPECT_TRUE(load(values["textureFileName"]).ok) << name << ": " << values["textureFileName"];
+    }
+}
+
+TEST(GeneratedImages, ASecondRunWritesTheSameBytes) {
+    const char* bin = std::getenv("LV_BINARY_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::path tool = fs::path(bin) / "tools" / "images" / "lv_make_images";
+    ASSERT_TRUE(fs::exists(tool)) << tool;
+    fs::path again = fs::temp_directory_path() / ("lv_images_again_" + std::to_string(::getpid()));
+    fs::remove_all(again);
+    // The tool keeps font caches to the end of the process; leaks there are not ours to judge.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + tool.string() + "' '" + again.string() + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<std::string> differ;
+    for (const std::string& name : manifest()) {
+        if (slurp(assets() / name) != slurp(again / name)) differ.push_back(name);
+    }
+    fs::remove_all(again);
+    EXPECT_TRUE(differ.empty()) << differ.size() << " files differ, first " << differ.front();
+}
+
+}  // namespace
