@@ -3,9 +3,9 @@
 // uniforms, and a cache by name holding the default sprite program.
 //
 // What a program sees: attribute a_position (vec4; x and y are already in clip space, the
-// renderer projects vertices on the CPU, so `gl_Position = a_position;` is the whole transform),
-// a_color (vec4, premultiplied RGBA 0..1) and a_texCoord (vec2); the texture is the sampler
-// uniform u_texture on unit 0.
+// renderer projects vertices on the CPU, so `gl_Position = a_position;` is the whole transform;
+// a program that declares `uniform mat4 u_MVPMatrix` gets the identity there), a_color (vec4,
+// premultiplied RGBA 0..1) and a_texCoord (vec2); the texture is the sampler u_texture, unit 0.
 #pragma once
 
 #include <cstdint>

@@ -69,10 +69,22 @@ GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) 
     device::deleteTexture = deleteTextureGl;
     device::deleteProgram = deleteProgramGl;
     device::deleteFramebuffer = deleteFramebufferGl;
-    GLuint buffers[2] = {};
-    glGenBuffers(2, buffers);
+    GLuint buffers[4] = {};
+    glGenBuffers(4, buffers);
     vbo_ = buffers[0];
     ibo_ = buffers[1];
+    blitVbo_ = buffers[2];
+    blitIbo_ = buffers[3];
+    // The frame texture's rows run bottom-up, so v follows y.
+    const Vertex quad[4] = {{{-1, -1}, {}, {0, 0}},
+                            {{1, -1}, {}, {1, 0}},
+                            {{1, 1}, {}, {1, 1}},
+                            {{-1, 1}, {}, {0, 1}}};
+    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, white);
     setFrameSize(width, height);
@@ -83,8 +95,8 @@ GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) 
 
 GlRenderer::~GlRenderer() {
     if (device::contextGeneration == generation_) {
-        GLuint buffers[2] = {vbo_, ibo_};
-        glDeleteBuffers(2, buffers);
+        GLuint buffers[4] = {vbo_, ibo_, blitVbo_, blitIbo_};
+        glDeleteBuffers(4, buffers);
         GLuint textures[2] = {white_, frameTex_};
         glDeleteTextures(2, textures);
         glDeleteFramebuffers(1, &frameFbo_);
@@ -247,6 +259,13 @@ bool GlRenderer::useProgram(Program* p) {
         if (sampler >= 0) {
             glUniform1i(sampler, 0);
         }
+        // Vertices arrive projected already; a program written with a projection matrix gets
+        // the identity.
+        const GLint mvp = glGetUniformLocation(prog, "u_MVPMatrix");
+        if (mvp >= 0) {
+            const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
+        }
         boundProgram_ = nullptr;
     }
     if (boundProgram_ != p) {
@@ -293,23 +312,43 @@ void GlRenderer::drawTriangles(std::vector<Vertex>& vertices, const std::vector<
         glBlendFunc(blend.src, blend.dst);
         boundBlend_ = blend;
     }
+    const size_t vbytes = vertices.size() * sizeof(Vertex);
+    const size_t ibytes = indices.size() * sizeof(uint16_t);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    if (vboOffset_ + vbytes > vboCapacity_) {
+        vboCapacity_ = std::max<size_t>({vboCapacity_, vbytes, 1 << 20});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        vboOffset_ = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboOffset_),
+                    static_cast<GLsizeiptr>(vbytes), vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STREAM_DRAW);
+    if (iboOffset_ + ibytes > iboCapacity_) {
+        iboCapacity_ = std::max<size_t>({iboCapacity_, ibytes, 1 << 18});
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
+                     GL_STREAM_DRAW);
+        iboOffset_ = 0;
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(iboOffset_),
+                    static_cast<GLsizeiptr>(ibytes), indices.data());
+    setAttributes(vboOffset_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(iboOffset_));
+    vboOffset_ += vbytes;
+    iboOffset_ += (ibytes + 3) & ~size_t{3};
+}
+
+void GlRenderer::setAttributes(size_t byteOffset) {
     glEnableVertexAttribArray(Program::kPosition);
     glEnableVertexAttribArray(Program::kColor);
     glEnableVertexAttribArray(Program::kTexCoord);
     glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
+                          reinterpret_cast<const void*>(byteOffset + offsetof(Vertex, pos)));
     glVertexAttribPointer(Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          reinterpret_cast<const void*>(byteOffset + offsetof(Vertex, color)));
     glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, tex)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+                          reinterpret_cast<const void*>(byteOffset + offsetof(Vertex, tex)));
 }
 
 void GlRenderer::applyScissor(const std::optional<Rect>& world) {
@@ -385,29 +424,13 @@ void GlRenderer::blitFrame(int w, int h) {
     if (!useProgram(p)) {
         return;
     }
-    // The frame texture's rows run bottom-up, so v follows y.
-    const Vertex quad[4] = {{{-1, -1}, {}, {0, 0}},
-                            {{1, -1}, {}, {1, 0}},
-                            {{1, 1}, {}, {1, 1}},
-                            {{-1, 1}, {}, {0, 1}}};
-    const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTex_);
     glBlendFunc(GL_ONE, GL_ZERO);
     boundBlend_.reset();
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
-    glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, pos)));
-    glVertexAttribPointer(Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, tex)));
-    glEnableVertexAttribArray(Program::kPosition);
-    glEnableVertexAttribArray(Program::kColor);
-    glEnableVertexAttribArray(Program::kTexCoord);
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);
+    setAttributes(0);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     applyColorMask();
 }

@@ -45,11 +45,16 @@ private:
     bool useProgram(Program* program);
     unsigned framebufferOf(RenderTarget* target);
     void makeFrameBuffer();
+    void setAttributes(size_t byteOffset);
 
     uint64_t generation_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
     unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
+    unsigned blitVbo_ = 0, blitIbo_ = 0;
+    // The vertex and index buffers are filled front to back, batch after batch, and orphaned
+    // when full: no batch waits for the GPU to finish reading an earlier one.
+    size_t vboCapacity_ = 0, vboOffset_ = 0, iboCapacity_ = 0, iboOffset_ = 0;
     // The bound pass: its size in world units and in pixels.
     float worldW_ = 1024, worldH_ = 768;
     int pixelW_ = 0, pixelH_ = 0;
