@@ -75,14 +75,16 @@ void weddingSet(SkeletonBuilder& b, const Person& p, double leanDir) {
 
 SkeletonBuilder coupleGirl() {
     SkeletonBuilder b("couple_girl");
-    const Person p = addPerson(b, "", "", 0, 0, 300, bride());
+    // Drawn a little right of the origin: the packing level puts her at (-80, -20) and still
+    // shows her at the left edge, while the couple screens keep the pair together.
+    const Person p = addPerson(b, "", "", 60, 0, 300, bride());
     weddingSet(b, p, 1);  // she stands right of the groom and leans left
     return b;
 }
 
 SkeletonBuilder coupleBoy() {
     SkeletonBuilder b("couple_Boy");
-    const Person p = addPerson(b, "", "", 0, 0, 315, groom());
+    const Person p = addPerson(b, "", "", 60, 0, 315, groom());  // same offset as the bride
     weddingSet(b, p, -1);
     return b;
 }

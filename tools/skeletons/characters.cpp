@@ -236,12 +236,15 @@ void drawLeg(cairo_t* cr, double w, double h, const Look& look) {
 void drawArm(cairo_t* cr, double w, double h, const Look& look) {
     const bool longSleeve =
         look.extra == Look::Groom || look.extra == Look::Office || look.extra == Look::Bride;
-    const double sleeve = longSleeve ? 0.82 : 0.38;
+    // Dress-up bodies have bare arms, so every chosen top reads the same on them.
+    const double sleeve = look.plainTop ? 0.0 : (longSleeve ? 0.82 : 0.38);
     roundedRect(cr, w * 0.12, h * 0.02, w * 0.76, h * 0.86, w * 0.35);
     fillStroke(cr, look.skin, kLine, 2);
-    roundedRect(cr, w * 0.05, 0, w * 0.9, h * sleeve, w * 0.4);
-    const unsigned sleeveColor = look.extra == Look::Bride ? 0xfaf4ff : look.top;
-    fillStroke(cr, sleeveColor, darker(sleeveColor, 0.55), 2);
+    if (sleeve > 0) {
+        roundedRect(cr, w * 0.05, 0, w * 0.9, h * sleeve, w * 0.4);
+        const unsigned sleeveColor = look.extra == Look::Bride ? 0xfaf4ff : look.top;
+        fillStroke(cr, sleeveColor, darker(sleeveColor, 0.55), 2);
+    }
     ellipse(cr, w * 0.5, h * 0.9, w * 0.42, w * 0.42);
     fillStroke(cr, look.skin, kLine, 2);
 }
@@ -537,13 +540,24 @@ Draw tshirt(int n) {
         cairo_save(cr);
         cairo_rectangle(cr, w * 0.16, h * 0.12, w * 0.68, h * 0.84);
         cairo_clip(cr);
-        if (n % 5 == 0) {  // a number on the chest
-            cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                                   CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(cr, h * 0.4);
+        if (n % 5 == 0) {  // a sports number on the chest, drawn as strokes
+            cairo_set_line_width(cr, w * 0.07);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             setColor(cr, 0xffffff);
-            cairo_move_to(cr, w * 0.3, h * 0.7);
-            cairo_show_text(cr, std::to_string(n).c_str());
+            const double top = h * 0.3, bottom = h * 0.72, mid = (top + bottom) / 2;
+            if (n == 10) {
+                cairo_move_to(cr, w * 0.3, top + h * 0.05);
+                cairo_line_to(cr, w * 0.36, top);
+                cairo_line_to(cr, w * 0.36, bottom);
+                ellipse(cr, w * 0.6, mid, w * 0.12, (bottom - top) / 2);
+            } else {
+                cairo_move_to(cr, w * 0.62, top);
+                cairo_line_to(cr, w * 0.4, top);
+                cairo_line_to(cr, w * 0.38, mid);
+                cairo_curve_to(cr, w * 0.7, mid - h * 0.05, w * 0.7, bottom + h * 0.03,
+                               w * 0.38, bottom);
+            }
+            cairo_stroke(cr);
         } else {
             pattern(cr, w, h, n, c);
         }
