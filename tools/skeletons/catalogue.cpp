@@ -113,7 +113,6 @@ SkeletonBuilder hearts(const std::string& name) {
         const double phase = i * T / 6;
         const double rise = 420;
         std::vector<Key> tr;
-        std::vector<std::pair<double, std::string>> col;
         const double tTop = T - phase;  // when it reaches the top and starts again
         tr.push_back({0, std::sin(i) * 20, rise * phase / T});
         tr.push_back({tTop - 0.001, std::sin(i + 1.0) * 20, rise});
@@ -123,7 +122,6 @@ SkeletonBuilder hearts(const std::string& name) {
         a.translate(bone, tr);
         a.scale(bone, {{0, 0.9, 0.9}, {T / 4, 1.15, 1.15}, {T / 2, 0.9, 0.9},
                        {3 * T / 4, 1.15, 1.15}, {T, 0.9, 0.9}});
-        (void)col;
     }
     b.animation("Animation", a, T);
     return b;
