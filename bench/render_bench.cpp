@@ -28,7 +28,9 @@ using namespace lv;
 constexpr int kSprites = 500;
 constexpr int kTextures = 4;
 
-std::string textureName(int i) { return "bench_" + std::to_string(i) + ".png"; }
+std::string textureName(int i) {
+    return "bench_" + std::to_string(i) + ".png";
+}
 
 struct World {
     std::unique_ptr<GraphicsContext> gl;
@@ -83,7 +85,8 @@ RefPtr<Scene> makeScene(bool grouped, std::vector<int>& textureOf) {
         Sprite* s = Sprite::create(textureName(t));
         s->setPosition(static_cast<float>((i * 37) % 1024), static_cast<float>((i * 53) % 768));
         s->setRotation(static_cast<float>((i * 29) % 360));
-        s->setScale(0.5f + static_cast<float>(i % 7) * 0.2f, 0.6f + static_cast<float>(i % 5) * 0.15f);
+        s->setScale(0.5f + static_cast<float>(i % 7) * 0.2f,
+                    0.6f + static_cast<float>(i % 5) * 0.15f);
         scene->addChild(s);
     }
     AutoreleasePool::instance().drain();

@@ -8,7 +8,9 @@
 
 namespace lv {
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& fileName) {
     Sprite* s = new Sprite();
@@ -32,9 +34,9 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     Sprite* s = new Sprite();
-    const Rect whole = texture ? Rect(0, 0, texture->getContentSize().width,
-                                      texture->getContentSize().height)
-                               : Rect();
+    const Rect whole =
+        texture ? Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height)
+                : Rect();
     if (!s->initWithTexture(texture, whole)) {
         s->release();
         return nullptr;
@@ -82,8 +84,8 @@ void Sprite::setTexture(Texture* texture) {
         texture_ = texture;
     }
     if (texture_) {
-        setTextureRect(Rect(0, 0, texture_->getContentSize().width,
-                            texture_->getContentSize().height));
+        setTextureRect(
+            Rect(0, 0, texture_->getContentSize().width, texture_->getContentSize().height));
     }
 }
 

@@ -15,7 +15,7 @@ class Texture;
 class Program;
 
 class Sprite : public Node {
-public:
+  public:
     // A sprite with no texture (draws nothing until it gets one).
     static Sprite* create();
     // The whole image; a missing file shows the cache's placeholder.
@@ -65,7 +65,7 @@ public:
 
     Sprite() = default;
 
-private:
+  private:
     Texture* texture_ = nullptr;  // retained
     Rect rect_;
     bool flippedX_ = false, flippedY_ = false;

@@ -35,9 +35,10 @@ void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
                                 {{s.width, s.height}, c, {0, 0}},
                                 {{0, s.height}, c, {0, 0}}};
         renderer_->setGlobalZ(0);
-        renderer_->addQuad(quad, nullptr,
-                           ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
-                           BlendFunc::alphaPremultiplied());
+        renderer_->addQuad(
+            quad, nullptr,
+            ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
+            BlendFunc::alphaPremultiplied());
         renderer_->render();
     }
     if (context_) {

@@ -11,7 +11,7 @@ namespace lv {
 class GraphicsContext;
 
 class SceneFrameDrawer final : public FrameDrawer {
-public:
+  public:
     // Frames drawn into a graphics context's window or offscreen frame.
     explicit SceneFrameDrawer(GraphicsContext& context);
     // Frames only queued and executed on a renderer (the null backend).
@@ -20,7 +20,7 @@ public:
     void drawFrame(Node& scene, Color4B veil) override;
     int framesDrawn() const { return frames_; }
 
-private:
+  private:
     GraphicsContext* context_ = nullptr;
     Renderer* renderer_;
     int frames_ = 0;

@@ -63,7 +63,9 @@ std::shared_ptr<Program> Program::createFromSource(std::string vertexSource,
     return p;
 }
 
-Program::~Program() { device::release(device::deleteProgram, handle_, handleContext_); }
+Program::~Program() {
+    device::release(device::deleteProgram, handle_, handleContext_);
+}
 
 void Program::setUniformInt(const std::string& name, int value) {
     Uniform& u = uniforms_[name];

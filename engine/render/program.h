@@ -17,7 +17,7 @@
 namespace lv {
 
 class Program {
-public:
+  public:
     enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2 };
 
     // From two asset files; the files are read now and compiled on first use by the gl backend.
@@ -42,7 +42,7 @@ public:
     const std::string& vertexSource() const { return vertexSource_; }
     const std::string& fragmentSource() const { return fragmentSource_; }
 
-private:
+  private:
     friend class GlRenderer;  // builds, binds and feeds uniforms in its own context
     Program() = default;
 
@@ -62,7 +62,7 @@ private:
 };
 
 class ProgramCache {
-public:
+  public:
     // Name of the default sprite program (position, texture, colour; modulate the texture by the
     // vertex colour). Always present.
     static constexpr const char* kDefaultSprite = "position_texture_color";
@@ -73,7 +73,7 @@ public:
     std::shared_ptr<Program> getProgram(const std::string& name);
     void addProgram(const std::string& name, std::shared_ptr<Program> program);
 
-private:
+  private:
     ProgramCache();
     std::unordered_map<std::string, std::shared_ptr<Program>> programs_;
 };

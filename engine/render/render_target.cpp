@@ -31,9 +31,15 @@ RenderTarget::~RenderTarget() {
     device::release(device::deleteFramebuffer, framebuffer_, framebufferContext_);
 }
 
-void RenderTarget::begin(Color4F clear) { renderer_->beginTarget(this, true, clear); }
-void RenderTarget::beginWithoutClear() { renderer_->beginTarget(this, false, {}); }
-void RenderTarget::end() { renderer_->endTarget(this); }
+void RenderTarget::begin(Color4F clear) {
+    renderer_->beginTarget(this, true, clear);
+}
+void RenderTarget::beginWithoutClear() {
+    renderer_->beginTarget(this, false, {});
+}
+void RenderTarget::end() {
+    renderer_->endTarget(this);
+}
 
 std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
@@ -61,8 +67,8 @@ bool savePng(const std::string& fileName, int width, int height, const uint8_t* 
              bool premultiplied) {
     const std::string path =
         !fileName.empty() && fileName[0] == '/' ? fileName : files::writablePath(fileName);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log("png: cannot make a %dx%d image: %s", width, height, SDL_GetError());
         return false;
@@ -70,7 +76,8 @@ bool savePng(const std::string& fileName, int width, int height, const uint8_t* 
     SDL_LockSurface(surface);
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = rgbaBottomUp + static_cast<size_t>(height - 1 - y) * width * 4;
-        auto* dst = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        auto* dst =
+            static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = src + x * 4;
             uint8_t* q = dst + x * 4;

@@ -15,7 +15,7 @@
 namespace lv {
 
 class RenderTarget {
-public:
+  public:
     // A target on the current renderer (width and height at least 1).
     static std::shared_ptr<RenderTarget> create(int width, int height);
     ~RenderTarget();
@@ -41,7 +41,7 @@ public:
     // relative name goes to the writable folder. False (logged) on the null backend or failure.
     bool saveToFile(const std::string& fileName);
 
-private:
+  private:
     friend class GlRenderer;
     RenderTarget(Renderer* renderer, int width, int height);
 

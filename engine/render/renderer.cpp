@@ -27,7 +27,9 @@ Renderer* Renderer::current() {
     }
     return g_current;
 }
-void Renderer::setCurrent(Renderer* renderer) { g_current = renderer; }
+void Renderer::setCurrent(Renderer* renderer) {
+    g_current = renderer;
+}
 
 Renderer::Renderer() {
     passes_.emplace_back();
@@ -67,7 +69,9 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     passes_[passStack_.back()].commands.push_back(std::move(c));
 }
 
-void Renderer::addCustom(std::function<void()> fn) { addCustom(globalZ_, std::move(fn)); }
+void Renderer::addCustom(std::function<void()> fn) {
+    addCustom(globalZ_, std::move(fn));
+}
 
 void Renderer::addCustom(float globalZ, std::function<void()> fn) {
     Command c;
@@ -189,70 +193,73 @@ void Renderer::executePass(std::vector<Pass>& passes, int index,
     for (Command& c : cmds) {
         ++stats_.commands;
         switch (c.kind) {
-        case Command::Kind::Triangles: {
-            Program* program = c.program;
-            if (!program) {
-                program = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
+            case Command::Kind::Triangles: {
+                Program* program = c.program;
+                if (!program) {
+                    program =
+                        ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
+                }
+                if (!batchVertices_.empty() &&
+                    (c.texture != batchTexture_ || program != batchProgram_ ||
+                     !(c.blend == batchBlend_) ||
+                     batchVertices_.size() + c.vertexCount > kMaxBatchVertices)) {
+                    flushBatch();
+                }
+                batchTexture_ = c.texture;
+                batchProgram_ = program;
+                batchBlend_ = c.blend;
+                const auto base = static_cast<uint16_t>(batchVertices_.size());
+                batchVertices_.insert(batchVertices_.end(), vertices.begin() + c.firstVertex,
+                                      vertices.begin() + c.firstVertex + c.vertexCount);
+                for (uint32_t i = 0; i < c.indexCount; ++i) {
+                    const uint16_t idx = indices[c.firstIndex + i];
+                    batchIndices_.push_back(
+                        static_cast<uint16_t>(base + std::min<uint32_t>(idx, c.vertexCount - 1)));
+                }
+                break;
             }
-            if (!batchVertices_.empty() &&
-                (c.texture != batchTexture_ || program != batchProgram_ ||
-                 !(c.blend == batchBlend_) ||
-                 batchVertices_.size() + c.vertexCount > kMaxBatchVertices)) {
+            case Command::Kind::Custom:
                 flushBatch();
+                if (c.fn) {
+                    c.fn();
+                }
+                break;
+            case Command::Kind::PushScissor: {
+                flushBatch();
+                Rect r = c.rect;
+                if (!scissorStack_.empty()) {
+                    const Rect& o = scissorStack_.back();
+                    const float x0 = std::max(r.minX(), o.minX()),
+                                y0 = std::max(r.minY(), o.minY());
+                    const float x1 = std::min(r.maxX(), o.maxX()),
+                                y1 = std::min(r.maxY(), o.maxY());
+                    r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+                }
+                scissorStack_.push_back(r);
+                applyScissor(r);
+                break;
             }
-            batchTexture_ = c.texture;
-            batchProgram_ = program;
-            batchBlend_ = c.blend;
-            const auto base = static_cast<uint16_t>(batchVertices_.size());
-            batchVertices_.insert(batchVertices_.end(), vertices.begin() + c.firstVertex,
-                                  vertices.begin() + c.firstVertex + c.vertexCount);
-            for (uint32_t i = 0; i < c.indexCount; ++i) {
-                const uint16_t idx = indices[c.firstIndex + i];
-                batchIndices_.push_back(
-                    static_cast<uint16_t>(base + std::min<uint32_t>(idx, c.vertexCount - 1)));
-            }
-            break;
-        }
-        case Command::Kind::Custom:
-            flushBatch();
-            if (c.fn) {
-                c.fn();
-            }
-            break;
-        case Command::Kind::PushScissor: {
-            flushBatch();
-            Rect r = c.rect;
-            if (!scissorStack_.empty()) {
-                const Rect& o = scissorStack_.back();
-                const float x0 = std::max(r.minX(), o.minX()), y0 = std::max(r.minY(), o.minY());
-                const float x1 = std::min(r.maxX(), o.maxX()), y1 = std::min(r.maxY(), o.maxY());
-                r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-            }
-            scissorStack_.push_back(r);
-            applyScissor(r);
-            break;
-        }
-        case Command::Kind::PopScissor:
-            flushBatch();
-            if (!scissorStack_.empty()) {
-                scissorStack_.pop_back();
-            }
-            applyScissor(scissorStack_.empty() ? std::nullopt
-                                               : std::optional<Rect>(scissorStack_.back()));
-            break;
-        case Command::Kind::Pass:
-            flushBatch();
-            executePass(passes, c.pass, vertices, indices);
-            // Back to this pass's frame buffer, without clearing it again.
-            {
-                Pass resume = pass;
-                resume.clear = false;
-                resume.commands.clear();
-                beginPass(resume);
-            }
-            applyScissor(scissorStack_.empty() ? std::nullopt
-                                               : std::optional<Rect>(scissorStack_.back()));
-            break;
+            case Command::Kind::PopScissor:
+                flushBatch();
+                if (!scissorStack_.empty()) {
+                    scissorStack_.pop_back();
+                }
+                applyScissor(scissorStack_.empty() ? std::nullopt
+                                                   : std::optional<Rect>(scissorStack_.back()));
+                break;
+            case Command::Kind::Pass:
+                flushBatch();
+                executePass(passes, c.pass, vertices, indices);
+                // Back to this pass's frame buffer, without clearing it again.
+                {
+                    Pass resume = pass;
+                    resume.clear = false;
+                    resume.commands.clear();
+                    beginPass(resume);
+                }
+                applyScissor(scissorStack_.empty() ? std::nullopt
+                                                   : std::optional<Rect>(scissorStack_.back()));
+                break;
         }
     }
     flushBatch();

@@ -57,13 +57,13 @@ struct Vertex {
 };
 
 struct RenderStats {
-    int drawCalls = 0;   // GL draw calls of the last render()
-    int vertices = 0;    // vertices drawn by it
-    int commands = 0;    // commands it executed
+    int drawCalls = 0;  // GL draw calls of the last render()
+    int vertices = 0;   // vertices drawn by it
+    int commands = 0;   // commands it executed
 };
 
 class Renderer {
-public:
+  public:
     // The renderer textures and render targets are made for: the gl renderer of the open
     // graphics context, or a null renderer set by the caller; a process-wide null renderer when
     // none is set. Never null.
@@ -123,7 +123,7 @@ public:
 
     const RenderStats& stats() const { return stats_; }
 
-protected:
+  protected:
     Renderer();
 
     struct Command {

@@ -61,7 +61,9 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     return t;
 }
 
-Texture::~Texture() { device::release(device::deleteTexture, handle_, handleContext_); }
+Texture::~Texture() {
+    device::release(device::deleteTexture, handle_, handleContext_);
+}
 
 void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
     width_ = std::max(width, 0);
@@ -118,6 +120,8 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& kv) { return kv.second->users() == 0; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace lv

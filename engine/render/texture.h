@@ -14,7 +14,7 @@
 namespace lv {
 
 class Texture {
-public:
+  public:
     // Side of the placeholder square given for a missing or undecodable image.
     static constexpr int kPlaceholderSize = 64;
 
@@ -53,7 +53,7 @@ public:
     // A render target's colour buffer: rows run bottom-up, so texture coordinates flip in y.
     bool isFlippedY() const { return flippedY_; }
 
-private:
+  private:
     friend class TextureCache;
     friend class GlRenderer;  // uploads on first draw in its own context
     friend class RenderTarget;
@@ -73,7 +73,7 @@ private:
 };
 
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
 
     // The texture for an image name, loaded once; a missing or undecodable file gives a
@@ -86,7 +86,7 @@ public:
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
-private:
+  private:
     TextureCache() = default;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
 };

@@ -25,7 +25,9 @@ void deleteTextureGl(unsigned h) {
     GLuint t = h;
     glDeleteTextures(1, &t);
 }
-void deleteProgramGl(unsigned h) { glDeleteProgram(h); }
+void deleteProgramGl(unsigned h) {
+    glDeleteProgram(h);
+}
 void deleteFramebufferGl(unsigned h) {
     GLuint f = h;
     glDeleteFramebuffers(1, &f);
@@ -76,10 +78,8 @@ GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) 
     blitVbo_ = buffers[2];
     blitIbo_ = buffers[3];
     // The frame texture's rows run bottom-up, so v follows y.
-    const Vertex quad[4] = {{{-1, -1}, {}, {0, 0}},
-                            {{1, -1}, {}, {1, 0}},
-                            {{1, 1}, {}, {1, 1}},
-                            {{-1, 1}, {}, {0, 1}}};
+    const Vertex quad[4] = {
+        {{-1, -1}, {}, {0, 0}}, {{1, -1}, {}, {1, 0}}, {{1, 1}, {}, {1, 1}}, {{-1, 1}, {}, {0, 1}}};
     const uint16_t idx[6] = {0, 1, 2, 0, 2, 3};
     glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
@@ -205,8 +205,8 @@ unsigned GlRenderer::textureHandle(Texture* t) {
     } else {
         glBindTexture(GL_TEXTURE_2D, t->handle_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width_, t->height_, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, t->pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width_, t->height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels_.data());
     }
     t->dirty_ = false;
     if (t->fromFile_) {

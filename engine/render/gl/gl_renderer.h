@@ -13,7 +13,7 @@
 namespace lv {
 
 class GlRenderer final : public Renderer {
-public:
+  public:
     // Needs a current GL ES 2 context; the frame has width × height pixels.
     GlRenderer(int width, int height);
     ~GlRenderer() override;
@@ -31,7 +31,7 @@ public:
     // Binds the frame again (after presenting), so read-back between frames reads the frame.
     void bindFrame();
 
-protected:
+  protected:
     void beginPass(const Pass& pass) override;
     void endPass(const Pass& pass) override;
     void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
@@ -40,7 +40,7 @@ protected:
     void applyColorMask() override;
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
 
-private:
+  private:
     unsigned textureHandle(Texture* texture);
     bool useProgram(Program* program);
     unsigned framebufferOf(RenderTarget* target);

@@ -73,7 +73,9 @@ GraphicsContext::~GraphicsContext() {
     }
 }
 
-Renderer& GraphicsContext::renderer() { return *renderer_; }
+Renderer& GraphicsContext::renderer() {
+    return *renderer_;
+}
 
 void GraphicsContext::makeCurrent() {
     SDL_GL_MakeCurrent(window_, glContext_);
@@ -84,7 +86,9 @@ void GraphicsContext::beginFrame(Color4F clear) {
     static_cast<GlRenderer&>(*renderer_).beginFrame(clear);
 }
 
-void GraphicsContext::endFrame() { renderer_->render(); }
+void GraphicsContext::endFrame() {
+    renderer_->render();
+}
 
 void GraphicsContext::present() {
     auto& gl = static_cast<GlRenderer&>(*renderer_);

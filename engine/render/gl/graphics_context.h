@@ -15,7 +15,7 @@ struct SDL_Window;
 namespace lv {
 
 class GraphicsContext {
-public:
+  public:
     // Opens a window (or an offscreen surface when headless) of width × height pixels with a GL
     // ES 2 context and makes its renderer current. Null and one log line on failure.
     static std::unique_ptr<GraphicsContext> open(int width, int height, bool headless,
@@ -43,7 +43,7 @@ public:
     // Makes this context current again (after another GL user, e.g. an SDL renderer, ran).
     void makeCurrent();
 
-private:
+  private:
     GraphicsContext() = default;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;

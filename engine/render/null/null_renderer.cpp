@@ -8,7 +8,7 @@ namespace lv {
 namespace {
 
 class NullRenderer final : public Renderer {
-public:
+  public:
     bool drawsPixels() const override { return false; }
 
     bool readPixels(int x, int y, int w, int h, uint8_t* out) override {
@@ -16,7 +16,7 @@ public:
         return false;
     }
 
-protected:
+  protected:
     void beginPass(const Pass&) override {}
     void endPass(const Pass&) override {}
     void drawTriangles(std::vector<Vertex>&, const std::vector<uint16_t>&, Texture*, Program*,
@@ -31,6 +31,8 @@ protected:
 
 }  // namespace
 
-std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> createNullRenderer() {
+    return std::make_unique<NullRenderer>();
+}
 
 }  // namespace lv

@@ -56,8 +56,8 @@ inline void writeSolid(const std::string& name, int w, int h, Color4B c) {
 }
 
 inline std::string str(Color4B c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
-           "," + std::to_string(c.a) + ")";
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(c.a) + ")";
 }
 
 inline ::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 2) {

@@ -21,7 +21,7 @@ using test::at;
 using test::near;
 
 class GlRender : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         test::makeTempAssets("gl");
         context = GraphicsContext::open(512, 384, true).release();
@@ -65,15 +65,30 @@ TEST_F(GlRender, BlendFunctionsCombineWithWhatIsThere) {
         Color4B want;
     };
     const Case cases[] = {
-        {"premultiplied opaque replaces", {0, 0, 1, 1}, {255, 0, 0, 255},
-         BlendFunc::alphaPremultiplied(), {255, 0, 0, 255}},
-        {"premultiplied half over blue", {0, 0, 1, 1}, {128, 0, 0, 128},
-         BlendFunc::alphaPremultiplied(), {128, 0, 127, 255}},
-        {"additive adds", {0, 0, 100 / 255.f, 1}, {200, 10, 0, 255}, BlendFunc::additive(),
-         {200, 10, 100, 255}},
-        {"additive saturates", {0.5f, 0, 0, 1}, {200, 0, 0, 255}, BlendFunc::additive(),
+        {"premultiplied opaque replaces",
+         {0, 0, 1, 1},
+         {255, 0, 0, 255},
+         BlendFunc::alphaPremultiplied(),
          {255, 0, 0, 255}},
-        {"disabled copies alpha too", {1, 1, 1, 1}, {0, 0, 0, 0}, BlendFunc::disabled(),
+        {"premultiplied half over blue",
+         {0, 0, 1, 1},
+         {128, 0, 0, 128},
+         BlendFunc::alphaPremultiplied(),
+         {128, 0, 127, 255}},
+        {"additive adds",
+         {0, 0, 100 / 255.f, 1},
+         {200, 10, 0, 255},
+         BlendFunc::additive(),
+         {200, 10, 100, 255}},
+        {"additive saturates",
+         {0.5f, 0, 0, 1},
+         {200, 0, 0, 255},
+         BlendFunc::additive(),
+         {255, 0, 0, 255}},
+        {"disabled copies alpha too",
+         {1, 1, 1, 1},
+         {0, 0, 0, 0},
+         BlendFunc::disabled(),
          {0, 0, 0, 0}},
     };
     auto target = RenderTarget::create(16, 16);
@@ -204,17 +219,21 @@ TEST_F(GlRender, ScissorClipsNestedAndInWorldCoordinates) {
 TEST_F(GlRender, ProgramFromFilesTakesIntUniformsAndFixedAttributeLocations) {
     // Declared in an order that would give other locations if they were not bound.
     std::FILE* f = std::fopen(files::assetPath("Solid.vsh").c_str(), "w");
-    std::fputs("attribute vec2 a_texCoord;\nattribute vec4 a_color;\nattribute vec4 a_position;\n"
-               "varying vec2 v_uv;\nvoid main() { gl_Position = a_position; v_uv = a_texCoord; }\n",
-               f);
+    // Written with a projection matrix, as shader files usually are.
+    std::fputs(
+        "attribute vec2 a_texCoord;\nattribute vec4 a_color;\nattribute vec4 a_position;\n"
+        "uniform mat4 u_MVPMatrix;\nvarying vec2 v_uv;\n"
+        "void main() { gl_Position = u_MVPMatrix * a_position; v_uv = a_texCoord; }\n",
+        f);
     std::fclose(f);
     f = std::fopen(files::assetPath("Solid.fsh").c_str(), "w");
-    std::fputs("precision mediump float;\nvarying vec2 v_uv;\nuniform sampler2D u_texture;\n"
-               "uniform int u_color_red;\nuniform int u_color_blue;\nuniform float u_gain;\n"
-               "void main() { float a = texture2D(u_texture, v_uv).a;\n"
-               "  gl_FragColor = vec4(float(u_color_red) / 255.0, 0.0,"
-               " float(u_color_blue) / 255.0, 1.0) * a * u_gain; }\n",
-               f);
+    std::fputs(
+        "precision mediump float;\nvarying vec2 v_uv;\nuniform sampler2D u_texture;\n"
+        "uniform int u_color_red;\nuniform int u_color_blue;\nuniform float u_gain;\n"
+        "void main() { float a = texture2D(u_texture, v_uv).a;\n"
+        "  gl_FragColor = vec4(float(u_color_red) / 255.0, 0.0,"
+        " float(u_color_blue) / 255.0, 1.0) * a * u_gain; }\n",
+        f);
     std::fclose(f);
     auto program = Program::createFromFiles("Solid.vsh", "Solid.fsh");
     ASSERT_TRUE(program);
@@ -246,7 +265,8 @@ TEST_F(GlRender, ProgramFromFilesTakesIntUniformsAndFixedAttributeLocations) {
 }
 
 TEST_F(GlRender, BrokenShaderDrawsNothingAndLogsOnce) {
-    auto broken = Program::createFromSource("void main() { syntax error }", "void main() {}", "bad");
+    auto broken =
+        Program::createFromSource("void main() { syntax error }", "void main() {}", "bad");
     auto target = RenderTarget::create(4, 4);
     for (int i = 0; i < 2; ++i) {
         target->begin();
@@ -268,8 +288,8 @@ TEST_F(GlRender, ReadBackOutsideTheBufferReadsClearAndFramesStretchTheDesign) {
     auto px = r().readPixels(48, 382, 4, 4);  // straddles the top edge
     ASSERT_TRUE(px);
     EXPECT_TRUE(near(at(*px, 4, 0, 0), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(near(at(*px, 4, 0, 3), {0, 0, 0, 0}, 0));      // above the frame
-    EXPECT_TRUE(near(at(*px, 4, 3, 0), {0, 0, 0, 255}, 0));    // x 51 is past the quad's 50
+    EXPECT_TRUE(near(at(*px, 4, 0, 3), {0, 0, 0, 0}, 0));    // above the frame
+    EXPECT_TRUE(near(at(*px, 4, 3, 0), {0, 0, 0, 255}, 0));  // x 51 is past the quad's 50
 
     ASSERT_TRUE(r().saveScreenshot("frame.png"));
     SDL_Surface* png = IMG_Load(files::writablePath("frame.png").c_str());

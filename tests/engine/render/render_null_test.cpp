@@ -14,7 +14,7 @@ namespace lv {
 namespace {
 
 class NullRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::makeTempAssets("null");
         renderer = createNullRenderer();

@@ -7,7 +7,9 @@
 
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/frame_drawer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -23,7 +25,7 @@ constexpr Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255,
 constexpr Color4B kClear{0, 0, 0, 0};
 
 class SpriteRender : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         test::makeTempAssets("sprite");
         context = GraphicsContext::open(64, 48, true).release();
@@ -73,7 +75,8 @@ TEST_F(SpriteRender, LandsWhereItsTransformPutsIt) {
         std::vector<Sample> samples;
     };
     const Case cases[] = {
-        {"centred anchor", [](Node&, Sprite& s) { s.setPosition(50, 50); },
+        {"centred anchor",
+         [](Node&, Sprite& s) { s.setPosition(50, 50); },
          {{45, 50, kRed}, {55, 53, kGreen}, {55, 46, kBlue}, {38, 50, kClear}, {50, 56, kClear}}},
         {"anchor at the corner",
          [](Node&, Sprite& s) {
@@ -136,25 +139,37 @@ TEST_F(SpriteRender, OpacityTintAndTransparencyChangeItsPixels) {
     };
     const Case cases[] = {
         {"as drawn", "white.png", [](Node&, Sprite&) {}, {{5, 5, {255, 255, 255, 255}}}},
-        {"half opacity", "white.png", [](Node&, Sprite& s) { s.setOpacity(128); },
+        {"half opacity",
+         "white.png",
+         [](Node&, Sprite& s) { s.setOpacity(128); },
          {{5, 5, {128, 128, 128, 128}}}},
-        {"opacity 0 leaves nothing", "white.png", [](Node&, Sprite& s) { s.setOpacity(0); },
+        {"opacity 0 leaves nothing",
+         "white.png",
+         [](Node&, Sprite& s) { s.setOpacity(0); },
          {{5, 5, kClear}}},
-        {"red tint", "white.png", [](Node&, Sprite& s) { s.setColor({255, 0, 0}); },
+        {"red tint",
+         "white.png",
+         [](Node&, Sprite& s) {
+             s.setColor({255, 0, 0});
+         },
          {{5, 5, kRed}}},
-        {"blue tint at opacity 51", "white.png",
+        {"blue tint at opacity 51",
+         "white.png",
          [](Node&, Sprite& s) {
              s.setColor({0, 0, 255});
              s.setOpacity(51);
          },
          {{5, 5, {0, 0, 51, 51}}}},
-        {"a cascading parent's opacity", "white.png",
+        {"a cascading parent's opacity",
+         "white.png",
          [](Node& parent, Sprite&) {
              parent.setCascadeOpacityEnabled(true);
              parent.setOpacity(128);
          },
          {{5, 5, {128, 128, 128, 128}}}},
-        {"transparent texels stay clear", "half.png", [](Node&, Sprite& s) { s.setOpacity(254); },
+        {"transparent texels stay clear",
+         "half.png",
+         [](Node&, Sprite& s) { s.setOpacity(254); },
          {{2, 5, {254, 254, 254, 254}}, {8, 5, kClear}}},
     };
     for (const Case& c : cases) {
@@ -181,6 +196,33 @@ TEST_F(SpriteRender, TextureRectAndReplacedTextureDrawTheirPart) {
     EXPECT_EQ(s->getContentSize(), Size(10, 10));
     px = drawAlone(*s, 10, 10);
     EXPECT_TRUE(near(at(px, 10, 5, 8), {255, 255, 255, 255}, 0));
+}
+
+TEST_F(SpriteRender, FrameDrawerStretchesTheSceneAndLaysTheVeilOverIt) {
+    // The 64 × 48 frame shows the whole 1024 × 768 design: 16 design units a pixel.
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Sprite> left = Sprite::create("white.png");
+    left->setAnchorPoint({0, 0});
+    left->setScale(51.2f, 76.8f);  // the design's left half
+    scene->addChild(left.get());
+    SceneFrameDrawer drawer(*context);
+    struct Case {
+        Color4B veil;
+        Color4B left, right;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, {0, 0, 0, 255}},
+        {{0, 0, 0, 128}, {127, 127, 127, 255}, {0, 0, 0, 255}},
+        {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        drawer.drawFrame(*scene, c.veil);
+        auto px = context->renderer().readPixels(0, 0, 64, 48);
+        ASSERT_TRUE(px);
+        EXPECT_TRUE(near(at(*px, 64, 31, 40), c.left, 1)) << int(c.veil.a);
+        EXPECT_TRUE(near(at(*px, 64, 32, 5), c.right, 1)) << int(c.veil.a);
+    }
+    EXPECT_EQ(drawer.framesDrawn(), 3);
 }
 
 }  // namespace

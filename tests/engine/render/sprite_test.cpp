@@ -16,7 +16,7 @@ namespace lv {
 namespace {
 
 class SpriteState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::makeTempAssets("sprite_state");
         test::writeSolid("Phone_On.png", 40, 80, {200, 10, 10, 255});
