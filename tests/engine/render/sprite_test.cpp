@@ -91,6 +91,8 @@ TEST_F(SpriteState, QueuesOneQuadWithItsProgramBlendAndGlobalZ) {
     s->visit(*renderer, Affine::identity());
     renderer->addCustom(4, [&] { order += "after"; });
     renderer->addCustom(3, [&] { order += "same-z-later "; });
+    // Drawing the sprite leaves the renderer's own global z as it was.
+    EXPECT_EQ(renderer->globalZ(), 0);
     renderer->render();
     EXPECT_EQ(order, "before same-z-later after");
     EXPECT_EQ(renderer->stats().commands, 4);
