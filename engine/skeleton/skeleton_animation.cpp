@@ -104,7 +104,9 @@ bool SkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::st
     return loaded_ != nullptr;
 }
 
-bool SkeletonAnimation::isLoaded() const { return loaded_ != nullptr; }
+bool SkeletonAnimation::isLoaded() const {
+    return loaded_ != nullptr;
+}
 
 const skeleton::SkeletonData* SkeletonAnimation::data() const {
     return loaded_ ? &loaded_->data : nullptr;
@@ -140,8 +142,12 @@ bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool lo
     return true;
 }
 
-void SkeletonAnimation::clearTracks() { state_.clearTracks(); }
-void SkeletonAnimation::clearTrack(int track) { state_.clearTrack(track); }
+void SkeletonAnimation::clearTracks() {
+    state_.clearTracks();
+}
+void SkeletonAnimation::clearTrack(int track) {
+    state_.clearTrack(track);
+}
 
 std::string SkeletonAnimation::getCurrentAnimationName(int track) const {
     return state_.current(track);
@@ -157,7 +163,9 @@ void SkeletonAnimation::setBonesToSetupPose() {
     pose_.updateWorldTransforms();
 }
 
-void SkeletonAnimation::setSlotsToSetupPose() { pose_.setSlotsToSetupPose(); }
+void SkeletonAnimation::setSlotsToSetupPose() {
+    pose_.setSlotsToSetupPose();
+}
 
 skeleton::Slot* SkeletonAnimation::findSlot(const std::string& name) {
     const int i = loaded_ ? loaded_->data.findSlot(name) : -1;

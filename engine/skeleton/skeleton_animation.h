@@ -19,7 +19,7 @@ struct Loaded;
 }
 
 class SkeletonAnimation : public Node {
-public:
+  public:
     // A skeleton of the JSON file against the atlas file (asset names), every length multiplied
     // by scale. A missing or malformed file gives an empty skeleton (it draws nothing, its
     // animations and slots are all unknown) and one log line. Never null.
@@ -73,7 +73,7 @@ public:
 
     SkeletonAnimation() = default;
 
-private:
+  private:
     bool initWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale);
     void refreshPose();
 

@@ -18,13 +18,13 @@ namespace lv::skeleton {
 
 struct AtlasRegion {
     std::string name;
-    int page = 0;        // index into Atlas::pages
-    int x = 0, y = 0;    // top-left of the packed rectangle in the page, y down
-    int width = 0;       // packed size, unrotated (as the image was before packing)
+    int page = 0;      // index into Atlas::pages
+    int x = 0, y = 0;  // top-left of the packed rectangle in the page, y down
+    int width = 0;     // packed size, unrotated (as the image was before packing)
     int height = 0;
-    int origWidth = 0;   // size before whitespace was stripped
+    int origWidth = 0;  // size before whitespace was stripped
     int origHeight = 0;
-    int offsetX = 0;     // where the packed image sits inside the original, from its bottom left
+    int offsetX = 0;  // where the packed image sits inside the original, from its bottom left
     int offsetY = 0;
     bool rotated = false;  // stored turned 90 degrees clockwise in the page
     int index = -1;

@@ -29,15 +29,16 @@ int keyBefore(const Keys& keys, float time) {
 // Fraction of the way from key i to key i+1, 0 for a stepped key or the last one.
 template <typename Keys>
 float fraction(const Keys& keys, int i, float time) {
-    if (i < 0 || i + 1 >= static_cast<int>(keys.size()) ||
-        keys[i].curve == CurveKind::Stepped) {
+    if (i < 0 || i + 1 >= static_cast<int>(keys.size()) || keys[i].curve == CurveKind::Stepped) {
         return 0;
     }
     const float span = keys[i + 1].time - keys[i].time;
     return span > 0 ? std::clamp((time - keys[i].time) / span, 0.0f, 1.0f) : 0.0f;
 }
 
-float mix(float a, float b, float t) { return a + (b - a) * t; }
+float mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -236,7 +237,9 @@ bool AnimationState::addAnimation(int track, const AnimationData* anim, bool loo
     return true;
 }
 
-void AnimationState::clearTracks() { tracks_.clear(); }
+void AnimationState::clearTracks() {
+    tracks_.clear();
+}
 
 void AnimationState::clearTrack(int track) {
     if (track >= 0 && track < static_cast<int>(tracks_.size())) tracks_[track] = Track{};
@@ -265,8 +268,8 @@ float AnimationState::sampleTime(const Entry& e) {
 }
 
 void AnimationState::apply(Pose& pose) const {
-    const bool any = std::any_of(tracks_.begin(), tracks_.end(),
-                                 [](const Track& t) { return t.playing; });
+    const bool any =
+        std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.playing; });
     if (!any) return;
     pose.setBonesToSetupPose();
     for (const Track& t : tracks_) {

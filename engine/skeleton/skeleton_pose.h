@@ -34,7 +34,7 @@ struct Quad {
 };
 
 class Pose {
-public:
+  public:
     explicit Pose(const SkeletonData* data = nullptr);
 
     const SkeletonData* data() const { return data_; }
@@ -54,7 +54,7 @@ public:
     // false when nothing is visible.
     bool bounds(const Affine& transform, Rect* out) const;
 
-private:
+  private:
     const SkeletonData* data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
@@ -65,7 +65,7 @@ private:
 void applyAnimation(const AnimationData& anim, float time, Pose& pose);
 
 class AnimationState {
-public:
+  public:
     explicit AnimationState(const SkeletonData* data = nullptr) : data_(data) {}
 
     // Replaces what plays on the track (and what was queued there). Nothing for a missing name.
@@ -87,7 +87,7 @@ public:
     // Time on a track's current entry, 0 for none.
     float trackTime(int track) const;
 
-private:
+  private:
     struct Entry {
         const AnimationData* anim = nullptr;
         bool loop = false;

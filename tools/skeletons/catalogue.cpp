@@ -66,11 +66,15 @@ void addAnim(SkeletonBuilder& b, const std::string& name, const std::vector<Pers
 // A couple character with the wedding animations: idle, a shy wave, a kiss lean that loops, and
 // a happy jump.
 void weddingSet(SkeletonBuilder& b, const Person& p, double leanDir) {
-    addAnim(b, "Animation_1", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
-    addAnim(b, "Animation_2", {p}, [](Anim& a, const Person& q) { wave(a, q, 1.6); }, 1.6);
-    addAnim(b, "Animation_3", {p},
-            [leanDir](Anim& a, const Person& q) { lean(a, q, 1.6, leanDir, true); }, 1.6);
-    addAnim(b, "Animation_4", {p}, [](Anim& a, const Person& q) { jump(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Animation_1", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
+    addAnim(
+        b, "Animation_2", {p}, [](Anim& a, const Person& q) { wave(a, q, 1.6); }, 1.6);
+    addAnim(
+        b, "Animation_3", {p},
+        [leanDir](Anim& a, const Person& q) { lean(a, q, 1.6, leanDir, true); }, 1.6);
+    addAnim(
+        b, "Animation_4", {p}, [](Anim& a, const Person& q) { jump(a, q, 1.2); }, 1.2);
 }
 
 SkeletonBuilder coupleGirl() {
@@ -120,8 +124,11 @@ SkeletonBuilder hearts(const std::string& name) {
         tr.push_back({T, std::sin(i) * 20, rise * phase / T});
         if (phase == 0) tr = {{0, 0, 0}, {T, std::sin(1.0) * 20, rise}};
         a.translate(bone, tr);
-        a.scale(bone, {{0, 0.9, 0.9}, {T / 4, 1.15, 1.15}, {T / 2, 0.9, 0.9},
-                       {3 * T / 4, 1.15, 1.15}, {T, 0.9, 0.9}});
+        a.scale(bone, {{0, 0.9, 0.9},
+                       {T / 4, 1.15, 1.15},
+                       {T / 2, 0.9, 0.9},
+                       {3 * T / 4, 1.15, 1.15},
+                       {T, 0.9, 0.9}});
     }
     b.animation("Animation", a, T);
     return b;
@@ -129,43 +136,57 @@ SkeletonBuilder hearts(const std::string& name) {
 
 SkeletonBuilder relative(const std::string& name, bool girl) {
     SkeletonBuilder b(name);
-    Look l = girl ? casualGirl(0x9b59b6, 0xf39c12, 0x7a4a28) : casualBoy(0x27ae60, 0x6d4c41, 0x3a2a1a);
+    Look l =
+        girl ? casualGirl(0x9b59b6, 0xf39c12, 0x7a4a28) : casualBoy(0x27ae60, 0x6d4c41, 0x3a2a1a);
     if (!girl) l.extra = Look::Cap;
     const Person p = addPerson(b, "", "", 0, 0, girl ? 250 : 265, l);
-    addAnim(b, "Animation", {p}, [](Anim& a, const Person& q) {
-        talk(a, q, 1.8);
-        a.translate(q.hip(), {{0, 0, 0}, {0.9, 0, -3}, {1.8, 0, 0}});
-    }, 1.8);
+    addAnim(
+        b, "Animation", {p},
+        [](Anim& a, const Person& q) {
+            talk(a, q, 1.8);
+            a.translate(q.hip(), {{0, 0, 0}, {0.9, 0, -3}, {1.8, 0, 0}});
+        },
+        1.8);
     return b;
 }
 
 // Seen from the side, facing right: the passers-by of the wedding room and the waterside.
 SkeletonBuilder sideWalker(const std::string& name, bool girl) {
     SkeletonBuilder b(name);
-    Look l = girl ? casualGirl(0xff7a8a, 0x4fb0c6, 0x6a3a1a) : casualBoy(0xf4a63a, 0x345c8c, 0x2e1e12);
+    Look l =
+        girl ? casualGirl(0xff7a8a, 0x4fb0c6, 0x6a3a1a) : casualBoy(0xf4a63a, 0x345c8c, 0x2e1e12);
     l.side = true;
     const Person p = addPerson(b, "", "", 0, 0, 290, l);
-    addAnim(b, "Idle_EB", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.2); }, 2.2);
-    addAnim(b, "Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 26); }, 0.8);
-    addAnim(b, "Side_Walk_1", {p}, [](Anim& a, const Person& q) {
-        // A first step out of standing: one stride that grows.
-        a.rotate(q.legL(), {{0, 0}, {0.3, 22}, {0.6, -20}});
-        a.rotate(q.legR(), {{0, 0}, {0.3, -22}, {0.6, 20}});
-        a.rotate(q.armL(), {{0, 0}, {0.3, -20}, {0.6, 20}});
-        a.rotate(q.armR(), {{0, 0}, {0.3, 20}, {0.6, -20}});
-        a.rotate(q.torso(), {{0, 0}, {0.6, -4}});
-    }, 0.6);
-    addAnim(b, "Side_Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 24); }, 0.8);
+    addAnim(
+        b, "Idle_EB", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.2); }, 2.2);
+    addAnim(
+        b, "Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 26); }, 0.8);
+    addAnim(
+        b, "Side_Walk_1", {p},
+        [](Anim& a, const Person& q) {
+            // A first step out of standing: one stride that grows.
+            a.rotate(q.legL(), {{0, 0}, {0.3, 22}, {0.6, -20}});
+            a.rotate(q.legR(), {{0, 0}, {0.3, -22}, {0.6, 20}});
+            a.rotate(q.armL(), {{0, 0}, {0.3, -20}, {0.6, 20}});
+            a.rotate(q.armR(), {{0, 0}, {0.3, 20}, {0.6, -20}});
+            a.rotate(q.torso(), {{0, 0}, {0.6, -4}});
+        },
+        0.6);
+    addAnim(
+        b, "Side_Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 24); }, 0.8);
     return b;
 }
 
 SkeletonBuilder groomBoy() {
     SkeletonBuilder b("Boy");
     const Person p = addPerson(b, "", "", 0, 0, 300, casualBoy(0x3f9ad8, 0x37474f, 0x2a1a10));
-    addAnim(b, "Animation_1", {p}, [](Anim& a, const Person& q) {
-        wave(a, q, 2.4);
-        a.scale(q.torso(), {{0, 1, 1}, {1.2, 1, 1.03}, {2.4, 1, 1}});
-    }, 2.4);
+    addAnim(
+        b, "Animation_1", {p},
+        [](Anim& a, const Person& q) {
+            wave(a, q, 2.4);
+            a.scale(q.torso(), {{0, 1, 1}, {1.2, 1, 1.03}, {2.4, 1, 1}});
+        },
+        2.4);
     return b;
 }
 
@@ -174,10 +195,13 @@ SkeletonBuilder seatedGirl() {
     Look l = casualGirl(0xf7b731, 0x8e44ad, 0x3b2314);
     l.seated = true;
     const Person p = addPerson(b, "", "", 0, 0, 290, l);
-    addAnim(b, "Animation_1", {p}, [](Anim& a, const Person& q) {
-        talk(a, q, 2.0);
-        a.rotate(q.armL(), {{0, -10}, {1.0, -25}, {2.0, -10}});
-    }, 2.0);
+    addAnim(
+        b, "Animation_1", {p},
+        [](Anim& a, const Person& q) {
+            talk(a, q, 2.0);
+            a.rotate(q.armL(), {{0, -10}, {1.0, -25}, {2.0, -10}});
+        },
+        2.0);
     return b;
 }
 
@@ -219,16 +243,18 @@ SkeletonBuilder kitchenBride() {
             cairo_stroke(cr);
             for (int i = 0; i < 2; ++i) {  // steam
                 cairo_move_to(cr, w * (0.38 + i * 0.15), h * 0.2);
-                cairo_curve_to(cr, w * (0.3 + i * 0.15), h * 0.12, w * (0.48 + i * 0.15),
-                               h * 0.08, w * (0.4 + i * 0.15), 0);
+                cairo_curve_to(cr, w * (0.3 + i * 0.15), h * 0.12, w * (0.48 + i * 0.15), h * 0.08,
+                               w * (0.4 + i * 0.15), 0);
             }
             cairo_set_line_width(cr, 2.5);
             setColor(cr, 0xc0c8d0);
             cairo_stroke(cr);
         });
     });
-    addAnim(b, "Ideal", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0, 1.2); }, 2.0);
-    addAnim(b, "Side_Ideal", {p}, [](Anim& a, const Person& q) { cook(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Ideal", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0, 1.2); }, 2.0);
+    addAnim(
+        b, "Side_Ideal", {p}, [](Anim& a, const Person& q) { cook(a, q, 1.2); }, 1.2);
     return b;
 }
 
@@ -237,27 +263,37 @@ SkeletonBuilder officeBoy() {
     Look l = casualBoy(0xdbe9f7, 0x55606e, 0x2a1a10);
     l.extra = Look::Office;
     const Person p = addPerson(b, "", "", 0, 0, 310, l);
-    addAnim(b, "Animation_1", {p}, [](Anim& a, const Person& q) {
-        // Typing on the phone held up at the chest, nodding along.
-        a.rotate(q.armR(), {{0, 120}, {0.5, 128}, {1.0, 120}, {1.5, 128}, {2.0, 120}});
-        a.rotate(q.head(), {{0, -6}, {0.5, -12}, {1.0, -6}, {1.5, -12}, {2.0, -6}});
-        a.scale(q.torso(), {{0, 1, 1}, {1.0, 1, 1.025}, {2.0, 1, 1}});
-        a.rotate(q.armL(), {{0, -4}, {1.0, -9}, {2.0, -4}});
-    }, 2.0);
+    addAnim(
+        b, "Animation_1", {p},
+        [](Anim& a, const Person& q) {
+            // Typing on the phone held up at the chest, nodding along.
+            a.rotate(q.armR(), {{0, 120}, {0.5, 128}, {1.0, 120}, {1.5, 128}, {2.0, 120}});
+            a.rotate(q.head(), {{0, -6}, {0.5, -12}, {1.0, -6}, {1.5, -12}, {2.0, -6}});
+            a.scale(q.torso(), {{0, 1, 1}, {1.0, 1, 1.025}, {2.0, 1, 1}});
+            a.rotate(q.armL(), {{0, -4}, {1.0, -9}, {2.0, -4}});
+        },
+        2.0);
     return b;
 }
 
 SkeletonBuilder passportPerson(const std::string& name, bool girl) {
     SkeletonBuilder b(name);
-    const Look l = girl ? casualGirl(0x2bb3a8, 0xf06fae, 0x4a2a18) : casualBoy(0xe8464f, 0x3a3f58, 0x2a1a10);
+    const Look l =
+        girl ? casualGirl(0x2bb3a8, 0xf06fae, 0x4a2a18) : casualBoy(0xe8464f, 0x3a3f58, 0x2a1a10);
     const Person p = addPerson(b, "", "", 0, 0, girl ? 290 : 310, l);
-    addAnim(b, "Ideal", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
-    addAnim(b, "Side_Ideal", {p}, [girl](Anim& a, const Person& q) {
-        // A look to the other one and a cheer.
-        a.rotate(q.head(), {{0, 0}, {0.4, girl ? 14.0 : -14.0}, {1.2, girl ? 14.0 : -14.0}, {1.6, 0}});
-        a.rotate(q.armR(), {{0, 5}, {0.4, 140}, {0.8, 110}, {1.2, 140}, {1.6, 5}});
-        a.translate(q.root(), {{0, 0, 0}, {0.4, 0, 14}, {0.8, 0, 0}, {1.2, 0, 14}, {1.6, 0, 0}});
-    }, 1.6);
+    addAnim(
+        b, "Ideal", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
+    addAnim(
+        b, "Side_Ideal", {p},
+        [girl](Anim& a, const Person& q) {
+            // A look to the other one and a cheer.
+            a.rotate(q.head(),
+                     {{0, 0}, {0.4, girl ? 14.0 : -14.0}, {1.2, girl ? 14.0 : -14.0}, {1.6, 0}});
+            a.rotate(q.armR(), {{0, 5}, {0.4, 140}, {0.8, 110}, {1.2, 140}, {1.6, 5}});
+            a.translate(q.root(),
+                        {{0, 0, 0}, {0.4, 0, 14}, {0.8, 0, 0}, {1.2, 0, 14}, {1.6, 0, 0}});
+        },
+        1.6);
     return b;
 }
 
@@ -288,7 +324,8 @@ SkeletonBuilder waterCouple() {
 
 SkeletonBuilder dressUp(const std::string& name, bool girl) {
     SkeletonBuilder b(name);
-    Look l = girl ? casualGirl(0xfff4e8, 0xf6cfa8, 0x6a3a1a) : casualBoy(0xfff4e8, 0xf6cfa8, 0x2a1a10);
+    Look l =
+        girl ? casualGirl(0xfff4e8, 0xf6cfa8, 0x6a3a1a) : casualBoy(0xfff4e8, 0xf6cfa8, 0x2a1a10);
     l.plainTop = true;
     l.dress = false;
     l.bottom = l.skin;  // bare legs under the chosen garment
@@ -311,12 +348,18 @@ SkeletonBuilder dressUp(const std::string& name, bool girl) {
                    girl ? blouse(n) : tshirt(n));
         }
     });
-    addAnim(b, "Animation_1", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
-    addAnim(b, "Animation_2", {p}, [](Anim& a, const Person& q) { wave(a, q, 1.5); }, 1.5);
-    addAnim(b, "Animation_3", {p}, [](Anim& a, const Person& q) { jump(a, q, 1.2); }, 1.2);
-    addAnim(b, "Animation_4", {p}, [](Anim& a, const Person& q) { twirl(a, q, 1.2); }, 1.2);
-    addAnim(b, "Animation_5", {p}, [](Anim& a, const Person& q) { clap(a, q, 1.2); }, 1.2);
-    addAnim(b, "Animation_6", {p}, [](Anim& a, const Person& q) { nod(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Animation_1", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.0); }, 2.0);
+    addAnim(
+        b, "Animation_2", {p}, [](Anim& a, const Person& q) { wave(a, q, 1.5); }, 1.5);
+    addAnim(
+        b, "Animation_3", {p}, [](Anim& a, const Person& q) { jump(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Animation_4", {p}, [](Anim& a, const Person& q) { twirl(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Animation_5", {p}, [](Anim& a, const Person& q) { clap(a, q, 1.2); }, 1.2);
+    addAnim(
+        b, "Animation_6", {p}, [](Anim& a, const Person& q) { nod(a, q, 1.2); }, 1.2);
     return b;
 }
 
@@ -472,15 +515,18 @@ SkeletonBuilder water() {
     SkeletonBuilder b("water");
     b.bone("root", "", 0, 0);
     b.bone("band", "root", 512, 125);
-    b.part("band", "band", 0, 0, 1024, 250, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-        cairo_pattern_add_color_stop_rgba(g, 0, 0.45, 0.75, 0.95, 0.75);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.45, 0.8, 0.85);
-        cairo_set_source(cr, g);
-        cairo_rectangle(cr, 0, 0, w, h);
-        cairo_fill(cr);
-        cairo_pattern_destroy(g);
-    }, "ffffffff");
+    b.part(
+        "band", "band", 0, 0, 1024, 250,
+        [](cairo_t* cr, double w, double h) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+            cairo_pattern_add_color_stop_rgba(g, 0, 0.45, 0.75, 0.95, 0.75);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.15, 0.45, 0.8, 0.85);
+            cairo_set_source(cr, g);
+            cairo_rectangle(cr, 0, 0, w, h);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        },
+        "ffffffff");
     Anim a;
     for (int i = 0; i < 8; ++i) {
         const std::string bone = "ripple_" + std::to_string(i + 1);
@@ -490,7 +536,8 @@ SkeletonBuilder water() {
         b.part(bone, bone, 0, 0, static_cast<int>(len), 16, [](cairo_t* cr, double w, double h) {
             cairo_move_to(cr, 4, h / 2);
             for (int k = 0; k < 4; ++k) {
-                cairo_rel_curve_to(cr, (w - 8) / 8, -h * 0.4, (w - 8) / 8, -h * 0.4, (w - 8) / 4, 0);
+                cairo_rel_curve_to(cr, (w - 8) / 8, -h * 0.4, (w - 8) / 8, -h * 0.4, (w - 8) / 4,
+                                   0);
             }
             cairo_set_line_width(cr, 3.5);
             setColor(cr, 0xffffff, 0.85);
@@ -589,8 +636,15 @@ SkeletonBuilder boat() {
     Anim a;
     a.rotate("hull", {{0, -3}, {1.0, 3}, {2.0, -3}});
     a.translate("hull", {{0, 0, 0}, {0.5, 0, 4}, {1.0, 0, 0}, {1.5, 0, 4}, {2.0, 0, 0}});
-    a.scale("flag", {{0, 1, 1}, {0.25, 0.8, 1.1}, {0.5, 1, 1}, {0.75, 0.8, 1.1}, {1.0, 1, 1},
-                     {1.25, 0.8, 1.1}, {1.5, 1, 1}, {1.75, 0.8, 1.1}, {2.0, 1, 1}});
+    a.scale("flag", {{0, 1, 1},
+                     {0.25, 0.8, 1.1},
+                     {0.5, 1, 1},
+                     {0.75, 0.8, 1.1},
+                     {1.0, 1, 1},
+                     {1.25, 0.8, 1.1},
+                     {1.5, 1, 1},
+                     {1.75, 0.8, 1.1},
+                     {2.0, 1, 1}});
     b.animation("Animation", a, 2.0);
     return b;
 }

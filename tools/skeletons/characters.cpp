@@ -17,7 +17,9 @@ unsigned darker(unsigned rgb, double f) {
     return c(16) | c(8) | c(0);
 }
 
-int px(double v) { return static_cast<int>(std::lround(v)); }
+int px(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 void drawHead(cairo_t* cr, double w, double h, const Look& look) {
     const double cx = look.side ? w * 0.47 : w / 2, cy = h * 0.55;
@@ -40,8 +42,9 @@ void drawHead(cairo_t* cr, double w, double h, const Look& look) {
         setColor(cr, look.skin);
         cairo_fill(cr);
     }
-    const std::vector<double> eyes =
-        look.side ? std::vector<double>{cx + rx * 0.55} : std::vector<double>{cx - rx * 0.38, cx + rx * 0.38};
+    const std::vector<double> eyes = look.side
+                                         ? std::vector<double>{cx + rx * 0.55}
+                                         : std::vector<double>{cx - rx * 0.38, cx + rx * 0.38};
     for (double ex : eyes) {
         ellipse(cr, ex, cy - h * 0.02, w * 0.075, h * 0.085);
         fillStroke(cr, 0xffffff, kLine, 1.5);
@@ -62,8 +65,9 @@ void drawHead(cairo_t* cr, double w, double h, const Look& look) {
         }
     }
     // cheeks and smile
-    const std::vector<double> cheeks =
-        look.side ? std::vector<double>{cx + rx * 0.35} : std::vector<double>{cx - rx * 0.6, cx + rx * 0.6};
+    const std::vector<double> cheeks = look.side
+                                           ? std::vector<double>{cx + rx * 0.35}
+                                           : std::vector<double>{cx - rx * 0.6, cx + rx * 0.6};
     for (double chx : cheeks) {
         ellipse(cr, chx, cy + h * 0.12, w * 0.07, h * 0.045);
         setColor(cr, 0xf28b8b, 0.6);
@@ -251,8 +255,8 @@ void drawArm(cairo_t* cr, double w, double h, const Look& look) {
 
 }  // namespace
 
-Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::string& parent,
-                 double x, double y, double H, const Look& look,
+Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::string& parent, double x,
+                 double y, double H, const Look& look,
                  const std::function<void(const Person&)>& between) {
     Person p{prefix, H};
     const double legLen = look.seated ? 0.2 * H : 0.42 * H;
@@ -292,9 +296,10 @@ Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::strin
         const bool bride = look.extra == Look::Bride;
         const double skirtH = bride ? legLen + 0.02 * H : (look.seated ? 0.16 : 0.26) * H;
         const unsigned color = look.bottom;
-        b.part(prefix + "skirt", p.hip(), 0, 0.02 * H - skirtH / 2,
-               px((bride ? 0.44 : 0.36) * H), px(skirtH),
-               [color, bride](cairo_t* cr, double w, double h) { drawSkirt(cr, w, h, color, bride); });
+        b.part(prefix + "skirt", p.hip(), 0, 0.02 * H - skirtH / 2, px((bride ? 0.44 : 0.36) * H),
+               px(skirtH), [color, bride](cairo_t* cr, double w, double h) {
+                   drawSkirt(cr, w, h, color, bride);
+               });
     }
     if (between) between(p);
     if (!look.side) b.part(prefix + "arm_l", p.armL(), 0, -0.125 * H, armW, armH, arm);
@@ -311,9 +316,8 @@ Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::strin
     }
     b.part(prefix + "head", p.head(), look.side ? 0.01 * H : 0, 0.13 * H, px(0.27 * H),
            px(0.29 * H), [lk](cairo_t* cr, double w, double h) { drawHead(cr, w, h, lk); });
-    b.part(prefix + "hair_front", p.head(), look.side ? -0.005 * H : 0, 0.215 * H,
-           px(0.3 * H), px(0.15 * H),
-           [lk](cairo_t* cr, double w, double h) { drawHairFront(cr, w, h, lk); });
+    b.part(prefix + "hair_front", p.head(), look.side ? -0.005 * H : 0, 0.215 * H, px(0.3 * H),
+           px(0.15 * H), [lk](cairo_t* cr, double w, double h) { drawHairFront(cr, w, h, lk); });
     return p;
 }
 
@@ -326,8 +330,13 @@ void idle(Anim& a, const Person& p, double T, double k) {
 }
 
 void wave(Anim& a, const Person& p, double T) {
-    a.rotate(p.armR(), {{0, 10}, {T * 0.2, 150}, {T * 0.35, 120}, {T * 0.5, 160}, {T * 0.65, 120},
-                        {T * 0.8, 150}, {T, 10}});
+    a.rotate(p.armR(), {{0, 10},
+                        {T * 0.2, 150},
+                        {T * 0.35, 120},
+                        {T * 0.5, 160},
+                        {T * 0.65, 120},
+                        {T * 0.8, 150},
+                        {T, 10}});
     a.rotate(p.head(), {{0, 0}, {T * 0.3, -8}, {T * 0.7, -8}, {T, 0}});
     a.rotate(p.armL(), {{0, -5}, {T / 2, -12}, {T, -5}});
 }
@@ -348,8 +357,8 @@ void lean(Anim& a, const Person& p, double T, double dir, bool loop) {
 
 void jump(Anim& a, const Person& p, double T) {
     const double up = 0.12 * p.height;
-    a.translate(p.root(), {{0, 0, 0}, {T * 0.25, 0, up}, {T * 0.5, 0, 0}, {T * 0.75, 0, up},
-                           {T, 0, 0}});
+    a.translate(p.root(),
+                {{0, 0, 0}, {T * 0.25, 0, up}, {T * 0.5, 0, 0}, {T * 0.75, 0, up}, {T, 0, 0}});
     a.rotate(p.armL(), {{0, -5}, {T * 0.25, -160}, {T * 0.5, -30}, {T * 0.75, -160}, {T, -5}});
     a.rotate(p.armR(), {{0, 5}, {T * 0.25, 160}, {T * 0.5, 30}, {T * 0.75, 160}, {T, 5}});
     a.rotate(p.legL(), {{0, 0}, {T * 0.25, -12}, {T * 0.5, 0}, {T * 0.75, -12}, {T, 0}});
@@ -357,8 +366,8 @@ void jump(Anim& a, const Person& p, double T) {
 }
 
 void twirl(Anim& a, const Person& p, double T) {
-    a.scale(p.root(), {{0, 1, 1}, {T * 0.25, 0.1, 1}, {T * 0.5, -1, 1}, {T * 0.75, 0.1, 1},
-                       {T, 1, 1}});
+    a.scale(p.root(),
+            {{0, 1, 1}, {T * 0.25, 0.1, 1}, {T * 0.5, -1, 1}, {T * 0.75, 0.1, 1}, {T, 1, 1}});
     a.rotate(p.armL(), {{0, -5}, {T * 0.5, -80}, {T, -5}});
     a.rotate(p.armR(), {{0, 5}, {T * 0.5, 80}, {T, 5}});
 }
@@ -373,12 +382,16 @@ void clap(Anim& a, const Person& p, double T) {
     r.front().a = r.back().a = 5;
     a.rotate(p.armL(), l);
     a.rotate(p.armR(), r);
-    a.translate(p.hip(), {{0, 0, 0}, {T / 4, 0, 0.02 * p.height}, {T / 2, 0, 0},
-                          {3 * T / 4, 0, 0.02 * p.height}, {T, 0, 0}});
+    a.translate(p.hip(), {{0, 0, 0},
+                          {T / 4, 0, 0.02 * p.height},
+                          {T / 2, 0, 0},
+                          {3 * T / 4, 0, 0.02 * p.height},
+                          {T, 0, 0}});
 }
 
 void nod(Anim& a, const Person& p, double T) {
-    a.rotate(p.head(), {{0, 0}, {T * 0.2, -10}, {T * 0.4, 6}, {T * 0.6, -10}, {T * 0.8, 6}, {T, 0}});
+    a.rotate(p.head(),
+             {{0, 0}, {T * 0.2, -10}, {T * 0.4, 6}, {T * 0.6, -10}, {T * 0.8, 6}, {T, 0}});
     a.scale(p.head(), {{0, 1, 1}, {T / 2, 1.06, 1.06}, {T, 1, 1}});
     a.rotate(p.torso(), {{0, 0}, {T / 2, -4}, {T, 0}});
 }
@@ -389,8 +402,8 @@ void walk(Anim& a, const Person& p, double T, double stride) {
     a.rotate(p.armL(), {{0, -stride}, {T / 2, stride}, {T, -stride}});
     a.rotate(p.armR(), {{0, stride}, {T / 2, -stride}, {T, stride}});
     const double bob = 0.02 * p.height;
-    a.translate(p.hip(), {{0, 0, 0}, {T / 4, 0, bob}, {T / 2, 0, 0}, {3 * T / 4, 0, bob},
-                          {T, 0, 0}});
+    a.translate(p.hip(),
+                {{0, 0, 0}, {T / 4, 0, bob}, {T / 2, 0, 0}, {3 * T / 4, 0, bob}, {T, 0, 0}});
     a.rotate(p.torso(), {{0, -3}, {T / 2, -5}, {T, -3}});
     a.rotate(p.head(), {{0, 2}, {T / 2, -2}, {T, 2}});
 }
@@ -554,8 +567,8 @@ Draw tshirt(int n) {
                 cairo_move_to(cr, w * 0.62, top);
                 cairo_line_to(cr, w * 0.4, top);
                 cairo_line_to(cr, w * 0.38, mid);
-                cairo_curve_to(cr, w * 0.7, mid - h * 0.05, w * 0.7, bottom + h * 0.03,
-                               w * 0.38, bottom);
+                cairo_curve_to(cr, w * 0.7, mid - h * 0.05, w * 0.7, bottom + h * 0.03, w * 0.38,
+                               bottom);
             }
             cairo_stroke(cr);
         } else {

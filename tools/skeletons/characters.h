@@ -11,16 +11,16 @@ namespace lvgen {
 
 struct Look {
     bool girl = false;
-    bool side = false;        // seen from the side, facing right
+    bool side = false;  // seen from the side, facing right
     unsigned skin = 0xf6cfa8;
     unsigned hair = 0x5a3620;
-    unsigned top = 0x4f8fd8;  // shirt, jacket or bodice
+    unsigned top = 0x4f8fd8;     // shirt, jacket or bodice
     unsigned bottom = 0x3c4f7a;  // trousers or skirt
     unsigned shoes = 0x3b2a20;
     enum Extra { None, Bride, Groom, Office, Apron, Cap } extra = None;
-    bool dress = false;       // a skirt over the legs
-    bool seated = false;      // short legs under a lap: sitting on a chair
-    bool plainTop = false;    // outfit slots go over the torso: draw it as a plain vest
+    bool dress = false;     // a skirt over the legs
+    bool seated = false;    // short legs under a lap: sitting on a chair
+    bool plainTop = false;  // outfit slots go over the torso: draw it as a plain vest
 };
 
 // Bone names of one person, all starting with the prefix.
@@ -40,8 +40,8 @@ struct Person {
 
 // Adds a person standing with the feet at (x, y) under parent. Slots added after the body (for
 // outfits or carried things) go through the callback, between the torso and the arms.
-Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::string& parent,
-                 double x, double y, double height, const Look& look,
+Person addPerson(SkeletonBuilder& b, const std::string& prefix, const std::string& parent, double x,
+                 double y, double height, const Look& look,
                  const std::function<void(const Person&)>& betweenBodyAndArms = {});
 
 // Animations for people, added to an Anim so a skeleton of two people can combine them.

@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     // Data points into the atlas, so parse once the atlases have their final addresses.
     for (Loaded& l : all) {
         std::string err;
-        auto data = lv::skeleton::parseSkeleton(slurp(dir + "/" + l.name + ".json"), l.atlas, 1,
-                                                &err);
+        auto data =
+            lv::skeleton::parseSkeleton(slurp(dir + "/" + l.name + ".json"), l.atlas, 1, &err);
         if (!data) {
             std::fprintf(stderr, "%s.json: %s\n", l.name.c_str(), err.c_str());
             return 1;
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         lv::skeleton::Pose setup(&l.data);
         lv::Rect box;
         setup.bounds(lv::Affine{}, &box);
-        const double fit = std::min(1.0, (cell - 40) / double(std::max(box.size.width, box.size.height)));
+        const double fit =
+            std::min(1.0, (cell - 40) / double(std::max(box.size.width, box.size.height)));
         for (const auto& anim : l.data.animations) {
             cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
             cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,

@@ -207,8 +207,7 @@ void fillStroke(cairo_t* cr, unsigned fill, unsigned line, double width, double 
 void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy + s * 0.45);
-    cairo_curve_to(cr, cx - s * 0.55, cy + s * 0.05, cx - s * 0.5, cy - s * 0.45, cx,
-                   cy - s * 0.2);
+    cairo_curve_to(cr, cx - s * 0.55, cy + s * 0.05, cx - s * 0.5, cy - s * 0.45, cx, cy - s * 0.2);
     cairo_curve_to(cr, cx + s * 0.5, cy - s * 0.45, cx + s * 0.55, cy + s * 0.05, cx,
                    cy + s * 0.45);
     cairo_close_path(cr);

@@ -22,7 +22,7 @@ struct Key {
 };
 
 class Anim {
-public:
+  public:
     Anim& rotate(const std::string& bone, const std::vector<Key>& keys);
     Anim& translate(const std::string& bone, const std::vector<Key>& keys);
     Anim& scale(const std::string& bone, const std::vector<Key>& keys);
@@ -31,13 +31,13 @@ public:
                      const std::vector<std::pair<double, std::string>>& keys);
     Json json() const;
 
-private:
+  private:
     Json bones_ = Json::object();
     Json slots_ = Json::object();
 };
 
 class SkeletonBuilder {
-public:
+  public:
     explicit SkeletonBuilder(std::string name) : name_(std::move(name)) {}
 
     void bone(const std::string& name, const std::string& parent, double x, double y,
@@ -55,7 +55,7 @@ public:
     // Writes NAME.json, NAME.atlas and NAME.png into dir; false on a write failure.
     bool write(const std::string& dir) const;
 
-private:
+  private:
     struct Region {
         std::string name;
         int w, h;

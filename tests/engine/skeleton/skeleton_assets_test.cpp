@@ -47,7 +47,8 @@ const std::vector<Use>& uses() {
         {"level_5_girl", {"Ideal", "Side_Ideal"}, {}},
         {"level_5_Boy", {"Ideal", "Side_Ideal"}, {}},
         {"Level_6", {"Idal", "Side2"}, {}},
-        {"Level_7", numbered("Animation_", 1, 6), concat(numbered("B_", 1, 10), numbered("D_", 1, 10))},
+        {"Level_7", numbered("Animation_", 1, 6),
+         concat(numbered("B_", 1, 10), numbered("D_", 1, 10))},
         {"Level_8", numbered("Animation_", 1, 6),
          concat(numbered("Pant/", 1, 10), numbered("T_Shirt/", 1, 10))},
         {"Bot", {"Animation"}, {}},
@@ -78,7 +79,8 @@ float largestMove(const skeleton::Pose& a, const skeleton::Pose& b) {
     if (qa.size() != qb.size()) return 1e9f;
     float most = 0;
     for (size_t i = 0; i < qa.size(); ++i) {
-        for (int c = 0; c < 4; ++c) most = std::max(most, qa[i].corners[c].distance(qb[i].corners[c]));
+        for (int c = 0; c < 4; ++c)
+            most = std::max(most, qa[i].corners[c].distance(qb[i].corners[c]));
         most = std::max(most, 100 * std::abs(qa[i].color.a - qb[i].color.a));
     }
     return most;

@@ -36,7 +36,8 @@ void expectNear(Vec2 got, Vec2 want) {
 
 TEST_F(Fixture, AtlasRegionsMapToTextureCoordinates) {
     Pose pose(&data);
-    pose.slots()[data.findSlot("extra")].attachment = data.attachment(data.findSlot("extra"), "rot");
+    pose.slots()[data.findSlot("extra")].attachment =
+        data.attachment(data.findSlot("extra"), "rot");
     const auto quads = pose.quads();
     const Quad* box = quadOf(quads, "body");
     ASSERT_NE(box, nullptr);
@@ -57,9 +58,10 @@ TEST_F(Fixture, AtlasRegionsMapToTextureCoordinates) {
 
 TEST(Atlas, FlatLayoutAndDefaults) {
     std::string error;
-    const auto a = parseAtlas("p.png\nsize:128,64\npma:true\nr1\nbounds:1,2,30,40\n"
-                              "offsets:3,4,36,48\nrotate:90\nr2\nxy:5,6\nsize:7,8\n",
-                              &error);
+    const auto a = parseAtlas(
+        "p.png\nsize:128,64\npma:true\nr1\nbounds:1,2,30,40\n"
+        "offsets:3,4,36,48\nrotate:90\nr2\nxy:5,6\nsize:7,8\n",
+        &error);
     ASSERT_TRUE(a) << error;
     ASSERT_EQ(a->regions.size(), 2u);
     const AtlasRegion& r1 = a->regions[0];
@@ -76,12 +78,12 @@ TEST(Atlas, FlatLayoutAndDefaults) {
 
 TEST(Atlas, MalformedTextIsRefused) {
     const char* cases[] = {
-        "",                                         // no page
-        "size: 64,64\n",                            // a field before any page
-        "p.png\nformat: RGBA8888\n",                // a page without size
-        "p.png\nsize: 64\n",                        // half a size
-        "p.png\nsize: 64,64\nr\n  xy: 1, x\n",      // not a number
-        "p.png\nsize: 64,64\nr\n  size: 1,2,3\n",   // too many numbers
+        "",                                        // no page
+        "size: 64,64\n",                           // a field before any page
+        "p.png\nformat: RGBA8888\n",               // a page without size
+        "p.png\nsize: 64\n",                       // half a size
+        "p.png\nsize: 64,64\nr\n  xy: 1, x\n",     // not a number
+        "p.png\nsize: 64,64\nr\n  size: 1,2,3\n",  // too many numbers
     };
     for (const char* text : cases) {
         std::string error;
@@ -127,7 +129,7 @@ TEST_F(Fixture, KeysInterpolateOrHold) {
         {"step", 0.9f, 0, 1, 90, 128.0f / 255, "box"},   // stepped: held until the next key
         {"step", 1.0f, 10, 1, 90, 128.0f / 255, "box"},
         {"fade", 0.5f, 0, 1, 90, 0.5f, "box"},
-        {"swap", 0.4f, 0, 1, 90, 128.0f / 255, "box"},   // before the first key: unchanged
+        {"swap", 0.4f, 0, 1, 90, 128.0f / 255, "box"},  // before the first key: unchanged
         {"swap", 0.5f, 0, 1, 90, 128.0f / 255, "other"},
         {"swap", 1.0f, 0, 1, 90, 128.0f / 255, ""},
     };
@@ -158,12 +160,12 @@ TEST_F(Fixture, ScaleMultipliesLengths) {
 
 TEST_F(Fixture, MalformedSkeletonsAreRefused) {
     const char* cases[] = {
-        "{",                                                              // not JSON
-        "[1, 2]",                                                         // not an object
-        R"({"bones": []})",                                               // no bones
-        R"({"bones": [{"name": "a"}, {"name": "b", "parent": "x"}]})",    // unknown parent
-        R"({"bones": [{"name": "a"}, {"name": "b"}]})",                   // two roots
-        R"({"bones": [{"name": "a", "x": "left"}]})",                     // not a number
+        "{",                                                            // not JSON
+        "[1, 2]",                                                       // not an object
+        R"({"bones": []})",                                             // no bones
+        R"({"bones": [{"name": "a"}, {"name": "b", "parent": "x"}]})",  // unknown parent
+        R"({"bones": [{"name": "a"}, {"name": "b"}]})",                 // two roots
+        R"({"bones": [{"name": "a", "x": "left"}]})",                   // not a number
         R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "b"}]})",
         R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "red"}]})",
         R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "m"}]})",

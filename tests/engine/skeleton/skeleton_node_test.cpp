@@ -15,12 +15,12 @@ namespace {
 
 // Keeps every vertex drawn, so tests can see what the node queued.
 class RecordingRenderer : public Renderer {
-public:
+  public:
     bool drawsPixels() const override { return false; }
     bool readPixels(int, int, int, int, uint8_t*) override { return false; }
     std::vector<Vertex> drawn;
 
-protected:
+  protected:
     void beginPass(const Pass&) override {}
     void endPass(const Pass&) override {}
     void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>&, Texture*,
