@@ -270,10 +270,11 @@ void Canvas::ensureRed(int minRed) {
             uint32_t p = row[x];
             uint32_t a = p >> 24;
             if (a == 0) continue;
-            // Premultiplied: red may not exceed alpha, and must stay at least 1 so that the
-            // straight value read back from the file is never 0.
+            // Premultiplied: red may not exceed alpha. At least 2 (where alpha allows) so that
+            // the straight value stored in the file still gives a red of 1 or more when a
+            // loader premultiplies it again and rounds down.
             uint32_t r = (p >> 16) & 0xFF;
-            uint32_t want = std::max<uint32_t>(1, (static_cast<uint32_t>(minRed) * a + 127) / 255);
+            uint32_t want = std::max<uint32_t>(2, (static_cast<uint32_t>(minRed) * a + 127) / 255);
             if (r < want) row[x] = (p & 0xFF00FFFFu) | (std::min(want, a) << 16);
         }
     }
