@@ -1,0 +1,107 @@
+// Command-line parsing for the desktop runner: whole-token numbers only, so "--seed 12x" or a
+// missing value is an error with the flag's name rather than a silent default.
+#include "platform/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+bool toLong(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
+    ParsedOptions parsed;
+    RunnerOptions& o = parsed.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                parsed.error = flag + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto number = [&](long long low, long long high, long long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!toLong(text, low, high, out)) {
+                parsed.error = flag + ": \"" + text + "\" is not a whole number from " +
+                               std::to_string(low) + " to " + std::to_string(high);
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        if (flag == "--headless") {
+            o.headless = true;
+        } else if (flag == "--script") {
+            if (!value(o.script)) break;
+        } else if (flag == "--trace") {
+            if (!value(o.trace)) break;
+        } else if (flag == "--seed") {
+            if (!number(0, std::numeric_limits<uint32_t>::max(), n)) break;
+            o.seed = uint32_t(n);
+        } else if (flag == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (flag == "--assets") {
+            if (!value(o.assets)) break;
+        } else if (flag == "--frame-height") {
+            if (!number(60, 8640, n)) break;
+            o.frameHeight = int(n);
+        } else if (flag == "--banner-height") {
+            if (!number(-100000, 100000, n)) break;
+            o.bannerHeight = int(n);
+        } else if (flag == "--no-host") {
+            o.noHost = true;
+        } else if (flag == "--mute") {
+            o.mute = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else {
+            parsed.error = "unknown argument \"" + flag + "\" (--help lists the flags)";
+            break;
+        }
+    }
+    return parsed;
+}
+
+std::string runnerUsage() {
+    return "Usage: lumivale [flags]\n"
+           "Plays Lumivale in a window (the mouse is the finger, Escape or Backspace the back key,\n"
+           "leaving the window sends the game to the background), or headless on virtual time.\n"
+           "\n"
+           "  --headless           no window: offscreen drawing, silent audio, virtual time\n"
+           "  --script FILE        play the commands of FILE (see below), then exit (headless)\n"
+           "  --trace FILE         write the trace to FILE (\"-\": standard output; headless\n"
+           "                       default: standard output; in a window: none)\n"
+           "  --seed N             seed of the game's random draws (headless default: 5489;\n"
+           "                       in a window: from the clock, logged)\n"
+           "  --data-dir DIR       the writable folder: key-value store and screenshots\n"
+           "                       (default: the user's data folder, or a new temporary folder\n"
+           "                       when headless)\n"
+           "  --assets DIR         the asset folder (default: assets/ beside this program)\n"
+           "  --frame-height PX    height of the device frame, 4:3 (default 768): the design\n"
+           "                       is stretched onto it and the game reads it as its height\n"
+           "  --banner-height PX   the stand-in host's bottom banner in device pixels\n"
+           "                       (default 90; 0: no banner)\n"
+           "  --no-host            run without the host's ad and activity classes\n"
+           "  --mute               no sound\n"
+           "  --help               this text\n"
+           "\n"
+           "Script commands, one a line, # starts a comment; X Y are design coordinates\n"
+           "(1024 x 768, y up), F a finger number (default 0):\n"
+           "  wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] | tap X Y | back\n"
+           "  background | foreground | dump | screenshot FILE | quit\n";
+}

@@ -1,0 +1,37 @@
+// The desktop's stand-in for the phone's host app: the ad SDK class and the activity class the
+// game calls, as handlers on the local host backend. It keeps what a player would see of the
+// host (the bottom banner, the box ad) for the runner to draw, logs every ad, store-page and
+// more-games request, and asks whether to quit when the game shows the exit prompt.
+#pragma once
+
+#include <functional>
+
+namespace lv {
+class LocalHost;
+}
+
+class StandInHost {
+public:
+    // bannerHeight: device pixels of the banner once it is shown (0: the host has no banner).
+    explicit StandInHost(int bannerHeight);
+
+    // Registers every method of both classes on `host`.
+    void registerOn(lv::LocalHost& host);
+
+    // The exit prompt: returns true when the player chose to quit. Without one (headless) the
+    // prompt is only logged and the game goes on.
+    void setExitPrompt(std::function<bool()> prompt) { exitPrompt_ = std::move(prompt); }
+    bool quitChosen() const { return quitChosen_; }
+
+    // Device pixels the banner covers now: 0 before Show_Banner_Bottom and while hidden.
+    int bannerHeight() const;
+    bool bannerShown() const { return bannerShown_; }
+    bool boxShown() const { return boxShown_; }
+
+private:
+    int bannerPixels_;
+    bool bannerShown_ = false;
+    bool boxShown_ = false;
+    bool quitChosen_ = false;
+    std::function<bool()> exitPrompt_;
+};
