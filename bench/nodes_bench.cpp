@@ -19,8 +19,8 @@ const char* kStory =
     "(on top of wedding planning) can get stressful.";
 
 void labelSetString(benchmark::State& state) {
-    lv::RefPtr<lv::Label> label(lv::Label::createWithTTF("", kFont, 25, lv::Size(680, 0),
-                                                         lv::TextHAlignment::Center));
+    lv::RefPtr<lv::Label> label(
+        lv::Label::createWithTTF("", kFont, 25, lv::Size(680, 0), lv::TextHAlignment::Center));
     int flip = 0;
     for (auto _ : state) {
         // Alternate texts so every round rebuilds.

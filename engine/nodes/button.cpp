@@ -95,8 +95,12 @@ void Button::setEnabled(bool enabled) {
     updateImages();
 }
 
-void Button::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
-bool Button::isSwallowTouches() const { return listener_->isSwallowTouches(); }
+void Button::setSwallowTouches(bool swallow) {
+    listener_->setSwallowTouches(swallow);
+}
+bool Button::isSwallowTouches() const {
+    return listener_->isSwallowTouches();
+}
 
 bool Button::hitTest(const Vec2& world) const {
     const Size& s = getContentSize();

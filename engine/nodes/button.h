@@ -17,7 +17,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class Button : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchCallback = std::function<void(Ref*, TouchEventType)>;
 
@@ -51,7 +51,7 @@ public:
     void onExit() override;
     Button() = default;
 
-private:
+  private:
     friend class ScrollView;
     Sprite* replace(Sprite* old, const std::string& file);
     void updateImages();

@@ -73,15 +73,15 @@ void LabelLetter::draw(Renderer& renderer, const Affine& world) {
     }
     const Color4B& text = owner_->getTextColor();
     const Color3B tint = getDisplayedColor();
-    const float alpha = static_cast<float>(text.a) / 255.0f *
-                        static_cast<float>(getDisplayedOpacity()) / 255.0f;
+    const float alpha =
+        static_cast<float>(text.a) / 255.0f * static_cast<float>(getDisplayedOpacity()) / 255.0f;
     if (alpha <= 0) {
         return;
     }
     // Premultiplied: the atlas is white coverage, so the colour is the text colour times alpha.
     auto channel = [&](uint8_t c, uint8_t t) {
-        return static_cast<uint8_t>(static_cast<float>(c) * static_cast<float>(t) / 255.0f *
-                                        alpha + 0.5f);
+        return static_cast<uint8_t>(static_cast<float>(c) * static_cast<float>(t) / 255.0f * alpha +
+                                    0.5f);
     };
     const Color4B color{channel(text.r, tint.r), channel(text.g, tint.g), channel(text.b, tint.b),
                         static_cast<uint8_t>(alpha * 255.0f + 0.5f)};
@@ -110,7 +110,9 @@ bool Label::init() {
     return true;
 }
 
-Label* Label::create() { return createAutoreleased<Label>(); }
+Label* Label::create() {
+    return createAutoreleased<Label>();
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
@@ -127,8 +129,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return label;
 }
 
-Label* Label::createWithTTF(const TTFConfig& config, const std::string& text,
-                            TextHAlignment hAlign, float maxWidth) {
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlign,
+                            float maxWidth) {
     return createWithTTF(text, config.fontFilePath, config.fontSize, Size(maxWidth, 0), hAlign,
                          TextVAlignment::Top);
 }
@@ -141,8 +143,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                        label->useFont(fontName + ".ttf", fontSize) ||
                        label->useFont(kDefaultFontFile, fontSize);
     if (!found) {
-        lv::log("Label: no font \"%s\" and no default font %s", fontName.c_str(),
-                kDefaultFontFile);
+        lv::log("Label: no font \"%s\" and no default font %s", fontName.c_str(), kDefaultFontFile);
         return nullptr;
     }
     label->box_ = {dimensions.width, dimensions.height, hAlign, vAlign};
@@ -205,7 +206,9 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     relayout();
 }
 
-void Label::setTextColor(const Color4B& color) { textColor_ = color; }
+void Label::setTextColor(const Color4B& color) {
+    textColor_ = color;
+}
 
 LabelLetter* Label::getLetter(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= letters_.size()) {
@@ -214,7 +217,9 @@ LabelLetter* Label::getLetter(int index) const {
     return letters_[static_cast<size_t>(index)];
 }
 
-Texture* Label::atlasTexture() { return face_ ? textureFor(face_) : nullptr; }
+Texture* Label::atlasTexture() {
+    return face_ ? textureFor(face_) : nullptr;
+}
 
 void Label::relayout() {
     for (LabelLetter* letter : letters_) {

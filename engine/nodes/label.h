@@ -28,14 +28,14 @@ struct TTFConfig {
 // One letter of a label: a quad of the label's glyph atlas. Anchored at its centre, so a scale
 // pops it in place.
 class LabelLetter : public Node {
-public:
+  public:
     const char* typeName() const override { return "Letter"; }
     void draw(Renderer& renderer, const Affine& world) override;
     char32_t codePoint() const { return codePoint_; }
     // False for blanks: they hold a place but draw nothing.
     bool drawsPixels() const { return drawn_; }
 
-private:
+  private:
     friend class Label;
     static LabelLetter* make(Label* owner, const LetterPlace& place);
     Label* owner_ = nullptr;
@@ -45,7 +45,7 @@ private:
 };
 
 class Label : public Node {
-public:
+  public:
     // The font file as given; a missing or unusable file logs one line and the label falls back
     // to the default font. Null only when no font at all can be opened.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile,
@@ -114,7 +114,7 @@ public:
     Label() = default;
     ~Label() override;
 
-private:
+  private:
     bool useFont(const std::string& file, float size);
     void relayout();
 

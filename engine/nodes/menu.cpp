@@ -129,7 +129,9 @@ void MenuItemImage::appendDumpFields(std::string& out) const {
 // ---------------------------------------------------------------------------------------------
 // Menu
 
-Menu* Menu::create() { return createAutoreleased<Menu>(); }
+Menu* Menu::create() {
+    return createAutoreleased<Menu>();
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     Menu* menu = create();
@@ -141,7 +143,9 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return menu;
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return create({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return create({item});
+}
 
 bool Menu::init() {
     // Like a layer: the position is the menu's origin, and by default that is the screen centre.
@@ -166,7 +170,9 @@ void Menu::onExit() {
     Node::onExit();
 }
 
-void Menu::setEnabled(bool enabled) { enabled_ = enabled; }
+void Menu::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 MenuItem* Menu::itemAt(const Vec2& world) const {
     const Vec2 local = convertToNodeSpace(world);

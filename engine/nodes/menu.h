@@ -17,7 +17,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref*)>;
 
     const char* typeName() const override { return "MenuItem"; }
@@ -36,14 +36,14 @@ public:
     bool init() override;
     MenuItem() = default;
 
-protected:
+  protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
 };
 
 class MenuItemImage : public MenuItem {
-public:
+  public:
     // Empty names leave that state without an image of its own (the normal one shows instead).
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  Callback callback = nullptr);
@@ -69,7 +69,7 @@ public:
               const std::string& disabledImage, Callback callback);
     MenuItemImage() = default;
 
-private:
+  private:
     Sprite* replace(Sprite* old, const std::string& file);
     void updateImages();
     Sprite* normal_ = nullptr;
@@ -78,7 +78,7 @@ private:
 };
 
 class Menu : public Node {
-public:
+  public:
     static Menu* create();
     // Items in the order given (later ones on top).
     static Menu* create(std::initializer_list<MenuItem*> items);
@@ -99,7 +99,7 @@ public:
     void onExit() override;
     Menu() = default;
 
-private:
+  private:
     MenuItem* itemAt(const Vec2& world) const;
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);

@@ -81,14 +81,14 @@ std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::stri
     };
 
     ParticleConfig c;
-    c.mode = num("emitterType", 0) == 1 ? ParticleConfig::Mode::Radius
-                                        : ParticleConfig::Mode::Gravity;
+    c.mode =
+        num("emitterType", 0) == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
     c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 0)));
     c.duration = num("duration", -1);
     c.life = num("particleLifespan", 0);
     c.lifeVar = num("particleLifespanVariance", 0);
-    c.emissionRate = num("emissionRate", c.life > 0 ? static_cast<float>(c.maxParticles) / c.life
-                                                    : 0.0f);
+    c.emissionRate =
+        num("emissionRate", c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : 0.0f);
     c.angle = num("angle", 0);
     c.angleVar = num("angleVariance", 0);
     c.startSize = num("startParticleSize", 0);

@@ -19,7 +19,7 @@ struct ParticleConfig {
     enum class Mode { Gravity = 0, Radius = 1 };
     Mode mode = Mode::Gravity;
     int maxParticles = 0;
-    float duration = -1;  // seconds; -1 emits for ever
+    float duration = -1;     // seconds; -1 emits for ever
     float emissionRate = 0;  // particles a second
     float life = 0, lifeVar = 0;
     float angle = 0, angleVar = 0;  // degrees, 0 = +x, counter-clockwise
@@ -36,7 +36,8 @@ struct ParticleConfig {
     // Radius mode: particles circle the emitter while the radius goes from start to end.
     float startRadius = 0, startRadiusVar = 0, endRadius = 0, endRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
-    // GL blend factors as written in the file (770 source alpha, 771 one minus source alpha, 1 one).
+    // GL blend factors as written in the file (770 source alpha, 771 one minus source alpha, 1
+    // one).
     int blendSource = 770, blendDestination = 771;
     std::string textureFileName;
     bool hasEmbeddedImage = false;
@@ -60,7 +61,7 @@ struct Particle {
 };
 
 class ParticleEmitter {
-public:
+  public:
     ParticleEmitter() = default;
     ParticleEmitter(ParticleConfig config, uint32_t seed);
 
@@ -77,7 +78,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticleConfig& config() const { return config_; }
 
-private:
+  private:
     float random11();  // uniform in [-1, 1]
     void emitOne();
     ParticleConfig config_;

@@ -103,11 +103,17 @@ void ParticleSystem::setTexture(Texture* texture) {
     texture_ = texture;
 }
 
-void ParticleSystem::stopSystem() { emitter_.stop(); }
+void ParticleSystem::stopSystem() {
+    emitter_.stop();
+}
 
-void ParticleSystem::resetSystem() { emitter_.reset(); }
+void ParticleSystem::resetSystem() {
+    emitter_.reset();
+}
 
-void ParticleSystem::update(float dt) { emitter_.update(dt); }
+void ParticleSystem::update(float dt) {
+    emitter_.update(dt);
+}
 
 void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
     const auto& particles = emitter_.particles();
@@ -131,8 +137,8 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
         const float half = p.size / 2;
         const float rad = -p.rotation * 3.14159265358979f / 180.0f;
         const float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
-        const Vec2 corners[4] = {{-cs + sn, -sn - cs}, {cs + sn, sn - cs},
-                                 {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
+        const Vec2 corners[4] = {
+            {-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
         const Vertex quad[4] = {{world.apply(p.pos + corners[0]), color, {0, 1}},
                                 {world.apply(p.pos + corners[1]), color, {1, 1}},
                                 {world.apply(p.pos + corners[2]), color, {1, 0}},

@@ -15,7 +15,7 @@ namespace lv {
 class Texture;
 
 class ParticleSystem : public Node {
-public:
+  public:
     static ParticleSystem* create(const std::string& plistFile);
     // From settings already read (tests, generated effects); the texture by file name.
     static ParticleSystem* createWithConfig(const ParticleConfig& config);
@@ -47,7 +47,7 @@ public:
     ParticleSystem() = default;
     ~ParticleSystem() override;
 
-private:
+  private:
     void setup(const ParticleConfig& config);
     ParticleEmitter emitter_;
     Texture* texture_ = nullptr;

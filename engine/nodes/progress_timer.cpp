@@ -42,15 +42,17 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     setContentSize(sprite_ ? sprite_->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(float percent) { percent_ = std::clamp(percent, 0.0f, 100.0f); }
+void ProgressTimer::setPercentage(float percent) {
+    percent_ = std::clamp(percent, 0.0f, 100.0f);
+}
 
 void ProgressTimer::draw(Renderer& renderer, const Affine& world) {
     if (!sprite_ || percent_ <= 0 || !sprite_->getTexture()) {
         return;
     }
     // Colour and opacity: the sprite's own times the timer's.
-    const uint8_t opacity = static_cast<uint8_t>(
-        static_cast<int>(getDisplayedOpacity()) * sprite_->getOpacity() / 255);
+    const uint8_t opacity =
+        static_cast<uint8_t>(static_cast<int>(getDisplayedOpacity()) * sprite_->getOpacity() / 255);
     const Color3B tint = getDisplayedColor();
     const Color3B own = sprite_->getColor();
     const float a = static_cast<float>(opacity) / 255.0f;
@@ -137,7 +139,9 @@ void ProgressTo::update(float t) {
     }
 }
 
-ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 ProgressFromTo* ProgressFromTo::create(double duration, float fromPercent, float toPercent) {
     return createAutoreleased<ProgressFromTo>(duration, fromPercent, toPercent);
@@ -155,6 +159,8 @@ void ProgressFromTo::update(float t) {
     }
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(duration_, from_, to_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(duration_, from_, to_);
+}
 
 }  // namespace lv

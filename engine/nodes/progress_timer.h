@@ -12,7 +12,7 @@ namespace lv {
 class Sprite;
 
 class ProgressTimer : public Node {
-public:
+  public:
     enum class Type { RADIAL, BAR };
 
     static ProgressTimer* create(Sprite* sprite);
@@ -43,7 +43,7 @@ public:
     ProgressTimer() = default;
     ~ProgressTimer() override;
 
-private:
+  private:
     Sprite* sprite_ = nullptr;  // retained
     Type type_ = Type::RADIAL;
     float percent_ = 0;
@@ -54,25 +54,25 @@ private:
 
 // Takes a progress timer's percentage from its value at the start to the given one.
 class ProgressTo : public ActionInterval {
-public:
+  public:
     static ProgressTo* create(double duration, float percent);
     bool init(double duration, float percent);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     ProgressTo* clone() const override;
 
-private:
+  private:
     float from_ = 0, to_ = 0;
 };
 
 class ProgressFromTo : public ActionInterval {
-public:
+  public:
     static ProgressFromTo* create(double duration, float fromPercent, float toPercent);
     bool init(double duration, float fromPercent, float toPercent);
     void update(float t) override;
     ProgressFromTo* clone() const override;
 
-private:
+  private:
     float from_ = 0, to_ = 0;
 };
 

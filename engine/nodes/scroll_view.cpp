@@ -19,9 +19,11 @@ constexpr float kMinFlickSpeed = 60.0f;
 constexpr float kMaxFlickSpeed = 4000.0f;
 // A finger that rested this long before lifting does not flick.
 constexpr double kFlickWindow = 0.1;
-}
+}  // namespace
 
-ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createAutoreleased<ScrollView>();
+}
 
 bool ScrollView::init() {
     inner_ = Node::create();
@@ -63,15 +65,21 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     setContainerY(minY());
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
-Vec2 ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
 void ScrollView::setInnerContainerPosition(const Vec2& p) {
     inner_->setPosition(p.x, p.y);
 }
 
-void ScrollView::addChild(Node* child, int localZ) { inner_->addChild(child, localZ); }
+void ScrollView::addChild(Node* child, int localZ) {
+    inner_->addChild(child, localZ);
+}
 
 void ScrollView::addChild(Node* child, int localZ, int tag) {
     inner_->addChild(child, localZ, tag);
@@ -81,9 +89,13 @@ float ScrollView::minY() const {
     return std::min(0.0f, getContentSize().height - inner_->getContentSize().height);
 }
 
-float ScrollView::clampY(float y) const { return std::clamp(y, minY(), 0.0f); }
+float ScrollView::clampY(float y) const {
+    return std::clamp(y, minY(), 0.0f);
+}
 
-void ScrollView::setContainerY(float y) { inner_->setPosition(inner_->getPosition().x, y); }
+void ScrollView::setContainerY(float y) {
+    inner_->setPosition(inner_->getPosition().x, y);
+}
 
 void ScrollView::jumpToTop() {
     autoScrolling_ = false;
@@ -184,9 +196,15 @@ bool ScrollView::began(Touch* touch) {
     return true;
 }
 
-bool ScrollView::childTouchBegan(Touch* touch) { return began(touch); }
-void ScrollView::childTouchMoved(Touch* touch) { moved(touch); }
-void ScrollView::childTouchEnded(Touch* touch) { ended(touch); }
+bool ScrollView::childTouchBegan(Touch* touch) {
+    return began(touch);
+}
+void ScrollView::childTouchMoved(Touch* touch) {
+    moved(touch);
+}
+void ScrollView::childTouchEnded(Touch* touch) {
+    ended(touch);
+}
 
 bool ScrollView::hasTurnedIntoScroll(int finger) const {
     return scrolledFingers_.count(finger) > 0;
@@ -268,8 +286,8 @@ void ScrollView::drawBar(Renderer& renderer, const Affine& world) {
     const float barH = std::max(8.0f, view.height * view.height / innerH);
     // 0 at the top end, 1 at the bottom end.
     const float range = -minY();
-    const float along = range > 0 ? std::clamp(1 - inner_->getPosition().y / minY(), 0.0f, 1.0f)
-                                  : 0.0f;
+    const float along =
+        range > 0 ? std::clamp(1 - inner_->getPosition().y / minY(), 0.0f, 1.0f) : 0.0f;
     const float y0 = (view.height - barH) * (1 - along);
     const float x0 = view.width - 6, x1 = view.width - 2;
     const uint8_t g = static_cast<uint8_t>(52 * alpha);

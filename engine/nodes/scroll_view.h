@@ -1,9 +1,9 @@
 // ScrollView: a box that shows part of a taller inner container and scrolls it vertically by
-// dragging (a flick glides on), with bounce past the ends and bounce back on release, a scroll to either end over a
-// given time, and a thin scroll bar. Children go into the inner container, which is clipped to
-// the view's box for drawing and for touches. Buttons inside hand their touches on, so a drag
-// that starts on a button scrolls (and cancels the button). Relies on engine/input and the
-// renderer's scissor clip.
+// dragging (a flick glides on), with bounce past the ends and bounce back on release, a scroll to
+// either end over a given time, and a thin scroll bar. Children go into the inner container, which
+// is clipped to the view's box for drawing and for touches. Buttons inside hand their touches on,
+// so a drag that starts on a button scrolls (and cancels the button). Relies on engine/input and
+// the renderer's scissor clip.
 #pragma once
 
 #include <set>
@@ -16,7 +16,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class ScrollView : public Node {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
 
     static ScrollView* create();
@@ -76,7 +76,7 @@ public:
     // Distance in the view's space a finger moves before its touch counts as a scroll.
     static constexpr float kScrollThreshold = 8;
 
-private:
+  private:
     float minY() const;  // the container's y at the top end
     float clampY(float y) const;
     void setContainerY(float y);
@@ -104,8 +104,8 @@ private:
     bool autoAttenuated_ = false;
     // A flick: the container glides on after release, slowing down.
     bool flinging_ = false;
-    float velocity_ = 0;       // points a second, from the last moves of the finger
-    double clock_ = 0;         // the view's own time, advanced by update()
+    float velocity_ = 0;  // points a second, from the last moves of the finger
+    double clock_ = 0;    // the view's own time, advanced by update()
     double lastMoveTime_ = 0;
     float autoFrom_ = 0, autoTo_ = 0, autoTime_ = 0, autoElapsed_ = 0;
 };

@@ -74,7 +74,8 @@ constexpr int kAtlasStartHeight = 128;
 }  // namespace
 
 GlyphAtlas::GlyphAtlas()
-    : width_(kAtlasWidth), height_(kAtlasStartHeight),
+    : width_(kAtlasWidth),
+      height_(kAtlasStartHeight),
       pixels_(static_cast<size_t>(kAtlasWidth) * kAtlasStartHeight * 4, 0) {}
 
 void GlyphAtlas::grow(int minHeight) {
@@ -225,7 +226,9 @@ float FontFace::kerning(char32_t left, char32_t right) {
 
 namespace {
 
-bool isBreakingBlank(char32_t cp) { return cp == U' ' || cp == U'\u3000'; }
+bool isBreakingBlank(char32_t cp) {
+    return cp == U' ' || cp == U'\u3000';
+}
 
 struct Pen {
     size_t letter;  // index into the letters
@@ -243,8 +246,8 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextBox&
     const float tabAdvance = face.glyph(U' ').advance * 4;
     size_t line = 0;
     float penX = 0;
-    size_t lineStart = 0;          // first letter of the current line
-    size_t wordStart = 0;          // first letter of the word being placed
+    size_t lineStart = 0;  // first letter of the current line
+    size_t wordStart = 0;  // first letter of the word being placed
     bool inWord = false;
     char32_t previous = 0;
     std::vector<float> lineWidths(1, 0.0f);
@@ -297,7 +300,8 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextBox&
         } else if (blank) {
             inWord = false;
         }
-        if (box.width > 0 && !blank && penX + g.advance > box.width && out.letters.size() > lineStart) {
+        if (box.width > 0 && !blank && penX + g.advance > box.width &&
+            out.letters.size() > lineStart) {
             // Move the whole word down when it started after the line's first letter; a word
             // alone on its line breaks between letters instead.
             const bool wordFitsAlone = wordStart > lineStart;
@@ -334,9 +338,15 @@ TextLayout layoutText(FontFace& face, const std::u32string& text, const TextBox&
     float top = out.contentSize.height;
     if (box.height > 0) {
         switch (box.vAlign) {
-        case TextVAlignment::Top: top = box.height; break;
-        case TextVAlignment::Center: top = (box.height + textHeight) / 2; break;
-        case TextVAlignment::Bottom: top = textHeight; break;
+            case TextVAlignment::Top:
+                top = box.height;
+                break;
+            case TextVAlignment::Center:
+                top = (box.height + textHeight) / 2;
+                break;
+            case TextVAlignment::Bottom:
+                top = textHeight;
+                break;
         }
     }
     for (size_t i = 0; i < out.letters.size(); ++i) {

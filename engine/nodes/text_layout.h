@@ -27,7 +27,7 @@ bool isControlCodePoint(char32_t cp);
 // colour is a plain multiply. Glyphs are packed on shelves; the image grows in height and counts
 // its changes so that whoever uploads it knows when to upload again.
 class GlyphAtlas {
-public:
+  public:
     GlyphAtlas();
     // Places a w x h coverage block (one byte per pixel, rows of `pitch` bytes); returns its box
     // in atlas pixels (origin top-left).
@@ -38,7 +38,7 @@ public:
     // Bumped on every change of the pixels.
     uint64_t generation() const { return generation_; }
 
-private:
+  private:
     void grow(int minHeight);
     int width_, height_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
@@ -48,7 +48,7 @@ private:
 
 // One TrueType face at one pixel size, shared by every label that uses it.
 class FontFace {
-public:
+  public:
     struct Glyph {
         float advance = 0;
         // Bitmap box relative to the pen on the baseline, y up; empty for blanks.
@@ -73,7 +73,7 @@ public:
     const std::string& file() const { return file_; }
     GlyphAtlas& atlas() { return atlas_; }
 
-private:
+  private:
     FontFace() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -15,7 +15,7 @@
 namespace lv::test {
 
 class AssetFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = files::assetDir();
         dir_ = std::filesystem::temp_directory_path() /

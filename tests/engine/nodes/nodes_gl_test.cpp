@@ -46,10 +46,12 @@ void writeImage(const std::string& name, int w, int h,
     SDL_FreeSurface(s);
 }
 
-Color4B solid(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
+Color4B solid(uint8_t r, uint8_t g, uint8_t b) {
+    return {r, g, b, 255};
+}
 
 class NodesGl : public test::AssetFolder {
-protected:
+  protected:
     static void SetUpTestSuite() {
         context = GraphicsContext::open(1024, 768, true).release();
         ASSERT_NE(context, nullptr) << "no offscreen GL context";
@@ -73,7 +75,8 @@ protected:
             return dx * dx + dy * dy < 80 * 80 ? solid(40, 90, 200) : Color4B{0, 0, 0, 0};
         });
         writeImage("spark.png", 32, 32, [](int x, int y) {
-            const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+            const float d =
+                std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
             const auto a = static_cast<uint8_t>(std::max(0.0f, 255 - d * 16));
             return Color4B{255, 200, 40, a};
         });
@@ -158,8 +161,8 @@ TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
     const Rect blank = label->getLetter(1)->getBoundingBox();
     const Rect last = label->getLetter(3)->getBoundingBox();
     // The left stem of an H is solid ink in the text colour.
-    const Color4B stem = pixel(100 + static_cast<int>(first.minX()) + 3,
-                               100 + static_cast<int>(first.midY()));
+    const Color4B stem =
+        pixel(100 + static_cast<int>(first.minX()) + 3, 100 + static_cast<int>(first.midY()));
     EXPECT_NEAR(stem.r, 160, 12);
     EXPECT_LT(stem.g, 30);
     EXPECT_GT(inked(100 + static_cast<int>(last.minX()), 100 + static_cast<int>(last.minY()),
@@ -171,8 +174,8 @@ TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
     // A letter at scale 0 (a typewriter not yet there) vanishes; the others stay.
     label->getLetter(0)->setScale(0);
     drawFrame();
-    EXPECT_TRUE(isBackground(pixel(100 + static_cast<int>(first.minX()) + 3,
-                                   100 + static_cast<int>(first.midY()))));
+    EXPECT_TRUE(isBackground(
+        pixel(100 + static_cast<int>(first.minX()) + 3, 100 + static_cast<int>(first.midY()))));
 }
 
 TEST_F(NodesGl, ProgressTimersDrawOnlyTheRevealedPart) {
@@ -220,8 +223,10 @@ TEST_F(NodesGl, AScrollViewClipsWhatIsScrolledOutOfItsBox) {
     const Vec2 topOnScreen = top->convertToWorldSpace({90, 45});
     const Vec2 lowOnScreen = low->convertToWorldSpace({90, 45});
     ASSERT_NEAR(lowOnScreen.y, 60, 0.01);
-    EXPECT_FALSE(isBackground(pixel(static_cast<int>(topOnScreen.x), static_cast<int>(topOnScreen.y))));
-    EXPECT_TRUE(isBackground(pixel(static_cast<int>(lowOnScreen.x), static_cast<int>(lowOnScreen.y))));
+    EXPECT_FALSE(
+        isBackground(pixel(static_cast<int>(topOnScreen.x), static_cast<int>(topOnScreen.y))));
+    EXPECT_TRUE(
+        isBackground(pixel(static_cast<int>(lowOnScreen.x), static_cast<int>(lowOnScreen.y))));
     EXPECT_TRUE(isBackground(pixel(static_cast<int>(lowOnScreen.x), 99)));
     EXPECT_FALSE(isBackground(pixel(static_cast<int>(lowOnScreen.x), 102)));
 }

@@ -46,7 +46,7 @@ void writePng(const std::string& path, int w, int h, Color4B c) {
 }
 
 class NodesTest : public test::AssetFolder {
-protected:
+  protected:
     void SetUp() override {
         AssetFolder::SetUp();
         TextureCache::getInstance().removeAllTextures();
@@ -292,7 +292,7 @@ TEST_F(NodesTest, ButtonReportsBeganMovedEndedAndCancelsWhenDraggedOff) {
 // ScrollView
 
 class ScrollViewTest : public NodesTest {
-protected:
+  protected:
     void SetUp() override {
         NodesTest::SetUp();
         view_ = ScrollView::create();

@@ -44,10 +44,10 @@ TEST(ParticlePlist, ReadsTheSettingsAndRejectsWhatIsNoParticleList) {
     EXPECT_EQ(c->textureFileName, "spark.png");
     EXPECT_EQ(c->mode, ParticleConfig::Mode::Gravity);
 
-    for (const std::string& bad : {std::string("<plist><dict><key>maxParticles"), std::string(""),
-                                  std::string("<plist><array/></plist>"),
-                                  plist("<key>maxParticles</key><real>x</real>"),
-                                  plist("<key>angle</key><real>3</real>")}) {
+    for (const std::string& bad :
+         {std::string("<plist><dict><key>maxParticles"), std::string(""),
+          std::string("<plist><array/></plist>"), plist("<key>maxParticles</key><real>x</real>"),
+          plist("<key>angle</key><real>3</real>")}) {
         error.clear();
         EXPECT_FALSE(parseParticlePlist(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

@@ -14,13 +14,13 @@ TEST(ProgressBar, GrowsFromTheMidpointAlongTheAxesOfTheChangeRate) {
         Vec2 mid, rate;
         Rect want;
     } cases[] = {
-        {0, {0, 1}, {1, 0}, {0, 0, 0, 1}},          // fills from the left, full height
+        {0, {0, 1}, {1, 0}, {0, 0, 0, 1}},  // fills from the left, full height
         {25, {0, 1}, {1, 0}, {0, 0, 0.25f, 1}},
         {100, {0, 0.5f}, {1, 0}, {0, 0, 1, 1}},
-        {50, {1, 0}, {1, 0}, {0.5f, 0, 0.5f, 1}},   // from the right
+        {50, {1, 0}, {1, 0}, {0.5f, 0, 0.5f, 1}},      // from the right
         {50, {0.5f, 0}, {1, 0}, {0.25f, 0, 0.5f, 1}},  // from the centre outwards
-        {50, {0, 0}, {0, 1}, {0, 0, 1, 0.5f}},      // upwards
-        {150, {0, 0}, {1, 0}, {0, 0, 1, 1}},        // clamped to 100
+        {50, {0, 0}, {0, 1}, {0, 0, 1, 0.5f}},         // upwards
+        {150, {0, 0}, {1, 0}, {0, 0, 1, 1}},           // clamped to 100
         {-5, {0, 0}, {1, 0}, {0, 0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -36,7 +36,8 @@ float area(const std::vector<Vec2>& t) {
     float a = 0;
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
         a += std::fabs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) -
-                       (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) / 2;
+                       (t[i + 2].x - t[i].x) * (t[i + 1].y - t[i].y)) /
+             2;
     }
     return a;
 }

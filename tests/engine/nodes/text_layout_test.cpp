@@ -9,7 +9,7 @@ namespace lv {
 namespace {
 
 class TextLayoutTest : public test::AssetFolder {
-protected:
+  protected:
     void SetUp() override {
         AssetFolder::SetUp();
         face_ = FontFace::load("DejaVuSans.ttf", 20);
@@ -29,13 +29,13 @@ TEST_F(TextLayoutTest, OneLetterPerCodePointBlanksIncludedControlsExcluded) {
     } cases[] = {
         {"", 0, 0},
         {"x", 1, 1},
-        {"  Hi", 4, 2},                  // leading blanks are letters that draw nothing
-        {"a   b", 5, 2},                 // so is every blank of a run
-        {"it\xE2\x80\x99s", 4, 4},       // ’ is one letter, not three bytes
-        {"a \xE2\x80\x94 b", 5, 3},      // — likewise
-        {"a\nb", 2, 2},                  // a line break is no letter
-        {"a\tb\r", 2, 2},                // nor any other control character
-        {"\xC3(", 2, 2},                 // a broken sequence still gives a letter per byte
+        {"  Hi", 4, 2},              // leading blanks are letters that draw nothing
+        {"a   b", 5, 2},             // so is every blank of a run
+        {"it\xE2\x80\x99s", 4, 4},   // ’ is one letter, not three bytes
+        {"a \xE2\x80\x94 b", 5, 3},  // — likewise
+        {"a\nb", 2, 2},              // a line break is no letter
+        {"a\tb\r", 2, 2},            // nor any other control character
+        {"\xC3(", 2, 2},             // a broken sequence still gives a letter per byte
     };
     for (const Case& c : cases) {
         const TextLayout l = lay(c.text);
@@ -85,8 +85,8 @@ TEST_F(TextLayoutTest, HorizontalAlignmentPlacesEachLineInTheBox) {
     const TextLayout right = lay("Hi", {width, 0, TextHAlignment::Right});
     const float lineWidth = left.lineWidths[0];
     EXPECT_LT(left.letters[0].box.minX(), 3);
-    EXPECT_NEAR(centre.letters[0].box.minX() - left.letters[0].box.minX(),
-                (width - lineWidth) / 2, 1);
+    EXPECT_NEAR(centre.letters[0].box.minX() - left.letters[0].box.minX(), (width - lineWidth) / 2,
+                1);
     EXPECT_NEAR(right.letters[1].box.maxX(), width, 3);
 }
 
