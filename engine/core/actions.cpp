@@ -48,10 +48,13 @@ bool MoveTo::init(double d, const Vec2& p) {
 }
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
+    drift_ = Vec2();
 }
 void MoveTo::update(float t) {
-    target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
+    drift_ = drift_ + (target_->getPosition() - previous_);
+    previous_ = Vec2(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)) + drift_;
+    target_->setPosition(previous_);
 }
 MoveTo* MoveTo::clone() const {
     return create(duration_, end_);
@@ -66,10 +69,12 @@ bool MoveBy::init(double d, const Vec2& delta) {
 }
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
+    start_ = start_ + (target_->getPosition() - previous_);
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 MoveBy* MoveBy::clone() const {
     return create(duration_, delta_);
@@ -218,18 +223,21 @@ bool JumpBy::init(double d, const Vec2& delta, float height, int jumps) {
 }
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
+    start_ = previous_ = target->getPosition();
 }
 void JumpBy::update(float t) {
+    start_ = start_ + (target_->getPosition() - previous_);
     if (t == 1.0f) {
-        target_->setPosition(start_ + delta_);
+        previous_ = start_ + delta_;
+        target_->setPosition(previous_);
         return;
     }
     // Each hop is a parabola reaching `height` at its middle.
     const double hops = double(t) * jumps_;
     const double frac = hops - std::floor(hops);
     const float hop = float(4.0 * height_ * frac * (1.0 - frac));
-    target_->setPosition(start_.x + delta_.x * t, start_.y + delta_.y * t + hop);
+    previous_ = Vec2(start_.x + delta_.x * t, start_.y + delta_.y * t + hop);
+    target_->setPosition(previous_);
 }
 JumpBy* JumpBy::clone() const {
     return create(duration_, delta_, height_, jumps_);

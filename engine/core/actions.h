@@ -22,7 +22,9 @@ class MoveTo : public ActionInterval {
     MoveTo* clone() const override;
 
   protected:
-    Vec2 start_, end_;
+    // Like the by-actions, a move to a point adds only its own part, so moves running at the
+    // same time on one node (a slide and a bounce) sum; drift_ is what the others added.
+    Vec2 start_, end_, previous_, drift_;
 };
 
 class MoveBy : public ActionInterval {
@@ -34,7 +36,9 @@ class MoveBy : public ActionInterval {
     MoveBy* clone() const override;
 
   protected:
-    Vec2 start_, delta_;
+    // previous_ is where this action last put the target: a move made meanwhile by another
+    // action (a slide under a bounce) is carried along instead of undone.
+    Vec2 start_, delta_, previous_;
 };
 
 class ScaleTo : public ActionInterval {
@@ -137,7 +141,7 @@ class JumpBy : public ActionInterval {
     JumpBy* clone() const override;
 
   protected:
-    Vec2 start_, delta_;
+    Vec2 start_, delta_, previous_;  // previous_: as in MoveBy
     float height_ = 0;
     int jumps_ = 1;
 };

@@ -227,6 +227,23 @@ TEST_F(Timing, RepeatForeverRotationAndJumpHeights) {
     EXPECT_EQ(spin->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(Timing, ByActionsAddToAMoveRunningAtTheSameTime) {
+    // A button slides in while its idle bounce starts: the bounce must not drag it back.
+    Layer* layer = runLayer();
+    Node* button = Node::create();
+    layer->addChild(button);
+    button->setPosition(1600, 600);
+    button->runAction(MoveTo::create(1.0, {966, 600}));
+    button->runAction(JumpBy::create(1.0, {0, 0}, 5, 3));
+    Node* drift = Node::create();
+    layer->addChild(drift);
+    drift->runAction(MoveBy::create(1.0, {100, 0}));
+    drift->runAction(MoveBy::create(1.0, {0, 50}));
+    frames(60);
+    EXPECT_EQ(button->getPosition(), Vec2(966, 600));
+    EXPECT_EQ(drift->getPosition(), Vec2(100, 50));
+}
+
 TEST_F(Timing, EasedActionsEndExactlyAndHugeRepeatCountsWork) {
     Layer* layer = runLayer();
     Node* n = Node::create();
