@@ -126,6 +126,11 @@ void Button::fire(TouchEventType type) {
 }
 
 bool Button::touchBegan(Touch* touch) {
+    // The same finger beginning again means its end was lost (input was off when it lifted):
+    // that press is over.
+    if (finger_ == touch->getId()) {
+        touchCancelled(touch);
+    }
     if (!enabled_ || !touchEnabled_ || finger_ != -1 || !hitTest(touch->getLocation())) {
         return false;
     }

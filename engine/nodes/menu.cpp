@@ -188,6 +188,10 @@ MenuItem* Menu::itemAt(const Vec2& world) const {
 }
 
 bool Menu::touchBegan(Touch* touch) {
+    // The same finger beginning again means its end was lost (input was off when it lifted).
+    if (trackedFinger_ == touch->getId()) {
+        touchCancelled();
+    }
     if (!enabled_ || !isVisible() || trackedFinger_ != -1) {
         return false;
     }

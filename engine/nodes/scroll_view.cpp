@@ -177,6 +177,11 @@ bool ScrollView::acceptsTouchesAt(const Vec2& world) const {
 }
 
 bool ScrollView::began(Touch* touch) {
+    // The same finger beginning again: its end was lost while input was off.
+    if (finger_ == touch->getId()) {
+        finger_ = -1;
+        dragging_ = false;
+    }
     if (!touchEnabled_ || finger_ != -1 || !acceptsTouchesAt(touch->getLocation())) {
         return false;
     }

@@ -288,6 +288,31 @@ TEST_F(NodesTest, ButtonReportsBeganMovedEndedAndCancelsWhenDraggedOff) {
     EXPECT_EQ(belowBegan_, 2);
 }
 
+TEST_F(NodesTest, APressWhoseEndWasLostWhileInputWasOffDoesNotBlockTheNextOne) {
+    int fired = 0;
+    auto* item = MenuItemImage::create("btn.png", "btn_on.png", [&](Ref*) { ++fired; });
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(300, 200);
+    scene_->addChild(menu);
+    std::vector<Button::TouchEventType> events;
+    Button* button = Button::create("btn.png");
+    button->setPosition(700, 200);
+    button->addTouchEventListener([&](Ref*, Button::TouchEventType t) { events.push_back(t); });
+    scene_->addChild(button);
+    using T = Button::TouchEventType;
+
+    for (const Vec2 at : {Vec2(300, 200), Vec2(700, 200)}) {
+        down(at.x, at.y);
+        director().getEventDispatcher()->setEnabled(false);
+        up(at.x, at.y);  // lost
+        director().getEventDispatcher()->setEnabled(true);
+        tap(at.x, at.y);
+    }
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::CANCELED, T::BEGAN, T::ENDED}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // ScrollView
 
