@@ -156,7 +156,8 @@ SkeletonBuilder sideWalker(const std::string& name, bool girl) {
     Look l =
         girl ? casualGirl(0xff7a8a, 0x4fb0c6, 0x6a3a1a) : casualBoy(0xf4a63a, 0x345c8c, 0x2e1e12);
     l.side = true;
-    const Person p = addPerson(b, "", "", 0, 0, 290, l);
+    // Tall enough that the girl hiding behind the wedding bed shows her head over it.
+    const Person p = addPerson(b, "", "", 0, 0, 380, l);
     addAnim(
         b, "Idle_EB", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.2); }, 2.2);
     addAnim(
@@ -194,7 +195,8 @@ SkeletonBuilder seatedGirl() {
     SkeletonBuilder b("Setting_Girl");
     Look l = casualGirl(0xf7b731, 0x8e44ad, 0x3b2314);
     l.seated = true;
-    const Person p = addPerson(b, "", "", 0, 0, 290, l);
+    // Seated at the dining table: raised so her body shows over the table and the counter.
+    const Person p = addPerson(b, "", "", 0, 150, 290, l);
     addAnim(
         b, "Animation_1", {p},
         [](Anim& a, const Person& q) {
@@ -206,13 +208,14 @@ SkeletonBuilder seatedGirl() {
 }
 
 // The bride in the kitchen: drawn well to the right of and above her origin, because the level
-// places her at (-40, -100) at 0.8 and walks her to the table; the three dishes ride in her hands.
+// places her at (-40, -100) at 0.8 behind the counter (she shows from the waist up) and walks
+// her to the table; the three dishes ride in her hands.
 SkeletonBuilder kitchenBride() {
     SkeletonBuilder b("Level_2");
     Look l = casualGirl(0xff8fab, 0xd94f70, 0x4a2a18);
     l.extra = Look::Apron;
-    const double H = 560;
-    const Person p = addPerson(b, "", "", 300, 150, H, l, [&](const Person& q) {
+    const double H = 535;
+    const Person p = addPerson(b, "", "", 300, 420, H, l, [&](const Person& q) {
         b.bone("dish", q.torso(), 0.02 * H, 0.1 * H);
         b.part("Bread_Plate", "dish", 0, 0, 120, 60, [](cairo_t* cr, double w, double h) {
             ellipse(cr, w / 2, h * 0.7, w * 0.48, h * 0.25);
