@@ -100,7 +100,12 @@ void LabelLetter::draw(Renderer& renderer, const Affine& world) {
 // ---------------------------------------------------------------------------------------------
 // Label
 
-Label::~Label() = default;
+Label::~Label() {
+    // A letter something else still holds (an action's target) must not reach back to us.
+    for (LabelLetter* letter : letters_) {
+        letter->owner_ = nullptr;
+    }
+}
 
 bool Label::init() {
     setAnchorPoint({0.5f, 0.5f});
