@@ -98,7 +98,8 @@ public:
     // Levels 1-6: empty (the overlay takes the back key). Levels 7, 8: exit popup rule.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
-    // The level's touch handlers; the base only keeps the touch point (began returns true).
+    // The level's touch handlers, not called while the story overlay is open; the base ones
+    // only keep the touch point (began returns true).
     virtual bool onTouchBegan(lv::Touch* touch, lv::Event* event);
     virtual void onTouchMoved(lv::Touch* touch, lv::Event* event);
     virtual void onTouchEnded(lv::Touch* touch, lv::Event* event);

@@ -1,0 +1,278 @@
+// The story overlay's layout, narration and the two continue buttons. The buttons are guarded by
+// markers in the nodes (opacity 254 once used, no press while their panel moves) rather than
+// flags; the back key reaches the settings panel the overlay holds.
+#include "levels/common_class.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/design.h"
+#include "app/globals.h"
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/core/easing.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/particle_system.h"
+#include "engine/nodes/sprite.h"
+#include "screens/setting_panel.h"
+
+using namespace lv;
+
+namespace {
+
+constexpr unsigned kForever = 4294967295u;
+const Color4B kStoryRed{160, 0, 7, 255};
+
+std::string numbered(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+Sprite* addSprite(Node* parent, const char* file, Vec2 at, float scale, int z) {
+    auto* sprite = Sprite::create(file);
+    sprite->setPosition(at);
+    sprite->setScale(scale * designScaleX(), scale * designScaleY());
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// Made with no box, left / top, then centred; wrapping labels get a width and no fixed height.
+Label* addLabel(Node* parent, const std::string& text, float size, Color4B colour, Vec2 at,
+                float wrapWidth, int z) {
+    Label* label = Label::createWithTTF(text, "segoepr.ttf", size, Size(), TextHAlignment::Left,
+                                        TextVAlignment::Top);
+    label->setHorizontalAlignment(TextHAlignment::Center);
+    if (wrapWidth > 0) label->setDimensions(wrapWidth, 0);
+    label->setTextColor(colour);
+    label->setPosition(at);
+    label->setScale(designScaleX(), designScaleY());
+    parent->addChild(label, z);
+    return label;
+}
+
+// A full-screen layer at the layer origin that grows from nothing about the screen centre.
+Layer* addPanel(Node* parent) {
+    Layer* panel = Layer::create();
+    panel->setScale(0);
+    parent->addChild(panel, 1100);
+    return panel;
+}
+
+// The complete or the failed layer is up in the level that holds the overlay.
+bool levelShowsResult(const Node* level) {
+    if (!level) return false;
+    for (const Node* child : level->getChildren()) {
+        const std::string_view name = child->typeName();
+        if (name == "Level_Complate" || name == "Level_Feild") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+common_class* common_class::create() { return createAutoreleased<common_class>(); }
+
+Scene* common_class::createScene() {
+    Scene* scene = Scene::create();
+    if (common_class* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+int common_class::levelIndex() { return which_level >= 0 && which_level < kTexts ? which_level : 0; }
+
+bool common_class::init() {
+    if (!Layer::init()) return false;
+    setTraceName("common_class");
+    isExitPopupVisible = false;
+
+    panel_ = setting_panel::create();
+    addChild(panel_, 10000);
+    comman_setting = panel_;
+
+    fillTexts();
+    const int n = levelIndex();
+    const float sx = designScaleX(), sy = designScaleY();
+    const Vec2 centre = windowCentre();
+
+    backdrop_ = addSprite(this, "black_screen.png", designPoint(512, 384), 1, 0);
+    ray_ = addSprite(this, "level_Ray.png", designPoint(512, 384), 1, 0);
+    ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kForever));
+
+    storyPanel_ = addPanel(this);
+    panelPicture_ = addSprite(storyPanel_, "Object_Panal.png", centre, 1, 0);
+    storyLabel_ = addLabel(storyPanel_, storyTexts_[n], 25, kStoryRed, designPoint(522, 376), 680,
+                           5000);
+    titleLabel_ = addLabel(storyPanel_, titles_[n], 45, {255, 255, 255, 255}, designPoint(526, 620),
+                           0, 5000);
+    // The two long titles would run over the panel's edge at the normal size.
+    if (which_level == 5 || which_level == 6) titleLabel_->setSystemFontSize(35);
+    continue1_ = addSprite(storyPanel_, "popup_Contunie.png", designPoint(516, 143), 1, 5000);
+
+    instructionPanel_ = addPanel(this);
+    instructionPicture_ = addSprite(instructionPanel_, "hint_object_Tap.png", centre, 0.8f, 5000);
+    instructionLabel_ = addLabel(instructionPanel_, instructions_[n], 38, kStoryRed,
+                                 designPoint(528, 362), 580, 50000);
+    continue2_ = addSprite(instructionPanel_, "popup_Contunie.png", designPoint(526, 191), 0.8f,
+                           5000);
+
+    sparkle_ = ParticleSystem::create("Complete_Particle.plist");
+    sparkle_->setPosition(designPoint(384, 1200));
+    sparkle_->setScale(1.1f * sx, sy);
+    sparkle_->stopSystem();
+    addChild(sparkle_, 50000);
+
+    audio().stopBackgroundMusic();
+    audio().playBackgroundMusic(numbered("Start_Vocal_%d.mp3", which_level), false);
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+    show_start_instruction(1.0f);
+    return true;
+}
+
+void common_class::fillTexts() {
+    titles_[1] = "Suhagraat";
+    titles_[3] = "Honeymoon Plans";
+    titles_[4] = "Packing bags";
+    titles_[5] = "Passport verification";
+    titles_[6] = "Honeymoon destination";
+
+    storyTexts_[1] =
+        "Wedding may be a universal celebration, but sometimes it becomes an unbelievably crazy "
+        "adventure. Suhagraat is also the night where the relatives and friends make fun of the "
+        "groom, teasing him for his impatience in joining his bride.";
+    storyTexts_[2] =
+        "Rasoi ceremony Post marriage, as per tradition, the new bride in the house takes over the "
+        "duties of the kitchen from her mother-in-law. To introduce the bride to the new kitchen, "
+        "like an ice-breaker, the Rasoi ceremony is held where the bride generally cooks something "
+        "sweet for the very first time.";
+    storyTexts_[3] =
+        "The honeymoon is a much-needed respite after months of wedding prep. For many couples, "
+        "it's also the trip of a lifetime \u2014 the first long, exotic trip you'll take together. "
+        "While it sounds heavenly, the task of honeymoon planning (on top of wedding planning) can "
+        "get stressful.";
+    storyTexts_[4] =
+        "As after marriage, wife takes care of all the things of husband, right from socks to "
+        "comb. Help her pack the bags for honeymoon by finding the hidden objects and to complete "
+        "it before time.";
+    storyTexts_[5] =
+        "So the couple is now ready to board the flight for Mauritius, but they need to pass "
+        "through check in process.";
+    storyTexts_[6] =
+        "For most couples, a mix of adventure and relaxation makes for the perfect honeymoon. "
+        "You'll want to explore new things and take part in exciting activities together like "
+        "water sports.";
+
+    instructions_[1] =
+        "Use hint to know what to do or tap on the objects for making different activities "
+        "happen.";
+    instructions_[2] = "Tap on the hint button to see the hints.";
+    instructions_[3] =
+        "Converse with your hubby by clicking the correct box to plan your honeymoon perfectly.";
+    instructions_[4] = "Tap on the clothes showed in the callouts.";
+    instructions_[5] =
+        "Spot the similarities between the real person and the picture. You need to find 4 "
+        "similarities in each picture.";
+    instructions_[6] =
+        "make the couple love each other until they are alone by presing on character.";
+}
+
+void common_class::show_start_instruction(float) {
+    const float sx = designScaleX(), sy = designScaleY();
+    storyPanel_->runAction(EaseBackOut::create(ScaleTo::create(1.0, sx, sy)));
+    continue1_->runAction(Repeat::create(
+        Sequence::create(ScaleTo::create(0.5, 1.1f * sx, sy), ScaleTo::create(0.5, sx, sy)),
+        kForever));
+}
+
+void common_class::show_end_instruction(float delay) {
+    const float sx = designScaleX(), sy = designScaleY();
+    storyPanel_->runAction(Sequence::create(DelayTime::create(1.0),
+                                            EaseBackIn::create(ScaleTo::create(0.2, 0))));
+    instructionPanel_->runAction(Sequence::create(
+        DelayTime::create(1.2), EaseBackOut::create(ScaleTo::create(1.0, sx, sy))));
+    continue2_->runAction(Repeat::create(Sequence::create(ScaleTo::create(0.5, 0.8f * sx, 0.8f * sy),
+                                                          ScaleTo::create(0.5, 0.7f * sx, 0.8f * sy)),
+                                         kForever));
+    scheduleOnce(&common_class::End_Vocal, delay);
+    scheduleOnce(&common_class::KeyBackOn, 2.0f);
+}
+
+void common_class::End_Vocal(float) {
+    audio().stopBackgroundMusic();
+    audio().playBackgroundMusic(numbered("EndVocal_%d.mp3", which_level), false);
+}
+
+void common_class::start_sound(float) { audio().playEffect(numbered("sound_%d.mp3", which_level)); }
+
+void common_class::start_particle() { sparkle_->resetSystem(); }
+
+void common_class::open_setting() { panel_->OpenSetting_Pannal(); }
+
+bool common_class::onTouchBegan(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    const Vec2 p = touchPoint_;
+    const float sx = designScaleX(), sy = designScaleY();
+
+    if (continue1_->getBoundingBox().containsPoint(p) && continue1_->getOpacity() == 255 &&
+        storyPanel_->getNumberOfRunningActions() == 0) {
+        continue1_->stopAllActions();
+        continue1_->runAction(
+            Sequence::create(ScaleTo::create(0.2, 1.1f * sx, sy), ScaleTo::create(0.2, sx, sy)));
+        audio().stopAllEffects();
+        audio().stopBackgroundMusic();
+        continue1_->setOpacity(254);
+        Tap_Sound();
+        show_end_instruction(1.0f);
+        return true;
+    }
+    // The instruction panel must have been shown: at scale 0 its continue spot coincides with
+    // the story panel's and would close the overlay over the story.
+    if (continue2_->getBoundingBox().containsPoint(p) && continue2_->getOpacity() == 255 &&
+        instructionPanel_->getNumberOfRunningActions() == 0 && instructionPanel_->getScaleX() != 0) {
+        audio().stopAllEffects();
+        audio().stopBackgroundMusic();
+        audio().playBackgroundMusic("bg_wedding_game.mp3", true);
+        continue2_->stopAllActions();
+        continue2_->setOpacity(254);
+        Tap_Sound();
+        instructionPanel_->runAction(EaseBackIn::create(ScaleTo::create(0.5, 0)));
+        backdrop_->runAction(Sequence::create(DelayTime::create(0.5), Hide::create(),
+                                              CallFunc::create([this] { start_sound(); })));
+        ray_->stopAllActions();
+        ray_->runAction(FadeTo::create(0.5, 0));
+    }
+    return true;
+}
+
+void common_class::onTouchMoved(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+}
+
+void common_class::onTouchEnded(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+}
+
+void common_class::onKeyReleased(int keyCode, Event*) {
+    if (keyCode != kKeyBack) return;
+    // Under the complete or failed layer the popup would open out of reach.
+    if (levelShowsResult(getParent())) return;
+    if (!isExitPopupVisible) {
+        panel_->levelAction();
+    } else {
+        panel_->HideExitPopup();
+    }
+}
+
+void common_class::KeyBackOn(float) { setKeyboardEnabled(true); }
+void common_class::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
+void common_class::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
+void common_class::Tap_Sound() { audio().playEffect("tap button.mp3"); }
