@@ -37,7 +37,9 @@ std::string folderOf(const std::string& file) {
 std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::string& atlasFile,
                                    float scale) {
     static std::map<std::string, std::weak_ptr<const Loaded>> cache;
-    const std::string key = jsonFile + '\n' + atlasFile + '\n' + trace::number(scale);
+    // Full paths: a test or the runner may point the asset folder elsewhere between loads.
+    const std::string key = files::assetPath(jsonFile) + '\n' + files::assetPath(atlasFile) + '\n' +
+                            trace::number(scale);
     if (auto hit = cache[key].lock()) return hit;
 
     const auto atlasText = files::read(atlasFile);

@@ -234,3 +234,23 @@ TEST_F(SkeletonNode, BadFilesGiveAnEmptySkeletonAndOneLogLine) {
 
 }  // namespace
 }  // namespace lv
+
+namespace lv {
+namespace {
+
+TEST_F(SkeletonNode, SameNamesInAnotherAssetFolderLoadAfresh) {
+    // The first skeleton stays alive (and cached) while the folder changes under it.
+    test::writeFixtureAssets("other");
+    test::writeSolid("fix.png", 64, 32, {255, 255, 255, 255});
+    std::string json = test::kFixtureJson;
+    json.replace(json.find("\"move\""), 6, "\"walk\"");
+    test::writeAsset("fix.json", json);
+    RefPtr<SkeletonAnimation> other =
+        SkeletonAnimation::createWithJsonFile("fix.json", "fix.atlas");
+    EXPECT_TRUE(other->hasAnimation("walk"));
+    EXPECT_FALSE(other->hasAnimation("move"));
+    EXPECT_TRUE(node->hasAnimation("move"));
+}
+
+}  // namespace
+}  // namespace lv
