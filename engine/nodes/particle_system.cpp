@@ -84,7 +84,7 @@ void ParticleSystem::setup(const ParticleConfig& config) {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    // Timers made before the node ran start when it enters; make sure the update is there.
+    // Removing with cleanup drops the per-frame update; a system added again needs it back.
     if (!isScheduled(std::string("update"))) {
         scheduleUpdate();
     }

@@ -44,6 +44,14 @@ bool ScrollView::init() {
     return true;
 }
 
+void ScrollView::onEnter() {
+    Node::onEnter();
+    // Removing with cleanup drops the per-frame update; a view added again needs it back.
+    if (!isScheduled(std::string("update"))) {
+        scheduleUpdate();
+    }
+}
+
 void ScrollView::onExit() {
     finger_ = -1;
     dragging_ = false;

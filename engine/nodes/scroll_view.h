@@ -61,6 +61,7 @@ class ScrollView : public Node {
     void update(float dt) override;
     void visit(Renderer& renderer, const Affine& parentWorld) override;
     bool acceptsTouchesAt(const Vec2& world) const override;
+    void onEnter() override;
     void onExit() override;
 
     // Touches handed on by a child (a button); true when the view tracks the finger.

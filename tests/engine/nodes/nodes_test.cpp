@@ -358,6 +358,14 @@ TEST_F(ScrollViewTest, StartsAtTheTopAndScrollsToTheBottomOverTheGivenTime) {
     frames(30);
     EXPECT_FLOAT_EQ(containerY(), 0);
     EXPECT_FALSE(view_->isAutoScrolling());
+
+    // Taken out (with cleanup) and put back, it still scrolls.
+    RefPtr<ScrollView> keep(view_);
+    view_->removeFromParent();
+    scene_->addChild(view_);
+    view_->scrollToTop(0.5f, false);
+    frames(30);
+    EXPECT_FLOAT_EQ(containerY(), -400);
 }
 
 TEST_F(ScrollViewTest, ATapOnAButtonEndsItButADragScrollsAndCancelsIt) {
