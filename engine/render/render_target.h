@@ -31,7 +31,8 @@ class RenderTarget {
     void beginWithoutClear();
     void end();
 
-    // Its colour buffer, to draw the target as a sprite (rows bottom-up: isFlippedY()).
+    // Its colour buffer, to draw the target as a sprite (rows bottom-up: isFlippedY()). Owned by
+    // the target, which must outlive the sprites that show it.
     Texture* getTexture() { return texture_.get(); }
 
     // Executes what is queued, then reads the whole target: rows bottom-up, premultiplied RGBA8.

@@ -198,6 +198,25 @@ TEST_F(SpriteRender, TextureRectAndReplacedTextureDrawTheirPart) {
     EXPECT_TRUE(near(at(px, 10, 5, 8), {255, 255, 255, 255}, 0));
 }
 
+TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUpright) {
+    auto first = RenderTarget::create(20, 10);
+    RefPtr<Sprite> source = Sprite::create("quarters.png");
+    source->setAnchorPoint({0, 0});
+    first->begin();
+    source->visit(context->renderer(), Affine::identity());
+    first->end();
+    RefPtr<Sprite> copy = Sprite::createWithTexture(first->getTexture());
+    copy->setAnchorPoint({0, 0});
+    EXPECT_EQ(copy->getContentSize(), Size(20, 10));
+    const auto px = drawAlone(*copy, 20, 10);
+    EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
+    EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
+    EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3));
+    // The target owns its texture: the sprite showing it goes first.
+    copy.reset();
+    AutoreleasePool::instance().drain();
+}
+
 TEST_F(SpriteRender, FrameDrawerStretchesTheSceneAndLaysTheVeilOverIt) {
     // The 64 × 48 frame shows the whole 1024 × 768 design: 16 design units a pixel.
     RefPtr<Scene> scene = Scene::create();
