@@ -325,6 +325,9 @@ void readBoneTimelines(const Json& bones, float scale, SkeletonData& data, Anima
                 anim.duration = std::max(anim.duration, key.time);
                 tl.keys.push_back(key);
             }
+            // Exporters write keys in time order; a hand-edited file may not.
+            std::stable_sort(tl.keys.begin(), tl.keys.end(),
+                             [](const auto& a, const auto& b) { return a.time < b.time; });
             if (!tl.keys.empty()) {
                 anim.bones.push_back(std::move(tl));
             }

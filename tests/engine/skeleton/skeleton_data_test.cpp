@@ -147,6 +147,17 @@ TEST_F(Fixture, KeysInterpolateOrHold) {
     EXPECT_FLOAT_EQ(data.findAnimation("spin")->duration, 2.0f);
 }
 
+TEST_F(Fixture, KeysOutOfOrderAreSorted) {
+    const char* json = R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root":
+        {"translate": [{"time": 1, "x": 10}, {"time": 0, "x": 0}]}}}}})";
+    std::string error;
+    const auto d = parseSkeleton(json, atlas, 1.0f, &error);
+    ASSERT_TRUE(d) << error;
+    Pose pose(&*d);
+    applyAnimation(d->animations[0], 0.5f, pose);
+    EXPECT_FLOAT_EQ(pose.bones()[0].x, 5);
+}
+
 TEST_F(Fixture, ScaleMultipliesLengths) {
     std::string error;
     const auto big = parseSkeleton(test::kFixtureJson, atlas, 2.0f, &error);
