@@ -1,6 +1,6 @@
 # Shared build helpers: dependency lookup, warnings for our own targets, test registration.
 
-function(lv_find_dependencies)
+macro(lv_find_dependencies)
     find_package(PkgConfig REQUIRED)
     find_package(SDL2 REQUIRED CONFIG)
     pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET GLOBAL SDL2_image)
@@ -16,7 +16,7 @@ function(lv_find_dependencies)
     if(LV_BUILD_BENCH)
         find_package(benchmark REQUIRED)
     endif()
-endfunction()
+endmacro()
 
 # Warnings as errors for our own code only; dependencies come in as system headers.
 # GCC 12 reports -Wrestrict inside libstdc++'s string code at -O2 for correct callers (a known
