@@ -1,0 +1,100 @@
+// The pixel-precise hit test: a sprite is drawn alone into an off-screen render target and the
+// pixel under the point is read back; a point is on the sprite when that pixel has some red.
+// Also a sprite-against-sprite overlap test drawn in two solid colours. Relies on the engine's
+// render targets, shader programs, colour mask, custom commands and read-back. Without a
+// drawing backend (null renderer) the same question is answered from the decoded image.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/node.h"
+
+namespace lv {
+class Program;
+class RenderTarget;
+class Renderer;
+class Sprite;
+}  // namespace lv
+
+class PixelCollision {
+public:
+    // Reads a block of pixels from the frame buffer bound when the renderer runs its command.
+    class PixelReaderNode : public lv::Node {
+    public:
+        static PixelReaderNode* create(const lv::Vec2& readPoint);
+        bool init(const lv::Vec2& readPoint);
+        const char* typeName() const override { return "PixelReaderNode"; }
+
+        // Grows the buffer when the block is larger than any before; it never shrinks.
+        void setReadSize(const lv::Size& size);
+        const lv::Size& getReadSize() const { return readSize_; }
+        void setReadPoint(const lv::Vec2& point) { readPoint_ = point; }
+        const lv::Vec2& getReadPoint() const { return readPoint_; }
+        // 4 bytes a pixel (red, green, blue, alpha), rows bottom-up.
+        uint8_t* getBuffer() { return buffer_.data(); }
+        size_t getBufferSize() const { return buffer_.size(); }
+        // Whether the last read had pixels to read.
+        bool lastReadSucceeded() const { return lastReadOk_; }
+
+        // Queues the read at the node's global z.
+        void draw(lv::Renderer& renderer, const lv::Affine& world) override;
+        void onDraw();
+
+        PixelReaderNode() = default;
+
+    private:
+        lv::Renderer* renderer_ = nullptr;
+        lv::Vec2 readPoint_;
+        lv::Size readSize_;
+        std::vector<uint8_t> buffer_;
+        bool lastReadOk_ = false;
+    };
+
+    static PixelCollision* getInstance();
+    static void destroyInstance();
+    virtual ~PixelCollision();
+    PixelCollision(const PixelCollision&) = delete;
+    PixelCollision& operator=(const PixelCollision&) = delete;
+
+    // Whether `point` (in the space of the sprite's parent) lies on a pixel the sprite draws
+    // with some red in it. The sprite's position is left as it was.
+    bool collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point);
+    // The first sprite of `sprites` that collidesWithPoint would report for `point` (all of them
+    // in the same parent space), or -1: every sprite is drawn at once, with one read-back.
+    int firstCollidingSprite(const std::vector<lv::Sprite*>& sprites, const lv::Vec2& point);
+
+    // Bounding-box overlap, then (pixel-perfect) whether some pixel is covered by both with an
+    // alpha above 50. Leaves both sprites on the default shader and premultiplied blending.
+    bool collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixelPerfect);
+    bool collidesWithSprite(lv::Sprite* a, lv::Sprite* b) { return collidesWithSprite(a, b, true); }
+
+    // A region in render-target pixels that covers the overlap of two intersecting rectangles.
+    lv::Rect getIntersection(const lv::Rect& r1, const lv::Rect& r2) const;
+    // Queues `sprite` in one solid colour (red, or else blue) with additive blending at its
+    // world position; returns its position before the call.
+    lv::Vec2 renderSprite(lv::Sprite* sprite, bool red);
+    // The default sprite shader, premultiplied blending and `position` again.
+    void resetSprite(lv::Sprite* sprite, const lv::Vec2& position);
+
+    static PixelCollision* s_instance;
+
+private:
+    PixelCollision();
+    // The answer without a drawing backend: the sprite's decoded image sampled under the point.
+    bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
+    const std::vector<uint8_t>* decodedPixels(const std::string& name, int& w, int& h);
+
+    std::shared_ptr<lv::Program> program_;
+    std::shared_ptr<lv::RenderTarget> target_;
+    lv::RefPtr<PixelReaderNode> reader_;
+    struct Decoded {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+    };
+    std::unordered_map<std::string, Decoded> decoded_;
+};
