@@ -18,6 +18,10 @@ Director* Director::getInstance() {
     return director;
 }
 
+void Director::setOpenGLView(View* view) {
+    view_ = view;
+}
+
 void Director::setFrameSize(float width, float height) {
     if (width > 0 && height > 0) frame_ = {width, height};
 }

@@ -17,6 +17,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/view.h"
 #include "engine/input/event_dispatcher.h"
 
 namespace lv {
@@ -24,6 +25,7 @@ namespace lv {
 class Node;
 class Scene;
 class TransitionFade;
+class View;
 
 // Draws one frame: the scene, then a full-window veil of colour veil.rgb at alpha veil.a (0: none).
 class FrameDrawer {
@@ -50,6 +52,10 @@ class Director {
     Vec2 convertViewToDesign(const Vec2& viewPixel) const;
     Vec2 convertDesignToView(const Vec2& design) const;
     Vec2 convertToGL(const Vec2& viewPixel) const { return convertViewToDesign(viewPixel); }
+
+    // The installed view (nullptr until the platform or the game installs one); retained.
+    View* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(View* view);
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -128,6 +134,7 @@ class Director {
     double dt_ = 0;
     uint64_t frameCount_ = 0;
     FrameDrawer* drawer_ = nullptr;
+    RefPtr<View> view_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     bool pendingFade_ = false;

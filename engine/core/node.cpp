@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/input/touch.h"
 #include "engine/trace/trace.h"
 
 namespace lv {
@@ -219,6 +220,10 @@ Vec2 Node::convertToNodeSpace(const Vec2& world) const {
 }
 Vec2 Node::convertToWorldSpace(const Vec2& local) const {
     return nodeToWorldTransform().apply(local);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {

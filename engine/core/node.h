@@ -22,6 +22,7 @@ class Action;
 class ActionManager;
 class Scheduler;
 class EventDispatcher;
+class Touch;
 
 inline constexpr int kInvalidTag = -1;
 
@@ -152,6 +153,8 @@ class Node : public Ref {
     Affine getWorldToNodeTransform() const { return worldToNodeTransform(); }
     Vec2 convertToNodeSpace(const Vec2& world) const;
     Vec2 convertToWorldSpace(const Vec2& local) const;
+    // The touch's location in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle's box in the parent's space.
     virtual Rect getBoundingBox() const;
 
