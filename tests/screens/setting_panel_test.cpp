@@ -133,6 +133,7 @@ struct Layout {
     int how_open;
     lv::Vec2 slots[4];
 };
+void PrintTo(const Layout& layout, std::ostream* os) { *os << "how_open " << layout.how_open; }
 
 class SettingPanelLayout : public SettingPanelTest, public ::testing::WithParamInterface<Layout> {};
 
@@ -151,11 +152,17 @@ TEST_P(SettingPanelLayout, ButtonsFanOutAndFoldBackOnTheirClock) {
     double t0 = tapAtTimed(home);
     waitUntil(t0 + 0.15);
     EXPECT_EQ(level->getPosition(), home);
+    waitUntil(t0 + 0.65);
+    EXPECT_NE(level->getPosition(), home);
+    EXPECT_EQ(sound->getPosition(), home);
     waitUntil(t0 + 0.75);
     EXPECT_EQ(level->getPosition(), layout.slots[1]);
     EXPECT_NE(sound->getPosition(), home);
     EXPECT_NE(sound->getPosition(), layout.slots[2]);
+    waitUntil(t0 + 1.15);
     EXPECT_EQ(more->getPosition(), home);
+    waitUntil(t0 + 1.25);
+    EXPECT_NE(more->getPosition(), home);
     waitUntil(t0 + 1.75);
     EXPECT_EQ(sound->getPosition(), layout.slots[2]);
     EXPECT_EQ(more->getPosition(), layout.slots[3]);
