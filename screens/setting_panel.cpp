@@ -38,7 +38,9 @@ void applySoundVolumes() {
 
 }  // namespace
 
-setting_panel* setting_panel::create() { return createAutoreleased<setting_panel>(); }
+setting_panel* setting_panel::create() {
+    return createAutoreleased<setting_panel>();
+}
 
 bool setting_panel::init() {
     if (!Layer::init()) return false;
@@ -115,9 +117,13 @@ Button* setting_panel::makePopupButton(const char* image, int tag, const Vec2& p
     return button;
 }
 
-bool setting_panel::onTouchBegan(Touch*, Event*) { return true; }
+bool setting_panel::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 
-void setting_panel::Tap_Sound() { audio().playEffect(kTap); }
+void setting_panel::Tap_Sound() {
+    audio().playEffect(kTap);
+}
 
 // ---- the gear ------------------------------------------------------------------------------
 
@@ -188,8 +194,12 @@ void setting_panel::OpenSetting_Pannal() {
     levelItem_->runAction(pulse);
 }
 
-void setting_panel::enable_setting(float) { gearMenu_->setEnabled(true); }
-void setting_panel::disble_setting(float) { gearMenu_->setEnabled(false); }
+void setting_panel::enable_setting(float) {
+    gearMenu_->setEnabled(true);
+}
+void setting_panel::disble_setting(float) {
+    gearMenu_->setEnabled(false);
+}
 
 void setting_panel::enableAllButton() {
     levelMenu_->setEnabled(true);
@@ -212,8 +222,8 @@ void setting_panel::pressEffect(Node* item, std::function<void()> then) {
                                          ScaleTo::create(0.1, sx, sy),
                                          CallFunc::create(std::move(then))));
     } else {
-        item->runAction(
-            Sequence::create(ScaleTo::create(0.1, 0.9f * sx, 0.9f * sy), ScaleTo::create(0.1, sx, sy)));
+        item->runAction(Sequence::create(ScaleTo::create(0.1, 0.9f * sx, 0.9f * sy),
+                                         ScaleTo::create(0.1, sx, sy)));
     }
 }
 
@@ -232,7 +242,9 @@ void setting_panel::soundAction() {
     applySoundVolumes();
 }
 
-void setting_panel::MoreGames() { AdBridge::Show_MoreGames(); }
+void setting_panel::MoreGames() {
+    AdBridge::Show_MoreGames();
+}
 
 void setting_panel::levelAction() {
     disbleAllButton();
@@ -284,4 +296,6 @@ void setting_panel::replace_level() {
     Director::getInstance()->replaceScene(Level_Screen::createScene());
 }
 
-void setting_panel::KeyBackOn(float) { setKeyboardEnabled(true); }
+void setting_panel::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}

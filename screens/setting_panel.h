@@ -19,7 +19,7 @@ class Touch;
 }  // namespace lv
 
 class setting_panel : public lv::Layer {
-public:
+  public:
     // Tags of the exit popup's buttons.
     static constexpr int kTagBackdrop = 500;
     static constexpr int kTagYes = 501;
@@ -70,8 +70,9 @@ public:
 
     setting_panel() = default;
 
-private:
-    lv::Menu* makeMenu(lv::MenuItemImage*& item, const char* image, int z, void (setting_panel::*action)());
+  private:
+    lv::Menu* makeMenu(lv::MenuItemImage*& item, const char* image, int z,
+                       void (setting_panel::*action)());
     lv::Button* makePopupButton(const char* image, int tag, const lv::Vec2& position, float scaleX,
                                 float scaleY);
     void jump(lv::Menu* menu, float delay, const lv::Vec2& to);

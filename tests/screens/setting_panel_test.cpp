@@ -26,7 +26,7 @@ namespace trace = lv::trace;
 // Stands in for a level: the panel at z 1000, a touch listener that counts what reaches it, and
 // the back key by the owner's rule.
 class PanelOwner : public lv::Layer {
-public:
+  public:
     LV_CREATE_FUNC(PanelOwner)
     bool init() override {
         if (!Layer::init()) return false;
@@ -58,7 +58,7 @@ constexpr float kNoX = 812, kNoY = 384;
 constexpr float kMoreX = 812, kMoreY = 224;
 
 class SettingPanelTest : public GameTest {
-protected:
+  protected:
     void build() {
         auto* scene = lv::Scene::create();
         owner = PanelOwner::create();
@@ -82,10 +82,13 @@ protected:
         if (n > 0) frames(n);
     }
     int taps() const { return countTraced("effect", "play \"tap button.mp3\" once"); }
-    static std::string image(lv::MenuItemImage* item) { return item->getNormalImage()->getFileName(); }
+    static std::string image(lv::MenuItemImage* item) {
+        return item->getNormalImage()->getFileName();
+    }
     std::vector<std::string> hostMethods() const {
         std::vector<std::string> out;
-        for (const std::string& line : traced("host")) out.push_back(line.substr(line.find(' ') + 1));
+        for (const std::string& line : traced("host"))
+            out.push_back(line.substr(line.find(' ') + 1));
         return out;
     }
 
@@ -133,7 +136,9 @@ struct Layout {
     int how_open;
     lv::Vec2 slots[4];
 };
-void PrintTo(const Layout& layout, std::ostream* os) { *os << "how_open " << layout.how_open; }
+void PrintTo(const Layout& layout, std::ostream* os) {
+    *os << "how_open " << layout.how_open;
+}
 
 class SettingPanelLayout : public SettingPanelTest, public ::testing::WithParamInterface<Layout> {};
 
@@ -188,13 +193,14 @@ TEST_P(SettingPanelLayout, ButtonsFanOutAndFoldBackOnTheirClock) {
     EXPECT_FALSE(level->isEnabled()) << "closed, the three stay locked under the gear";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , SettingPanelLayout,
-    ::testing::Values(Layout{1, {{61, 704}, {61, 608}, {61, 512}, {61, 416}}},
-                      Layout{0, {{51, 704}, {147, 704}, {243, 704}, {339, 704}}}),
-    [](const ::testing::TestParamInfo<Layout>& param) {
-        return param.param.how_open == 1 ? std::string("Column") : std::string("Row");
-    });
+INSTANTIATE_TEST_SUITE_P(, SettingPanelLayout,
+                         ::testing::Values(Layout{1, {{61, 704}, {61, 608}, {61, 512}, {61, 416}}},
+                                           Layout{0,
+                                                  {{51, 704}, {147, 704}, {243, 704}, {339, 704}}}),
+                         [](const ::testing::TestParamInfo<Layout>& param) {
+                             return param.param.how_open == 1 ? std::string("Column")
+                                                              : std::string("Row");
+                         });
 
 TEST_F(SettingPanelTest, GearIgnoresTapsWhileItSpinsAndStaysLockedFor1_8Seconds) {
     build();
@@ -206,7 +212,7 @@ TEST_F(SettingPanelTest, GearIgnoresTapsWhileItSpinsAndStaysLockedFor1_8Seconds)
     waitUntil(t0 + 1.0);
     EXPECT_EQ(panel->gearItem()->getNumberOfRunningActions(), 0u);
     EXPECT_FLOAT_EQ(panel->gearItem()->getRotation(), -360);
-    tapAt(gear);  // spun, still locked
+    tapAt(gear);            // spun, still locked
     tapAt(panel->slot(1));  // the level list has landed but is locked too
     EXPECT_EQ(taps(), 1);
     EXPECT_TRUE(panel->isOpen());
