@@ -5,6 +5,7 @@
 // resume, touches and keys. Relies on jni.h, EGL (to see whether a GL context is current) and
 // the engine's gl renderer.
 #include <EGL/egl.h>
+#include <SDL.h>
 #include <jni.h>
 
 #include <memory>
@@ -87,7 +88,9 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     lv::setLogToStderr(true);
-    lv::trace::setCapture(false);  // nobody reads an in-memory trace on a phone
+    lv::trace::setCapture(false);
+    // The process and its signals belong to the host's VM, not to the sound library.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // nobody reads an in-memory trace on a phone
 
     // The loading thread resolves classes through the loader of the class that loaded us, which
     // is the app's: keep that loader for the calls made later from the GL thread.

@@ -1,0 +1,153 @@
+// The desktop runner end to end: the built program run headless on small scripts, checked by
+// its exit status, its trace file and the screenshots it wrote.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string trace, errors;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumivale-runner-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    static std::string slurp(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    // Plays `script` headless with the data folder and trace file in the test's folder.
+    RunResult play(const std::string& script, const std::string& flags = "") {
+        std::ofstream(dir / "script.txt") << script;
+        std::error_code ec;
+        fs::remove(dir / "trace.txt", ec);
+        const std::string command = std::string("'") + std::getenv("LV_RUNNER") +
+                                    "' --headless --script '" + (dir / "script.txt").string() +
+                                    "' --data-dir '" + (dir / "data").string() + "' --trace '" +
+                                    (dir / "trace.txt").string() + "' " + flags + " > '" +
+                                    (dir / "out.txt").string() + "' 2> '" +
+                                    (dir / "errors.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        RunResult run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.trace = slurp(dir / "trace.txt");
+        run.errors = slurp(dir / "errors.txt");
+        return run;
+    }
+
+    fs::path dir;
+};
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(RunnerTest, AScriptPlaysOnVirtualTimeIntoTheTraceAndAScreenshot) {
+    const RunResult run = play(
+        "# launch, a look at the tree, a trip to the background\n"
+        "frames 1\n"
+        "dump\n"
+        "wait 0.5\n"
+        "background\n"
+        "wait 2\n"
+        "foreground\n"
+        "frames 3\n"
+        "screenshot loading.png\n",
+        "--frame-height 720 --banner-height 90");
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    // Launch happens before the first frame; every line carries the virtual time.
+    EXPECT_TRUE(has(run.trace, "0.000 host com/quillon/rorireravi Show_Banner_Bottom ()V\n"))
+        << run.trace;
+    EXPECT_TRUE(has(run.trace, "0.000 scene loading_add\n"));
+    EXPECT_TRUE(has(run.trace, "0.000 music play \"bg_wedding_game.mp3\" loop\n"));
+    // The dump after frame 1: the loading layer shrunk for 90 px of a 720 px frame.
+    EXPECT_TRUE(has(run.trace, "0.017 node 0 Scene "));
+    EXPECT_TRUE(has(run.trace, "0.017 node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,0.875)"))
+        << run.trace;
+    // The background stops the clock: the pause and the resume carry the same time.
+    EXPECT_TRUE(has(run.trace, "0.533 music pause\n0.533 music resume\n")) << run.trace;
+    EXPECT_FALSE(has(run.trace, "store flush"));
+
+    // 960 x 720 pixels, the banner's 90 px strip drawn at the bottom over the game.
+    SDL_Surface* shot = IMG_Load((dir / "data" / "loading.png").c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 960);
+    EXPECT_EQ(rgba->h, 720);
+    auto pixel = [&](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        return SDL_Color{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    };
+    const SDL_Color banner = pixel(20, 720 - 45);
+    EXPECT_EQ(int(banner.r), 58);
+    EXPECT_EQ(int(banner.g), 84);
+    EXPECT_EQ(int(banner.b), 112);
+    const SDL_Color above = pixel(20, 720 - 100);
+    EXPECT_FALSE(above.r == 58 && above.g == 84 && above.b == 112);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(RunnerTest, WithoutTheHostNothingAnswersAndTheScreensKeepTheirHeight) {
+    const RunResult run = play("frames 1\ndump\nback\nframes 1\n", "--no-host");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(has(run.trace, "node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,1)"))
+        << run.trace;
+    EXPECT_FALSE(has(run.trace, "log \"host:"));
+}
+
+TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {
+    const RunResult run = play("frames 1\n\njump 3 4\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run.errors, "line 3: unknown command \"jump\"")) << run.errors;
+    EXPECT_EQ(run.trace, "");
+    EXPECT_FALSE(fs::exists(dir / "data" / "lumivale_store.json"));
+}
+
+TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const RunResult run = play("frames 1\nscreenshot missing-folder/shot.png\nframes 1\ndump\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(has(run.errors, "line 2: screenshot missing-folder/shot.png failed")) << run.errors;
+    EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));  // the run went on to its end
+}
+
+TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
+    const std::string command = std::string("'") + std::getenv("LV_RUNNER") + "' --help > '" +
+                                (dir / "help.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string help = slurp(dir / "help.txt");
+    for (const char* word :
+         {"--headless", "--script", "--trace", "--seed", "--data-dir", "--assets",
+          "--frame-height", "--banner-height", "--no-host", "--mute", "--help", "wait S",
+          "frames N", "down X Y [F]", "tap X Y", "back", "background", "foreground", "dump",
+          "screenshot FILE", "quit"}) {
+        EXPECT_TRUE(has(help, word)) << word;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Scripts and runner flags: what each good line becomes, and that a bad line or flag is refused
+// with its line number or flag name before anything runs.
+#include <gtest/gtest.h>
+
+#include "platform/options.h"
+#include "platform/script.h"
+
+namespace {
+
+using Op = ScriptCommand::Op;
+
+TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
+    const Script s = parseScript(
+        "# the demo\n"
+        "wait 7\n"
+        "wait 0.5   # half a second\n"
+        "frames 3\n"
+        "\n"
+        "down 10 20\n"
+        "move 10.5 -3 2\n"
+        "up 1e2 7 2\n"
+        "tap 512 384\n"
+        "back\nbackground\nforeground\ndump\n"
+        "screenshot title.png\n"
+        "quit");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 13u);
+    EXPECT_EQ(s.commands[0].op, Op::Wait);
+    EXPECT_EQ(s.commands[0].frames, 420);
+    EXPECT_EQ(s.commands[0].line, 2);
+    EXPECT_EQ(s.commands[1].frames, 30);
+    EXPECT_EQ(s.commands[2].op, Op::Frames);
+    EXPECT_EQ(s.commands[2].frames, 3);
+    EXPECT_EQ(s.commands[3].op, Op::Down);
+    EXPECT_EQ(s.commands[3].line, 6);
+    EXPECT_EQ(s.commands[3].finger, 0);
+    EXPECT_FLOAT_EQ(s.commands[4].x, 10.5f);
+    EXPECT_FLOAT_EQ(s.commands[4].y, -3.0f);
+    EXPECT_EQ(s.commands[4].finger, 2);
+    EXPECT_FLOAT_EQ(s.commands[5].x, 100.0f);
+    EXPECT_EQ(s.commands[6].op, Op::Tap);
+    const Op tail[] = {Op::Back, Op::Background, Op::Foreground, Op::Dump, Op::Screenshot,
+                       Op::Quit};
+    for (size_t i = 0; i < std::size(tail); ++i) EXPECT_EQ(s.commands[7 + i].op, tail[i]) << i;
+    EXPECT_EQ(s.commands[11].file, "title.png");
+    EXPECT_EQ(s.commands[12].line, 15);
+}
+
+TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\njump 3 4\n", "line 2: unknown command \"jump\""},
+        {"wait\n", "line 1: wait takes 1 argument, not 0"},
+        {"wait 1x\n", "line 1: wait needs seconds"},
+        {"wait -1\n", "line 1: wait needs seconds"},
+        {"frames 2.5\n", "line 1: frames needs a whole number"},
+        {"\n\ntap 1\n", "line 3: tap takes 2 arguments, not 1"},
+        {"tap 1 2 3\n", "line 1: tap takes 2 arguments, not 3"},
+        {"down 1 2 3 4\n", "line 1: down takes 2 or 3 arguments, not 4"},
+        {"down one 2\n", "line 1: down needs design coordinates"},
+        {"up 1 2 -1\n", "line 1: up: the finger is a number from 0 to 9"},
+        {"move 1 nan\n", "line 1: move needs design coordinates"},
+        {"back now\n", "line 1: back takes 0 arguments, not 1"},
+        {"screenshot\n", "line 1: screenshot takes 1 argument, not 0"},
+        {"Wait 1\n", "line 1: unknown command \"Wait\""},
+    };
+    for (const auto& c : cases) {
+        const Script s = parseScript(c.text);
+        EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << c.text << " -> " << s.error;
+        EXPECT_TRUE(s.commands.empty()) << c.text;
+    }
+}
+
+TEST(RunnerFlags, DefaultsAndEveryFlag) {
+    const ParsedOptions none = parseRunnerOptions({});
+    EXPECT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_EQ(none.options.frameHeight, 768);
+    EXPECT_EQ(none.options.frameWidth(), 1024);
+    EXPECT_FALSE(none.options.seed.has_value());
+
+    const ParsedOptions all = parseRunnerOptions(
+        {"--headless", "--script", "s.txt", "--trace", "t.txt", "--seed", "4294967295",
+         "--data-dir", "d", "--assets", "a", "--frame-height", "720", "--banner-height", "0",
+         "--no-host", "--mute", "--help"});
+    ASSERT_EQ(all.error, "");
+    const RunnerOptions& o = all.options;
+    EXPECT_TRUE(o.headless && o.noHost && o.mute && o.help);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "t.txt");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.assets, "a");
+    EXPECT_EQ(o.frameHeight, 720);
+    EXPECT_EQ(o.frameWidth(), 960);
+    EXPECT_EQ(o.bannerHeight, 0);
+}
+
+TEST(RunnerFlags, BadFlagsNameThemselves) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--script"}, "--script needs a value"},
+        {{"--seed", "12x"}, "--seed: \"12x\" is not a whole number"},
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number"},
+        {{"--frame-height", "0"}, "--frame-height: \"0\" is not a whole number"},
+        {{"--banner-height"}, "--banner-height needs a value"},
+        {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+    };
+    for (const auto& c : cases) {
+        const ParsedOptions p = parseRunnerOptions(c.args);
+        EXPECT_EQ(p.error.rfind(c.error, 0), 0u) << p.error;
+    }
+}
+
+}  // namespace
