@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,12 +86,18 @@ public:
 
 private:
     PixelCollision();
-    // The answer without a drawing backend: the sprite's decoded image sampled under the point.
+    // The render target of the current renderer (made again when the renderer changed).
+    lv::Renderer& ensureTarget();
+    // The answers without a drawing backend: the sprite's decoded image sampled under the point.
     bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
+    bool spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w, int h);
+    // What the sprite's default draw leaves at a world point (premultiplied), or none outside it.
+    std::optional<lv::Color4B> sampleOnCpu(lv::Sprite* sprite, const lv::Vec2& world);
     const std::vector<uint8_t>* decodedPixels(const std::string& name, int& w, int& h);
 
     std::shared_ptr<lv::Program> program_;
     std::shared_ptr<lv::RenderTarget> target_;
+    lv::Renderer* targetRenderer_ = nullptr;
     lv::RefPtr<PixelReaderNode> reader_;
     struct Decoded {
         int w = 0, h = 0;

@@ -1,0 +1,276 @@
+// The pixel-precise hit test: one off-screen pass per question (draw, read back, forced flush),
+// answered before the call returns. On the null renderer, which has no pixels, the same answer
+// comes from the sprite's decoded image under the point.
+#include "ui/pixel_collision.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/director.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/program.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+PixelCollision* PixelCollision::s_instance = nullptr;
+
+namespace {
+
+// Points are pixels 1:1 on every backend we have.
+constexpr float kContentScale = 1.0f;
+
+// The world transform the sprite is drawn with on screen: its parent's.
+lv::Affine parentWorld(const lv::Sprite* sprite) {
+    const lv::Node* parent = sprite->getParent();
+    return parent ? parent->nodeToWorldTransform() : lv::Affine::identity();
+}
+
+// The pixel a world point lies in. Flooring, not truncation: a point just left of or below the
+// target must not read column or row 0.
+int pixelOf(float v) { return static_cast<int>(std::floor(v)); }
+
+}  // namespace
+
+// ---- the pixel reader ---------------------------------------------------------------------
+
+PixelCollision::PixelReaderNode* PixelCollision::PixelReaderNode::create(const lv::Vec2& point) {
+    return lv::createAutoreleased<PixelReaderNode>(point);
+}
+
+bool PixelCollision::PixelReaderNode::init(const lv::Vec2& point) {
+    readPoint_ = point;
+    setReadSize({1, 1});
+    // The read must follow whatever was queued in its pass, whatever global z that had.
+    setGlobalZOrder(std::numeric_limits<float>::max());
+    return true;
+}
+
+void PixelCollision::PixelReaderNode::setReadSize(const lv::Size& size) {
+    const auto wanted = static_cast<size_t>(4.0 * size.width * size.height);
+    if (buffer_.size() < wanted) buffer_.assign(wanted, 0);
+    readSize_ = size;
+}
+
+void PixelCollision::PixelReaderNode::draw(lv::Renderer& renderer, const lv::Affine&) {
+    renderer_ = &renderer;
+    lastReadOk_ = false;
+    renderer.addCustom(getGlobalZOrder(), [this] { onDraw(); });
+}
+
+void PixelCollision::PixelReaderNode::onDraw() {
+    if (!renderer_) return;
+    const int w = static_cast<int>(readSize_.width), h = static_cast<int>(readSize_.height);
+    if (w <= 0 || h <= 0 || buffer_.size() < static_cast<size_t>(w) * h * 4) return;
+    lastReadOk_ = renderer_->readPixels(pixelOf(readPoint_.x), pixelOf(readPoint_.y), w, h,
+                                        buffer_.data());
+}
+
+// ---- the singleton -------------------------------------------------------------------------
+
+PixelCollision* PixelCollision::getInstance() {
+    if (!s_instance) s_instance = new PixelCollision();
+    return s_instance;
+}
+
+void PixelCollision::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+PixelCollision::PixelCollision() {
+    program_ = lv::Program::createFromFiles("SolidColorShader.vsh", "SolidColorShader.fsh");
+    reader_ = PixelReaderNode::create({0, 0});
+    ensureTarget();
+}
+
+PixelCollision::~PixelCollision() = default;
+
+lv::Renderer& PixelCollision::ensureTarget() {
+    lv::Renderer* renderer = lv::Renderer::current();
+    // A test or a runner may open a new graphics context after the first question: the target
+    // belongs to the renderer it was made for.
+    if (!target_ || targetRenderer_ != renderer) {
+        const lv::Size win = lv::Director::getInstance()->getWinSize();
+        target_ = lv::RenderTarget::create(static_cast<int>(win.width),
+                                           static_cast<int>(win.height));
+        targetRenderer_ = renderer;
+    }
+    return *renderer;
+}
+
+bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point) {
+    if (!sprite) return false;
+    lv::Renderer& renderer = ensureTarget();
+    if (!renderer.drawsPixels()) return collidesOnCpu(sprite, point);
+
+    // The sprite is drawn alone, exactly as on screen (its parent's transform included, so a
+    // banner-scaled layer tests what the player sees), onto transparent black.
+    const lv::Affine world = parentWorld(sprite);
+    const lv::Vec2 position = sprite->getPosition();
+    target_->begin({0, 0, 0, 0});
+    renderer.setColorMask(true, false, false, true);
+    sprite->visit(renderer, world);
+    const lv::Vec2 at = world.apply(point);
+    reader_->setReadPoint({at.x * kContentScale, at.y * kContentScale});
+    reader_->setReadSize({1, 1});
+    reader_->visit(renderer, lv::Affine::identity());
+    target_->end();
+    renderer.render();
+    renderer.setColorMask(true, true, true, true);
+    sprite->setPosition(position);
+    return reader_->lastReadSucceeded() && reader_->getBuffer()[0] != 0;
+}
+
+int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites,
+                                         const lv::Vec2& point) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        if (collidesWithPoint(sprites[i], point)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+lv::Rect PixelCollision::getIntersection(const lv::Rect& r1, const lv::Rect& r2) const {
+    float x, y, w, h;
+    if (r1.maxX() > r2.minX()) {
+        x = r2.minX();
+        w = r1.maxX() - r2.minX();
+    } else {
+        x = r1.minX();
+        w = r2.maxX() - r1.minX();
+    }
+    if (r2.maxY() < r1.maxY()) {
+        y = r1.minY();
+        h = r2.maxY() - r1.minY();
+    } else {
+        y = r2.minY();
+        h = r1.maxY() - r2.minY();
+    }
+    return {x * kContentScale, y * kContentScale, w * kContentScale, h * kContentScale};
+}
+
+lv::Vec2 PixelCollision::renderSprite(lv::Sprite* sprite, bool red) {
+    lv::Renderer& renderer = *lv::Renderer::current();
+    std::shared_ptr<lv::Program> program = program_;
+    renderer.addCustom(sprite->getGlobalZOrder(), [program, red] {
+        program->setUniformInt("u_color_red", red ? 255 : 0);
+        program->setUniformInt("u_color_blue", red ? 0 : 255);
+    });
+    sprite->setProgram(program_);
+    sprite->setBlendFunc(lv::BlendFunc::additive());
+    const lv::Vec2 position = sprite->getPosition();
+    sprite->visit(renderer, parentWorld(sprite));
+    return position;
+}
+
+void PixelCollision::resetSprite(lv::Sprite* sprite, const lv::Vec2& position) {
+    sprite->setProgram(lv::ProgramCache::getInstance().getProgram(lv::ProgramCache::kDefaultSprite));
+    sprite->setBlendFunc(lv::BlendFunc::alphaPremultiplied());
+    sprite->setPosition(position);
+}
+
+bool PixelCollision::collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixelPerfect) {
+    if (!a || !b) return false;
+    // Boxes in world space, so that sprites of different parents compare in one space (for
+    // siblings under an untransformed layer this is their parent space).
+    const lv::Rect boxA = parentWorld(a).applyRect(a->getBoundingBox());
+    const lv::Rect boxB = parentWorld(b).applyRect(b->getBoundingBox());
+    if (!boxA.intersectsRect(boxB)) return false;
+    if (!pixelPerfect) return true;
+
+    const lv::Rect region = getIntersection(boxA, boxB);
+    // Whole pixels covering the region, so a fractional edge keeps its partial pixels.
+    const int x0 = pixelOf(region.minX()), y0 = pixelOf(region.minY());
+    const int w = std::max(0, static_cast<int>(std::ceil(region.maxX())) - x0);
+    const int h = std::max(0, static_cast<int>(std::ceil(region.maxY())) - y0);
+    if (w == 0 || h == 0) return false;
+
+    lv::Renderer& renderer = ensureTarget();
+    if (!renderer.drawsPixels() || !program_) return spritesOverlapOnCpu(a, b, x0, y0, w, h);
+
+    target_->begin({0, 0, 0, 0});
+    const lv::Vec2 posA = renderSprite(a, true);
+    const lv::Vec2 posB = renderSprite(b, false);
+    reader_->setReadPoint({static_cast<float>(x0), static_cast<float>(y0)});
+    reader_->setReadSize({static_cast<float>(w), static_cast<float>(h)});
+    const size_t n = static_cast<size_t>(w) * h;
+    std::memset(reader_->getBuffer(), 0, n * 4);
+    reader_->visit(renderer, lv::Affine::identity());
+    target_->end();
+    renderer.render();
+    resetSprite(a, posA);
+    resetSprite(b, posB);
+    if (!reader_->lastReadSucceeded()) return false;
+    const uint8_t* px = reader_->getBuffer();
+    for (size_t i = 0; i < n; ++i, px += 4) {
+        if (px[0] != 0 && px[2] != 0 && px[3] > 50) return true;
+    }
+    return false;
+}
+
+// ---- without a drawing backend ---------------------------------------------------------------
+
+const std::vector<uint8_t>* PixelCollision::decodedPixels(const std::string& name, int& w,
+                                                          int& h) {
+    auto it = decoded_.find(name);
+    if (it == decoded_.end()) {
+        Decoded d;
+        if (!lv::decodeImage(name, d.w, d.h, d.rgba)) d = {};
+        it = decoded_.emplace(name, std::move(d)).first;
+    }
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.rgba.empty() ? nullptr : &it->second.rgba;
+}
+
+std::optional<lv::Color4B> PixelCollision::sampleOnCpu(lv::Sprite* sprite,
+                                                       const lv::Vec2& world) {
+    if (!sprite->isVisible() || !sprite->getTexture()) return std::nullopt;
+    const lv::Affine toSprite = (parentWorld(sprite) * sprite->nodeToParentTransform()).inverse();
+    const lv::Vec2 local = toSprite.apply(world);
+    const lv::Size content = sprite->getContentSize();
+    if (!(local.x >= 0 && local.y >= 0 && local.x < content.width && local.y < content.height)) {
+        return std::nullopt;
+    }
+    int w = 0, h = 0;
+    const std::vector<uint8_t>* rgba = decodedPixels(sprite->getTexture()->name(), w, h);
+    if (!rgba) return std::nullopt;
+    const lv::Rect rect = sprite->getTextureRect();
+    float u = local.x / content.width, v = 1.0f - local.y / content.height;  // v from the top
+    if (sprite->isFlippedX()) u = 1.0f - u;
+    if (sprite->isFlippedY()) v = 1.0f - v;
+    const int tx = std::clamp(pixelOf(rect.minX() + u * rect.size.width), 0, w - 1);
+    const int ty = std::clamp(pixelOf(rect.minY() + v * rect.size.height), 0, h - 1);
+    const uint8_t* t = rgba->data() + (static_cast<size_t>(ty) * w + tx) * 4;
+    // What the default sprite program writes: the premultiplied texel times the tint and the
+    // displayed opacity.
+    const lv::Color3B tint = sprite->getDisplayedColor();
+    const float op = sprite->getDisplayedOpacity() / 255.0f;
+    auto channel = [&](uint8_t texel, float factor) {
+        return static_cast<uint8_t>(std::lround(texel * factor));
+    };
+    return lv::Color4B{channel(t[0], tint.r / 255.0f * op), channel(t[1], tint.g / 255.0f * op),
+                       channel(t[2], tint.b / 255.0f * op), channel(t[3], op)};
+}
+
+bool PixelCollision::collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point) {
+    const std::optional<lv::Color4B> px = sampleOnCpu(sprite, parentWorld(sprite).apply(point));
+    return px && px->r != 0;
+}
+
+bool PixelCollision::spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w,
+                                         int h) {
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            const lv::Vec2 centre(x + 0.5f, y + 0.5f);
+            const auto pa = sampleOnCpu(a, centre), pb = sampleOnCpu(b, centre);
+            if (!pa || !pb || pa->a == 0 || pb->a == 0) continue;
+            // The solid-colour pass blends each sprite with (source alpha, one).
+            const float alpha = (pa->a * pa->a + pb->a * pb->a) / 255.0f;
+            if (alpha > 50) return true;
+        }
+    }
+    return false;
+}
