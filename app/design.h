@@ -17,10 +17,14 @@ inline float designScaleY() {
 }
 
 // Used as a uniform scale by the hint hand, the particle bursts and some buttons.
-inline float meanDesignScale() { return (designScaleX() + designScaleY()) / 2.0f; }
+inline float meanDesignScale() {
+    return (designScaleX() + designScaleY()) / 2.0f;
+}
 
 // A design point placed in the window.
-inline lv::Vec2 designPoint(float x, float y) { return {designScaleX() * x, designScaleY() * y}; }
+inline lv::Vec2 designPoint(float x, float y) {
+    return {designScaleX() * x, designScaleY() * y};
+}
 
 // The centre of the window.
 inline lv::Vec2 windowCentre() {

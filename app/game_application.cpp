@@ -71,4 +71,6 @@ extern "C" void lumivale_native_startup() {
     owner() = std::make_unique<GameApplication>();
 }
 
-GameApplication* currentGameApplication() { return owner().get(); }
+GameApplication* currentGameApplication() {
+    return owner().get();
+}

@@ -6,7 +6,7 @@
 #include "engine/core/application.h"
 
 class GameApplication : public lv::Application {
-public:
+  public:
     GameApplication() = default;
     ~GameApplication() override;
 

@@ -7,15 +7,15 @@ class Hand_Indication;
 class setting_panel;
 class PixelCollision;
 
-extern int which_level;        // level chosen or played, 1..8; also the carousel position
-extern int levelNo;            // saved progress read at launch; nobody uses it
-extern int how_open;           // settings panel layout: 1 column at the left, 0 row at the top
-extern int isSound;            // 1 sound on, 0 off; back to 1 at every launch
-extern int TotalTime;          // seconds left on the running level's countdown
+extern int which_level;  // level chosen or played, 1..8; also the carousel position
+extern int levelNo;      // saved progress read at launch; nobody uses it
+extern int how_open;     // settings panel layout: 1 column at the left, 0 row at the top
+extern int isSound;      // 1 sound on, 0 off; back to 1 at every launch
+extern int TotalTime;    // seconds left on the running level's countdown
 extern bool isExitPopupVisible;
-extern bool isFirstTimeLoad;   // the loading screen has run its start-up pass
-extern int isFullAdShow;       // every second transition pass asks for an interstitial
-extern float heightY;          // device frame height in pixels, read at launch
+extern bool isFirstTimeLoad;              // the loading screen has run its start-up pass
+extern int isFullAdShow;                  // every second transition pass asks for an interstitial
+extern float heightY;                     // device frame height in pixels, read at launch
 extern const char* AppActivityClassName;  // JNI path of the host activity class
 
 // Non-owning pointers into the running level's scene; meaningful only while it runs.

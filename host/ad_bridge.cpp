@@ -9,33 +9,54 @@
 
 namespace {
 
-void callAd(const char* method) { lv::host().callStaticVoid(AdBridge::kClass, method, "()V"); }
+void callAd(const char* method) {
+    lv::host().callStaticVoid(AdBridge::kClass, method, "()V");
+}
 
 }  // namespace
 
 int AdBridge::Get_Banner_Height() {
-    const std::string text = lv::host().callStaticString(kClass, "Get_Banner_Height",
-                                                         "()Ljava/lang/String;", {},
-                                                         lv::HostTrace::Quiet);
+    const std::string text = lv::host().callStaticString(
+        kClass, "Get_Banner_Height", "()Ljava/lang/String;", {}, lv::HostTrace::Quiet);
     return BridgeClass::parseBannerHeight(text);
 }
 
-void AdBridge::Show_Banner_Bottom() { callAd("Show_Banner_Bottom"); }
-void AdBridge::Hide_Banner() { callAd("hide_Banner"); }
-void AdBridge::Show_Banner() { callAd("Show_Banner"); }
-void AdBridge::Show_InterstitialAD() { callAd("Show_Interstitial_AD"); }
-void AdBridge::Show_interstitial_Cross_Promotion() { callAd("Show_Cross_Full_AD"); }
-void AdBridge::Show_MoreGames() { callAd("Show_More_Games"); }
-void AdBridge::Show_BoxAD_Landscape_Right() { callAd("Show_Box_Landscape_Right"); }
-void AdBridge::Hide_BoxAD() { callAd("Hide_Box"); }
+void AdBridge::Show_Banner_Bottom() {
+    callAd("Show_Banner_Bottom");
+}
+void AdBridge::Hide_Banner() {
+    callAd("hide_Banner");
+}
+void AdBridge::Show_Banner() {
+    callAd("Show_Banner");
+}
+void AdBridge::Show_InterstitialAD() {
+    callAd("Show_Interstitial_AD");
+}
+void AdBridge::Show_interstitial_Cross_Promotion() {
+    callAd("Show_Cross_Full_AD");
+}
+void AdBridge::Show_MoreGames() {
+    callAd("Show_More_Games");
+}
+void AdBridge::Show_BoxAD_Landscape_Right() {
+    callAd("Show_Box_Landscape_Right");
+}
+void AdBridge::Hide_BoxAD() {
+    callAd("Hide_Box");
+}
 
 void BridgeClass::RateGame() {
     lv::host().callStaticVoid(AppActivityClassName, "launchMarket", "()V");
 }
 
-void BridgeClass::exitGame() { lv::host().callStaticVoid(AppActivityClassName, "popup1", "()V"); }
+void BridgeClass::exitGame() {
+    lv::host().callStaticVoid(AppActivityClassName, "popup1", "()V");
+}
 
-void BridgeClass::admobFullAd() { AdBridge::Show_InterstitialAD(); }
+void BridgeClass::admobFullAd() {
+    AdBridge::Show_InterstitialAD();
+}
 
 int BridgeClass::parseBannerHeight(const std::string& text) {
     std::istringstream in(text);
@@ -52,4 +73,6 @@ float BridgeClass::bannerScale(int banner, float frameHeight) {
     return 1.0f - float(banner) / frameHeight;
 }
 
-float BridgeClass::scaleMyView() { return bannerScale(AdBridge::Get_Banner_Height(), heightY); }
+float BridgeClass::scaleMyView() {
+    return bannerScale(AdBridge::Get_Banner_Height(), heightY);
+}

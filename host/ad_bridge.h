@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 
 class AdBridge {
-public:
+  public:
     static constexpr const char* kClass = "com/quillon/rorireravi";
 
     // Banner height in device pixels; 0 when the host has no answer.
@@ -22,7 +22,7 @@ public:
 };
 
 class BridgeClass : public lv::Layer {
-public:
+  public:
     static void RateGame();
     static void exitGame();
     // The vertical scale that keeps a screen above the bottom banner: 1 - banner / heightY,
@@ -35,6 +35,6 @@ public:
     // The scale for a banner of `banner` pixels on a frame `frameHeight` pixels high.
     static float bannerScale(int banner, float frameHeight);
 
-private:
+  private:
     BridgeClass() = default;
 };

@@ -6,6 +6,7 @@
 
 #include "app/design.h"
 #include "app/globals.h"
+#include "app/layout.h"
 #include "app/level_routes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
@@ -26,14 +27,6 @@ const Vec2 kCentre{512, 384};
 const Vec2 kLeft{-1536, 384};
 const Vec2 kRight{1536, 384};
 
-Sprite* addSprite(Node* parent, const std::string& file, Vec2 at) {
-    auto* sprite = Sprite::create(file);
-    sprite->setPosition(designPoint(at.x, at.y));
-    sprite->setScale(designScaleX(), designScaleY());
-    parent->addChild(sprite, 0);
-    return sprite;
-}
-
 void slideIcon(Sprite* icon, Vec2 to) {
     if (!icon) return;  // which_level outside 1..8 has no icon
     icon->stopAllActions();
@@ -52,29 +45,29 @@ bool Level_Screen::init() {
     if (!Layer::init()) return false;
     const float sx = designScaleX();
 
-    addSprite(this, "Level_BG.jpg", kCentre);
-    addSprite(this, "black_screen.png", kCentre);
-    Sprite* rays = addSprite(this, "level_Ray.png", kCentre);
+    addDesignSprite(this, "Level_BG.jpg", kCentre.x, kCentre.y, 0);
+    addDesignSprite(this, "black_screen.png", kCentre.x, kCentre.y, 0);
+    Sprite* rays = addDesignSprite(this, "level_Ray.png", kCentre.x, kCentre.y, 0);
     rays->runAction(Repeat::create(RotateBy::create(4.0, 180), 4294967295u));
 
     for (int i = 1; i <= 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Level_Icon_%d.png", i);
-        icons_[i] = addSprite(this, name, kCentre);
+        icons_[i] = addDesignSprite(this, name, kCentre.x, kCentre.y, 0);
         if (i < which_level) icons_[i]->setPosition(designPoint(kLeft.x, kLeft.y));
         if (i > which_level) icons_[i]->setPosition(designPoint(kRight.x, kRight.y));
     }
 
-    next_ = addSprite(this, "level_Next.png", {1500, 360});
+    next_ = addDesignSprite(this, "level_Next.png", 1500, 360, 0);
     if (which_level > 7) next_->setOpacity(180);
     next_->runAction(EaseBackOut::create(MoveTo::create(1.0, designPoint(966, 360))));
 
-    previous_ = addSprite(this, "level_Next.png", {-500, 360});
+    previous_ = addDesignSprite(this, "level_Next.png", -500, 360, 0);
     previous_->setScaleX(-sx);
     if (which_level < 2) previous_->setOpacity(180);
     previous_->runAction(EaseBackOut::create(MoveTo::create(1.0, designPoint(65, 360))));
 
-    home_ = addSprite(this, "Home.png", {-200, 690});
+    home_ = addDesignSprite(this, "Home.png", -200, 690, 0);
     home_->runAction(EaseBounceInOut::create(MoveTo::create(0.5, designPoint(74, 690))));
     home_->runAction(RepeatForever::create(
         Sequence::create(DelayTime::create(1.0), JumpBy::create(1.0, Vec2(0, 0), 5, 2))));
@@ -92,7 +85,9 @@ bool Level_Screen::init() {
     schedule(&Level_Screen::viewScale);
 
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    listener->onTouchBegan = [this](Touch* touch, Event* event) {
+        return onTouchBegan(touch, event);
+    };
     listener->onTouchMoved = [this](Touch* touch, Event*) {
         touchPoint_ = convertToNodeSpace(touch->getLocation());
     };
@@ -182,13 +177,23 @@ void Level_Screen::onKeyReleased(int keyCode, Event*) {
     Replace_Home();
 }
 
-void Level_Screen::Replace_Screen(float) { replaceWithLevel(which_level); }
+void Level_Screen::Replace_Screen(float) {
+    replaceWithLevel(which_level);
+}
 
 void Level_Screen::Replace_Home() {
     Director::getInstance()->replaceSceneWithFade(main_screen::createScene(), 1.0);
 }
 
-void Level_Screen::Tap_Sound() { audio().playEffect("tap button.mp3"); }
-void Level_Screen::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
-void Level_Screen::KeyBackOn(float) { setKeyboardEnabled(true); }
-void Level_Screen::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
+void Level_Screen::Tap_Sound() {
+    audio().playEffect("tap button.mp3");
+}
+void Level_Screen::Touch_Enable(float) {
+    getEventDispatcher().setEnabled(true);
+}
+void Level_Screen::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
+void Level_Screen::viewScale(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}

@@ -14,7 +14,7 @@ class Event;
 }  // namespace lv
 
 class Level_Screen : public lv::Layer {
-public:
+  public:
     static lv::Scene* createScene();
     LV_CREATE_FUNC(Level_Screen)
     bool init() override;
@@ -30,7 +30,7 @@ public:
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
 
-private:
+  private:
     void arrowPulse(lv::Sprite* arrow, uint8_t endOpacity);
     void switchOff(float enableAfter);
 

@@ -4,33 +4,17 @@
 
 #include "app/design.h"
 #include "app/globals.h"
+#include "app/layout.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/sprite.h"
-#include "engine/skeleton/skeleton_animation.h"
 #include "host/ad_bridge.h"
 #include "screens/level_screen.h"
 #include "screens/main_screen.h"
 
 using namespace lv;
-
-namespace {
-
-SkeletonAnimation* idleCouple(const char* name, float x, float y, int z, Node* parent) {
-    const std::string base(name);
-    auto* skeleton = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1.0f);
-    skeleton->setScale(designScaleX(), designScaleY());
-    skeleton->setPosition(designPoint(x, y));
-    skeleton->setToSetupPose();
-    skeleton->clearTracks();
-    skeleton->setAnimation(0, "Animation_1", true);
-    parent->addChild(skeleton, z);
-    return skeleton;
-}
-
-}  // namespace
 
 Scene* loading_add::createScene() {
     Scene* scene = Scene::create();
@@ -38,23 +22,14 @@ Scene* loading_add::createScene() {
     return scene;
 }
 
-
 bool loading_add::init() {
     if (!Layer::init()) return false;
     const float sx = designScaleX(), sy = designScaleY();
 
-    auto* background = Sprite::create("bg_main.png");
-    background->setPosition(designPoint(512, 384));
-    background->setScale(sx, sy);
-    addChild(background, 1);
-
-    idleCouple("couple_girl", 586.88f, 143.4f, 1, this);
-    idleCouple("couple_Boy", 461.08f, 142.4f, 1, this);
-
-    auto* title = Sprite::create("title.png");
-    title->setPosition(designPoint(180.55f, 496.82f));
-    title->setScale(sx, sy);
-    addChild(title, 20);
+    addDesignSprite(this, "bg_main.png", 512, 384, 1);
+    addDesignSkeleton(this, "couple_girl", 586.88f, 143.4f, 1, "Animation_1");
+    addDesignSkeleton(this, "couple_Boy", 461.08f, 142.4f, 1, "Animation_1");
+    addDesignSprite(this, "title.png", 180.55f, 496.82f, 20);
 
     label_ = Label::createWithTTF("Loading...", "BD_Cartoon_Shout_0.ttf", 50, Size(),
                                   TextHAlignment::Left, TextVAlignment::Top);
@@ -63,10 +38,7 @@ bool loading_add::init() {
     label_->setScale(sx, sy);
     addChild(label_, 20);
 
-    barFrame_ = Sprite::create("Progress_back.png");
-    barFrame_->setPosition(designPoint(512, 234));
-    barFrame_->setScale(sx, sy);
-    addChild(barFrame_, 2);
+    barFrame_ = addDesignSprite(this, "Progress_back.png", 512, 234, 2);
 
     bar_ = ProgressTimer::create(Sprite::create("Progress_bar.png"));
     bar_->setType(ProgressTimer::Type::BAR);
@@ -124,4 +96,6 @@ void loading_add::Full_Add(float) {
     BridgeClass::admobFullAd();
 }
 
-void loading_add::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
+void loading_add::viewScale(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}

@@ -3,8 +3,8 @@
 // level select, which asks the host for an interstitial every second time.
 #pragma once
 
-#include "engine/core/scene.h"
 #include "engine/core/geometry.h"
+#include "engine/core/scene.h"
 
 namespace lv {
 class Label;
@@ -13,7 +13,7 @@ class Sprite;
 }  // namespace lv
 
 class loading_add : public lv::Layer {
-public:
+  public:
     static lv::Scene* createScene();
     LV_CREATE_FUNC(loading_add)
     bool init() override;
@@ -24,7 +24,7 @@ public:
     void Full_Add(float dt);
     void viewScale(float dt);
 
-private:
+  private:
     lv::Label* label_ = nullptr;
     lv::Sprite* barFrame_ = nullptr;
     lv::ProgressTimer* bar_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/design.h"
 #include "app/globals.h"
+#include "app/layout.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"
@@ -13,7 +14,6 @@
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
-#include "engine/skeleton/skeleton_animation.h"
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "screens/loading_add.h"
@@ -30,30 +30,11 @@ void applySoundVolumes() {
     audio().setEffectsVolume(isSound == 1 ? 1.0f : 0.0f);
 }
 
-Sprite* addSprite(Node* parent, const char* file, Vec2 at, int z) {
-    auto* sprite = Sprite::create(file);
-    sprite->setPosition(at);
-    sprite->setScale(designScaleX(), designScaleY());
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 // wait `before`, jump in place (height, 3 jumps) in 1.0 s, wait `after`, for ever.
 Action* jumpLoop(float before, float height, float after) {
     return RepeatForever::create(Sequence::create(DelayTime::create(before),
                                                   JumpBy::create(1.0, Vec2(0, 0), height, 3),
                                                   DelayTime::create(after)));
-}
-
-void addCouple(Node* parent, const char* name, float x, float y, int z) {
-    const std::string base(name);
-    auto* skeleton = SkeletonAnimation::createWithJsonFile(base + ".json", base + ".atlas", 1.0f);
-    skeleton->setScale(designScaleX(), designScaleY());
-    skeleton->setPosition(designPoint(x, y));
-    skeleton->setToSetupPose();
-    skeleton->clearTracks();
-    skeleton->setAnimation(0, "Animation_1", true);
-    parent->addChild(skeleton, z);
 }
 
 }  // namespace
@@ -76,9 +57,9 @@ bool main_screen::init() {
         AdBridge::Show_interstitial_Cross_Promotion();
     }
 
-    addSprite(this, "bg_main.png", designPoint(512, 384), 1);
+    addDesignSprite(this, "bg_main.png", 512, 384, 1);
 
-    play_ = addSprite(this, "Play_main_screen.png", designPoint(170.56f, 218.27f), 20);
+    play_ = addDesignSprite(this, "Play_main_screen.png", 170.56f, 218.27f, 20);
     play_->setScale(0);
     play_->runAction(Sequence::create(DelayTime::create(2.0),
                                       EaseBackInOut::create(ScaleTo::create(0.5, sx, sy))));
@@ -87,40 +68,44 @@ bool main_screen::init() {
     // d, d1 and d2 are drawn once per build, each separately.
     const int d1 = random::randomInt(2, 3);
     const int d2 = random::randomInt(2, 3);
-    rate_ = addSprite(this, "Main_Star_Bt.png", designPoint(1500, 709.61f), 20);
-    rate_->runAction(Sequence::create(
-        DelayTime::create(1.0), EaseBackOut::create(MoveTo::create(0.5, designPoint(959.27f, 709.61f)))));
+    rate_ = addDesignSprite(this, "Main_Star_Bt.png", 1500, 709.61f, 20);
+    rate_->runAction(
+        Sequence::create(DelayTime::create(1.0),
+                         EaseBackOut::create(MoveTo::create(0.5, designPoint(959.27f, 709.61f)))));
     rate_->runAction(jumpLoop(float(d1), 5, float(d2)));
 
-    speaker_ = addSprite(this, isSound == 1 ? "Main_Speaker_ON.png" : "Main_Speaker_Off.png",
-                         designPoint(1600, 606.7f), 20);
+    speaker_ = addDesignSprite(this, isSound == 1 ? "Main_Speaker_ON.png" : "Main_Speaker_Off.png",
+                               1600, 606.7f, 20);
     applySoundVolumes();
-    speaker_->runAction(Sequence::create(
-        DelayTime::create(1.5), EaseBackOut::create(MoveTo::create(0.5, designPoint(966.26f, 606.7f)))));
+    speaker_->runAction(
+        Sequence::create(DelayTime::create(1.5),
+                         EaseBackOut::create(MoveTo::create(0.5, designPoint(966.26f, 606.7f)))));
     speaker_->runAction(jumpLoop(1.0f, 5, float(random::randomInt(2, 3))));
 
-    moreApps_ = addSprite(this, "main_screen_More_Apps.png", designPoint(1500, 509.45f), 20);
-    moreApps_->runAction(Sequence::create(
-        DelayTime::create(2.0), EaseBackOut::create(MoveTo::create(0.5, designPoint(969.25f, 509.45f)))));
+    moreApps_ = addDesignSprite(this, "main_screen_More_Apps.png", 1500, 509.45f, 20);
+    moreApps_->runAction(
+        Sequence::create(DelayTime::create(2.0),
+                         EaseBackOut::create(MoveTo::create(0.5, designPoint(969.25f, 509.45f)))));
     moreApps_->runAction(jumpLoop(1.0f, 5, float(random::randomInt(2, 3))));
 
-    title_ = addSprite(this, "title.png", designPoint(180.55f, 1500), 20);
-    title_->runAction(Sequence::create(
-        DelayTime::create(0), EaseBackIn::create(MoveTo::create(1.0, designPoint(180.55f, 496.82f)))));
+    title_ = addDesignSprite(this, "title.png", 180.55f, 1500, 20);
+    title_->runAction(
+        Sequence::create(DelayTime::create(0),
+                         EaseBackIn::create(MoveTo::create(1.0, designPoint(180.55f, 496.82f)))));
     title_->runAction(RepeatForever::create(Sequence::create(
         {DelayTime::create(1.0), JumpBy::create(1.0, Vec2(0, 0), 10, 3), DelayTime::create(2.0),
          RotateTo::create(0.5, 5), RotateTo::create(0.5, 0), DelayTime::create(1.0),
          RotateTo::create(1.0, -5), RotateTo::create(1.0, 0)})));
 
-    playGlow_ = addSprite(this, "Play_Back_Ray.png", designPoint(176.55f, 213.28f), 10);
+    playGlow_ = addDesignSprite(this, "Play_Back_Ray.png", 176.55f, 213.28f, 10);
     playGlow_->setVisible(false);
     playGlow_->runAction(Sequence::create(DelayTime::create(3.0), Show::create()));
     playGlow_->runAction(RepeatForever::create(
         Sequence::create(FadeTo::create(1.0, 100), FadeTo::create(1.0, 255))));
     playGlow_->runAction(RepeatForever::create(RotateBy::create(3.0, 180)));
 
-    addCouple(this, "couple_girl", 586.88f, 143.4f, 7);
-    addCouple(this, "couple_Boy", 461.08f, 142.4f, 6);
+    addDesignSkeleton(this, "couple_girl", 586.88f, 143.4f, 7, "Animation_1");
+    addDesignSkeleton(this, "couple_Boy", 461.08f, 142.4f, 6, "Animation_1");
 
     playParticles_ = ParticleSystem::create("MV_ToolCompleteParticle.plist");
     playParticles_->setScale(meanDesignScale());
@@ -128,9 +113,9 @@ bool main_screen::init() {
     playParticles_->stopSystem();
     addChild(playParticles_, 30);
 
-    static const Vec2 kTitleSparkles[] = {{44.73f, 191.5f},   {242.34f, 242.07f}, {244.4f, 97.65f},
-                                          {152.55f, 144.58f}, {160.61f, 252.87f}, {273.35f, 205.48f},
-                                          {173.52f, 68.7f},   {40.73f, 265.38f}};
+    static const Vec2 kTitleSparkles[] = {
+        {44.73f, 191.5f},   {242.34f, 242.07f}, {244.4f, 97.65f}, {152.55f, 144.58f},
+        {160.61f, 252.87f}, {273.35f, 205.48f}, {173.52f, 68.7f}, {40.73f, 265.38f}};
     for (const Vec2& at : kTitleSparkles) {
         auto* sparkle = Sprite::create("toolComplete.png");
         sparkle->setPosition(at);
@@ -181,7 +166,8 @@ void main_screen::twinkle(Sprite* sparkle) {
 void main_screen::press(Sprite* button, std::function<void()> then) {
     const float sx = designScaleX(), sy = designScaleY();
     button->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
-                                       ScaleTo::create(0.2, sx, sy), CallFunc::create(std::move(then))));
+                                       ScaleTo::create(0.2, sx, sy),
+                                       CallFunc::create(std::move(then))));
 }
 
 bool main_screen::onTouchBegan(Touch* touch, Event*) {
@@ -207,8 +193,8 @@ bool main_screen::onTouchBegan(Touch* touch, Event*) {
     } else if (speaker_->getBoundingBox().containsPoint(p)) {
         Tap_Sound();
         const float sx = designScaleX(), sy = designScaleY();
-        speaker_->runAction(
-            Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy), ScaleTo::create(0.2, sx, sy)));
+        speaker_->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
+                                             ScaleTo::create(0.2, sx, sy)));
         isSound = isSound == 1 ? 0 : 1;
         applySoundVolumes();
         speaker_->setTexture(isSound == 1 ? "Main_Speaker_ON.png" : "Main_Speaker_Off.png");
@@ -229,11 +215,27 @@ void main_screen::ReplaceScene() {
     Director::getInstance()->replaceSceneWithFade(loading_add::createScene(), 1.0);
 }
 
-void main_screen::MoreAppCall() { AdBridge::Show_MoreGames(); }
-void main_screen::Start_Vocal(float) { Title_Sound(); }
-void main_screen::Title_Sound() { audio().playEffect("main_Screen_title_sound.mp3"); }
-void main_screen::Tap_Sound() { audio().playEffect(kTap); }
-void main_screen::touch_on(float) { listener_->setEnabled(true); }
-void main_screen::touch_off() { listener_->setEnabled(false); }
-void main_screen::KeyBackOn(float) { setKeyboardEnabled(true); }
-void main_screen::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
+void main_screen::MoreAppCall() {
+    AdBridge::Show_MoreGames();
+}
+void main_screen::Start_Vocal(float) {
+    Title_Sound();
+}
+void main_screen::Title_Sound() {
+    audio().playEffect("main_Screen_title_sound.mp3");
+}
+void main_screen::Tap_Sound() {
+    audio().playEffect(kTap);
+}
+void main_screen::touch_on(float) {
+    listener_->setEnabled(true);
+}
+void main_screen::touch_off() {
+    listener_->setEnabled(false);
+}
+void main_screen::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
+void main_screen::viewScale(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}

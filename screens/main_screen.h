@@ -17,7 +17,7 @@ class Event;
 }  // namespace lv
 
 class main_screen : public lv::Layer {
-public:
+  public:
     static lv::Scene* createScene();
     LV_CREATE_FUNC(main_screen)
     bool init() override;
@@ -36,7 +36,7 @@ public:
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
 
-private:
+  private:
     void twinkle(lv::Sprite* sparkle);
     void press(lv::Sprite* button, std::function<void()> then);
 

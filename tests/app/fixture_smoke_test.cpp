@@ -10,7 +10,7 @@ namespace {
 using lv::test::GameTest;
 
 class Tapped : public lv::Layer {
-public:
+  public:
     static Tapped* create() {
         auto* layer = new Tapped();
         layer->init();

@@ -18,7 +18,7 @@ constexpr float kNextX = 966, kNextY = 360;
 constexpr float kPrevX = 65, kPrevY = 360;
 
 class FixtureLevel : public lv::Layer {
-public:
+  public:
     LV_CREATE_FUNC(FixtureLevel)
     const char* typeName() const override { return "fixture_level"; }
 };
@@ -30,7 +30,7 @@ lv::Scene* fixtureLevelScene() {
 }
 
 class LevelSelectTest : public GameTest {
-protected:
+  protected:
     void TearDown() override {
         for (int i = 1; i <= 8; ++i) setLevelSceneFactory(i, saved_[i]);
         GameTest::TearDown();

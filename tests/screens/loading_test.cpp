@@ -6,10 +6,10 @@
 #include "app/globals.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"
-#include "screens/loading_add.h"
-#include "screens/level_screen.h"
-#include "screens/main_screen.h"
 #include "engine/trace/trace.h"
+#include "screens/level_screen.h"
+#include "screens/loading_add.h"
+#include "screens/main_screen.h"
 #include "tests/support/game_test.h"
 
 namespace {
@@ -63,7 +63,8 @@ TEST_F(LoadingTest, TouchesAndTheBackKeyDoNothing) {
     frames(1);
     tap(512, 234);
     back();
-    EXPECT_TRUE(traced("host") == std::vector<std::string>{"com/quillon/rorireravi Show_Banner_Bottom ()V"})
+    EXPECT_TRUE(traced("host") ==
+                std::vector<std::string>{"com/quillon/rorireravi Show_Banner_Bottom ()V"})
         << traceText();
     EXPECT_EQ(traced("scene"), std::vector<std::string>{"loading_add"});
 }

@@ -19,12 +19,11 @@ constexpr float kPlayX = 170.56f, kPlayY = 218.27f;
 constexpr float kSpeakerX = 966.26f, kSpeakerY = 606.7f;
 
 class TitleTest : public GameTest {
-protected:
-    lv::Sprite* spriteWithTexture(const std::string& file) {
-        return findSprite(scene(), file);
-    }
+  protected:
+    lv::Sprite* spriteWithTexture(const std::string& file) { return findSprite(scene(), file); }
     static lv::Sprite* findSprite(lv::Node* node, const std::string& file) {
-        if (auto* s = dynamic_cast<lv::Sprite*>(node); s && s->getTexture() && s->getTexture()->name() == file) {
+        if (auto* s = dynamic_cast<lv::Sprite*>(node);
+            s && s->getTexture() && s->getTexture()->name() == file) {
             return s;
         }
         for (lv::Node* child : node->getChildren()) {

@@ -57,7 +57,9 @@ void GameTest::frames(int n) {
     for (int i = 0; i < n; ++i) Director::getInstance()->step(kFrame);
 }
 
-void GameTest::wait(double seconds) { frames(int(std::lround(seconds / kFrame))); }
+void GameTest::wait(double seconds) {
+    frames(int(std::lround(seconds / kFrame)));
+}
 
 void GameTest::down(float x, float y, int finger) {
     Director* d = Director::getInstance();

@@ -18,7 +18,7 @@
 namespace lv::test {
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -73,7 +73,7 @@ protected:
 
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     RecordAudio* audio_ = nullptr;
     RecordHost* host_ = nullptr;
     std::string dataDir_;
