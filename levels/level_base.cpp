@@ -1,0 +1,252 @@
+// The shared level skeleton: build order, the wait for the story overlay, the countdown and its
+// hand-off to the failed layer, the complete layer, the hint button rule and the voices. The
+// levels' own content comes in through the hooks declared in the header.
+#include "levels/level_base.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/design.h"
+#include "app/globals.h"
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/input/touch.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/random/random.h"
+#include "host/ad_bridge.h"
+#include "levels/common_class.h"
+#include "levels/level_complate.h"
+#include "levels/level_feild.h"
+#include "screens/setting_panel.h"
+#include "ui/hand_indication.h"
+
+using namespace lv;
+
+std::string LevelBase::timeText(int seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2d : %.2d", seconds / 60, seconds % 60);
+    return text;
+}
+
+bool LevelBase::init() {
+    if (!Layer::init()) return false;
+
+    if (setup_.countdown) TotalTime = setup_.totalTime;
+    if (setup_.resetsExitPopupFlag) isExitPopupVisible = false;
+    if (setup_.resetsHowOpen) how_open = 0;
+
+    if (setup_.handFirst) {
+        addHand();
+        addCover();
+    } else {
+        addCover();
+        addHand();
+    }
+    setGlobals();
+
+    if (!buildLevel()) return false;
+    if (setup_.countdown && setup_.timeDisplay && !timeIcon_) addTimeDisplay();
+    if (setup_.hintButton && !hintMenu_) addHintButton();
+
+    if (setup_.countdown) schedule(&LevelBase::check_timer);
+    if (setup_.keyBack) scheduleOnce(&LevelBase::KeyBackOn, 2.0f);
+
+    setAnchorPoint(Vec2(0.5f, 1.0f));
+    viewScale();
+    schedule(&LevelBase::viewScale);
+
+    // While the overlay is open the level's rules see no touch; the overlay takes its own.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](Touch* t, Event* e) {
+        if (!overlayOpen()) return onTouchBegan(t, e);
+        touchPoint_ = convertToNodeSpace(t->getLocation());
+        return true;
+    };
+    listener->onTouchMoved = [this](Touch* t, Event* e) {
+        if (!overlayOpen()) onTouchMoved(t, e);
+    };
+    listener->onTouchEnded = [this](Touch* t, Event* e) {
+        if (!overlayOpen()) onTouchEnded(t, e);
+    };
+    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void LevelBase::addCover() {
+    if (setup_.cover == LevelSetup::Cover::StoryOverlay) {
+        overlay_ = common_class::create();
+        if (overlay_) addChild(overlay_, 1000);
+    } else {
+        ownSettings_ = setting_panel::create();
+        if (ownSettings_) addChild(ownSettings_, 1000);
+    }
+}
+
+void LevelBase::addHand() {
+    if (!setup_.hand) return;
+    hand_ = Hand_Indication::create();
+    if (hand_) addChild(hand_, 1000);
+}
+
+void LevelBase::setGlobals() {
+    switch (setup_.level) {
+        case 1: level_1_comman = overlay_, level_1_hand = hand_; break;
+        case 2: level_2_comman = overlay_; break;
+        case 3: level_3_comman = overlay_, level_3_hand = hand_; break;
+        case 4: Level_4_comman = overlay_, Level_4_hand = hand_; break;
+        case 5: level_5_comman = overlay_, level_5_hand = hand_; break;
+        case 6: level_6_comman = overlay_, level_6_hand = hand_; break;
+        case 7: level_7_setting = ownSettings_, level_7_hand = hand_; break;
+        case 8: level_8_setting = ownSettings_, level_8_hand = hand_; break;
+        default: break;
+    }
+}
+
+void LevelBase::addTimeDisplay() {
+    const float sx = designScaleX(), sy = designScaleY();
+    timeIcon_ = Sprite::create("txttime.png");
+    timeIcon_->setPosition(designPoint(setup_.timeIconAt.x, setup_.timeIconAt.y));
+    timeIcon_->setScale(sx, sy);
+    addChild(timeIcon_, 5);
+
+    timeLabel_ = Label::createWithSystemFont("00:00", "debussy.ttf", 30);
+    timeLabel_->setTextColor({255, 255, 0, 255});
+    timeLabel_->setPosition(designPoint(setup_.timeLabelAt.x, setup_.timeLabelAt.y));
+    timeLabel_->setScale(sx, sy);
+    addChild(timeLabel_, 6);
+}
+
+void LevelBase::addHintButton() {
+    hintItem_ = MenuItemImage::create("hint_button.png", "hint_button.png",
+                                      [this](Ref* sender) { hintAction(sender); });
+    hintItem_->setScale(designScaleX(), designScaleY());
+    hintItem_->setOpacity(200);
+    hintMenu_ = Menu::createWithItem(hintItem_);
+    hintMenu_->setPosition(designPoint(setup_.hintMenuAt.x, setup_.hintMenuAt.y));
+    addChild(hintMenu_, 6);
+}
+
+setting_panel* LevelBase::settings() const {
+    return overlay_ ? overlay_->settingPanel() : ownSettings_;
+}
+
+bool LevelBase::overlayOpen() const { return overlay_ && overlay_->backdrop()->isVisible(); }
+
+void LevelBase::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
+void LevelBase::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
+void LevelBase::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
+void LevelBase::KeyBackOn(float) { setKeyboardEnabled(true); }
+void LevelBase::Tap_Sound() { audio().playEffect("tap button.mp3"); }
+
+void LevelBase::check_timer(float) {
+    if (overlayOpen()) return;
+    if (hintItem_) hintItem_->setOpacity(255);
+    // TotalTime ticks in all: the first after 1 s, then one a second.
+    const unsigned repeats = unsigned(std::max(TotalTime, 1) - 1);
+    schedule(&LevelBase::timerCounter, 1.0f, repeats, 1.0f);
+    countdownStarted();
+    unschedule(&LevelBase::check_timer);
+}
+
+void LevelBase::timerCounter(float) {
+    TotalTime -= 1;
+    if (timeLabel_) timeLabel_->setString(timeText(TotalTime));
+    if (TotalTime < 1) {
+        timeRanOut();
+        hideExitPopupFirst();
+        failed_ = Level_Feild::create();
+        if (failed_) addChild(failed_, 1100);
+    }
+}
+
+// A countdown that has not started yet must not start later either.
+void LevelBase::stopCountdown() {
+    unschedule(&LevelBase::check_timer);
+    unschedule(&LevelBase::timerCounter);
+}
+
+void LevelBase::call_level_complete(float) {
+    stopCountdown();
+    if (complete_) return;  // one complete layer, however often a level asks
+    hideExitPopupFirst();
+    complete_ = Level_Complate::create();
+    if (complete_) addChild(complete_, 1200);
+}
+
+// The countdown or the win delay can run out under an open exit popup; the layer going on top
+// would leave the popup (and the box ad in place of the banner) out of reach.
+void LevelBase::hideExitPopupFirst() {
+    if (!isExitPopupVisible) return;
+    if (setting_panel* panel = settings()) panel->HideExitPopup();
+}
+
+void LevelBase::appriciation(float) {
+    const int draw = random::UniformInt(1, 7)(random::engine());
+    audio().playEffect(kPraiseVoices[draw - 1]);
+}
+
+void LevelBase::wrong_appriciation() {
+    const int draw = random::UniformInt(1, 4)(random::engine());
+    if (setup_.stopEffectsBeforeWrongVoice) audio().stopAllEffects();
+    audio().playEffect(kWrongVoices[draw - 1]);
+}
+
+void LevelBase::hintAction(Ref*) {
+    if (!hintItem_ || hintItem_->getOpacity() == 200) return;
+    Tap_Sound();
+    hintItem_->stopAllActions();
+    hintItem_->setOpacity(200);
+    hintItem_->runAction(Sequence::create(DelayTime::create(5.0), FadeTo::create(0, 255)));
+    const float mean = meanDesignScale();
+    hintItem_->runAction(
+        Sequence::create(ScaleTo::create(0.1, 0.9f * mean), ScaleTo::create(0.1, mean)));
+    if (hand_) hand_->HideHand();
+    showHint();
+}
+
+void LevelBase::onKeyReleased(int keyCode, Event*) {
+    if (keyCode != kKeyBack || setup_.cover != LevelSetup::Cover::SettingsPanel) return;
+    // Under the complete layer the popup would open out of reach.
+    if (resultShown() || !ownSettings_) return;
+    if (!isExitPopupVisible) {
+        ownSettings_->levelAction();
+    } else {
+        ownSettings_->HideExitPopup();
+    }
+}
+
+bool LevelBase::onTouchBegan(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    return true;
+}
+
+void LevelBase::onTouchMoved(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+}
+
+void LevelBase::onTouchEnded(Touch* touch, Event*) {
+    touchPoint_ = convertToNodeSpace(touch->getLocation());
+}
+
+unsigned LevelBase::playLoopingEffect(const std::string& file) {
+    const unsigned id = audio().playEffect(file, true);
+    loopingEffects_.push_back(id);
+    return id;
+}
+
+void LevelBase::stopLoopingEffect(unsigned id) {
+    audio().stopEffect(id);
+    loopingEffects_.erase(std::remove(loopingEffects_.begin(), loopingEffects_.end(), id),
+                          loopingEffects_.end());
+}
+
+// A looping sound must not play on over the next screen.
+void LevelBase::onExit() {
+    for (unsigned id : loopingEffects_) audio().stopEffect(id);
+    loopingEffects_.clear();
+    Layer::onExit();
+}
