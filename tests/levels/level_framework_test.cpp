@@ -1,0 +1,373 @@
+// The shared level skeleton, through a small test level built on it: the countdown waiting for
+// the story overlay and handing off to the failed layer, the complete layer stopping it, the
+// hint button's 5 s lock, the back key under the result layers, the exit popup cleared before
+// them, build order and globals per setup, the voices' draws and looping effects at exit.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "engine/core/scene.h"
+#include "engine/nodes/label.h"
+#include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/random/random.h"
+#include "engine/trace/trace.h"
+#include "levels/common_class.h"
+#include "levels/level_base.h"
+#include "levels/level_complate.h"
+#include "levels/level_feild.h"
+#include "screens/setting_panel.h"
+#include "ui/hand_indication.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+using lv::test::GameTest;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// The setup the next test level is built with.
+LevelSetup nextSetup;
+
+LevelSetup levelLike(int level) {
+    LevelSetup s;
+    s.level = level;
+    if (level == 1) {
+        s.hintButton = true;
+        s.resetsExitPopupFlag = true;
+    }
+    if (level == 3) {
+        s.handFirst = true;
+        s.timeIconAt = s.timeLabelAt = {928, 40};
+        s.stopEffectsBeforeWrongVoice = true;
+    }
+    if (level == 7) {
+        s.cover = LevelSetup::Cover::SettingsPanel;
+        s.countdown = false;
+        s.timeDisplay = false;
+        s.resetsExitPopupFlag = true;
+        s.resetsHowOpen = true;
+    }
+    return s;
+}
+
+class test_level : public LevelBase {
+public:
+    static test_level* create() { return lv::createAutoreleased<test_level>(); }
+    static lv::Scene* createScene() { return sceneWith<test_level>(); }
+    const char* typeName() const override { return "test_level"; }
+
+    bool onTouchBegan(lv::Touch* touch, lv::Event* event) override {
+        ++touches;
+        return LevelBase::onTouchBegan(touch, event);
+    }
+
+    int touches = 0, hints = 0, starts = 0, timeUps = 0;
+    unsigned footsteps = 0;
+
+    test_level() : LevelBase(nextSetup) {}
+
+protected:
+    bool buildLevel() override {
+        footsteps = playLoopingEffect("Walk.mp3");
+        return true;
+    }
+    void countdownStarted() override { ++starts; }
+    void showHint() override { ++hints; }
+    void timeRanOut() override { ++timeUps; }
+};
+
+constexpr float kHintX = 912, kHintY = 38;
+
+class LevelFrameworkTest : public GameTest {
+protected:
+    test_level* start(const LevelSetup& setup) {
+        nextSetup = setup;
+        run(test_level::createScene());
+        return find<test_level>();
+    }
+    void pressContinue1() {
+        wait(1.1);
+        tap(516, 143);
+    }
+    // Both continues; returns at the end of the frame that hid the backdrop.
+    void closeOverlay(test_level* level) {
+        pressContinue1();
+        wait(2.3);
+        tap(526, 191);
+        for (int i = 0; i < 120 && level->overlayOpen(); ++i) frames(1);
+        ASSERT_FALSE(level->overlayOpen());
+    }
+    std::string label(test_level* level) const { return level->timeLabel()->getString(); }
+    // Index of the first trace line containing both texts; -1 when none.
+    static int lineOf(std::string_view kind, std::string_view text) {
+        const auto& lines = lv::trace::lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(" " + std::string(kind) + " ") != std::string::npos &&
+                lines[i].find(text) != std::string::npos) {
+                return int(i);
+            }
+        }
+        return -1;
+    }
+    std::vector<std::string> voicesPlayed() const {
+        std::vector<std::string> out;
+        for (const std::string& line : traced("effect")) {
+            if (line == "stopall") out.push_back(line);
+            for (const char* v : LevelBase::kPraiseVoices) {
+                if (line.find(std::string("\"") + v + "\"") != std::string::npos) out.push_back(v);
+            }
+            for (const char* v : LevelBase::kWrongVoices) {
+                if (line.find(std::string("\"") + v + "\"") != std::string::npos) out.push_back(v);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(LevelFrameworkTest, CountdownWaitsForTheOverlayThenTicksDownToTheFailedLayer) {
+    test_level* level = start(levelLike(1));
+    wait(30);
+    EXPECT_EQ(label(level), "00:00");
+    EXPECT_EQ(TotalTime, 150);
+    EXPECT_EQ(level->starts, 0);
+
+    closeOverlay(level);
+    frames(60);
+    EXPECT_EQ(label(level), "00:00");
+    frames(1);  // 1 s after the first frame that saw the backdrop hidden
+    EXPECT_EQ(label(level), "02 : 29");
+    EXPECT_EQ(level->starts, 1);
+
+    wait(148);
+    EXPECT_EQ(label(level), "00 : 01");
+    EXPECT_EQ(level->failedLayer(), nullptr);
+    wait(1);
+    EXPECT_EQ(label(level), "00 : 00");
+    ASSERT_NE(level->failedLayer(), nullptr);
+    EXPECT_EQ(level->failedLayer()->getLocalZOrder(), 1100);
+    EXPECT_EQ(level->timeUps, 1);
+
+    wait(5);
+    EXPECT_EQ(countTraced("add", "Level_Feild z=1100"), 1);
+    EXPECT_EQ(TotalTime, 0);
+    EXPECT_EQ(level->starts, 1);
+}
+
+TEST_F(LevelFrameworkTest, LevelCompleteStopsTheCountdownForGood) {
+    test_level* level = start(levelLike(1));
+    closeOverlay(level);
+    wait(10.5);
+    EXPECT_EQ(label(level), "02 : 20");
+    level->call_level_complete();
+    ASSERT_NE(level->completeLayer(), nullptr);
+    EXPECT_EQ(level->completeLayer()->getLocalZOrder(), 1200);
+    wait(200);
+    EXPECT_EQ(label(level), "02 : 20");
+    EXPECT_EQ(TotalTime, 140);
+    EXPECT_EQ(level->failedLayer(), nullptr);
+    EXPECT_FALSE(wasTraced("add", "Level_Feild"));
+}
+
+TEST_F(LevelFrameworkTest, TimeRunningOutInTheWinDelayPutsTheCompleteLayerOverTheFailedOne) {
+    test_level* level = start(levelLike(1));
+    TotalTime = 3;
+    closeOverlay(level);
+    wait(1.5);  // the winning move, with the level's 4 s delay before its complete layer
+    level->scheduleOnce(&LevelBase::call_level_complete, 4.0f);
+    wait(5);
+    ASSERT_NE(level->failedLayer(), nullptr);
+    ASSERT_NE(level->completeLayer(), nullptr);
+    EXPECT_LT(lineOf("add", "Level_Feild z=1100"), lineOf("add", "Level_Complate z=1200"));
+    const auto& drawn = level->getChildren();
+    const auto failedAt = std::find(drawn.begin(), drawn.end(), level->failedLayer());
+    const auto completeAt = std::find(drawn.begin(), drawn.end(), level->completeLayer());
+    EXPECT_LT(failedAt, completeAt);  // drawn later, on top
+}
+
+TEST_F(LevelFrameworkTest, HintButtonGivesOneHintAndOneTapPerFiveSeconds) {
+    test_level* level = start(levelLike(1));
+    wait(1.1);
+    tap(kHintX, kHintY);  // overlay open: the button is at 200
+    EXPECT_EQ(level->hints, 0);
+    EXPECT_EQ(countTraced("effect", "tap button.mp3"), 0);
+
+    closeOverlay(level);
+    frames(1);
+    EXPECT_EQ(level->hintButton()->getOpacity(), 255);
+    const int tapsBefore = countTraced("effect", "tap button.mp3");
+    tap(kHintX, kHintY);
+    wait(2.0);
+    tap(kHintX, kHintY);
+    EXPECT_EQ(level->hints, 1);
+    EXPECT_EQ(countTraced("effect", "tap button.mp3"), tapsBefore + 1);
+    EXPECT_EQ(level->hintButton()->getOpacity(), 200);
+
+    wait(3.1);
+    EXPECT_EQ(level->hintButton()->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(level->hintButton()->getScaleX(), 1.0f);
+    tap(kHintX, kHintY);
+    EXPECT_EQ(level->hints, 2);
+}
+
+TEST_F(LevelFrameworkTest, TouchesReachTheLevelOnlyOnceTheOverlayHasClosed) {
+    test_level* level = start(levelLike(1));
+    wait(1.1);
+    tap(200, 600);
+    EXPECT_EQ(level->touches, 0);
+    closeOverlay(level);
+    tap(200, 600);
+    EXPECT_EQ(level->touches, 1);
+}
+
+TEST_F(LevelFrameworkTest, BuildOrderGlobalsAndStartValuesPerSetup) {
+    struct Case {
+        int level;
+        std::vector<std::string> adds;
+    };
+    const Case cases[] = {
+        {1, {"setting_panel z=10000", "common_class z=1000", "Hand_Indication z=1000"}},
+        {3, {"Hand_Indication z=1000", "setting_panel z=10000", "common_class z=1000"}},
+        {7, {"setting_panel z=1000", "Hand_Indication z=1000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        lv::trace::clear();
+        TotalTime = 7;
+        how_open = 1;
+        isExitPopupVisible = true;
+        test_level* level = start(levelLike(c.level));
+        EXPECT_THAT(traced("add"), ElementsAreArray(c.adds));
+        EXPECT_EQ(level->getAnchorPoint(), lv::Vec2(0.5f, 1.0f));
+        if (c.level == 7) {
+            EXPECT_EQ(level_7_setting, level->settings());
+            EXPECT_EQ(level_7_hand, level->hand());
+            EXPECT_EQ(level->timeLabel(), nullptr);
+            EXPECT_EQ(TotalTime, 7);
+            EXPECT_EQ(how_open, 0);
+            EXPECT_FALSE(isExitPopupVisible);
+        } else {
+            common_class* overlay = c.level == 1 ? level_1_comman : level_3_comman;
+            Hand_Indication* hand = c.level == 1 ? level_1_hand : level_3_hand;
+            EXPECT_EQ(overlay, level->overlay());
+            EXPECT_EQ(hand, level->hand());
+            EXPECT_EQ(comman_setting, level->settings());
+            EXPECT_EQ(TotalTime, 150);
+            EXPECT_EQ(how_open, 1);
+            EXPECT_EQ(level->timeLabel()->getString(), "00:00");
+            EXPECT_EQ(level->timeIcon()->getPosition(), c.level == 1 ? lv::Vec2(917, 731)
+                                                                      : lv::Vec2(928, 40));
+            EXPECT_EQ(level->hintButton() != nullptr, c.level == 1);
+        }
+    }
+}
+
+TEST_F(LevelFrameworkTest, OwnSettingsPanelTakesTheBackKeyTwoSecondsAfterTheBuild) {
+    start(levelLike(7));
+    wait(1.5);
+    back();
+    wait(0.3);
+    EXPECT_FALSE(isExitPopupVisible);
+    wait(0.5);
+    back();
+    wait(0.3);
+    EXPECT_TRUE(isExitPopupVisible);
+    back();
+    EXPECT_FALSE(isExitPopupVisible);
+    EXPECT_EQ(host().count("Show_Banner"), 1u);
+}
+
+TEST_F(LevelFrameworkTest, BackKeyDoesNothingUnderTheCompleteOrFailedLayer) {
+    struct Case {
+        int level;
+        bool failed;
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{7, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.level << (c.failed ? " failed" : " complete"));
+        host().clear();
+        test_level* level = start(levelLike(c.level));
+        if (c.level == 1) {
+            TotalTime = 1;
+            closeOverlay(level);  // the back key is on from 2 s after continue 1
+        } else {
+            wait(2.5);
+        }
+        if (c.failed) {
+            wait(1.1);
+            ASSERT_NE(level->failedLayer(), nullptr);
+        } else {
+            level->call_level_complete();
+        }
+        wait(1.5);  // past the result layer's own input pause
+        back();
+        wait(0.5);
+        EXPECT_FALSE(isExitPopupVisible);
+        EXPECT_EQ(host().count("hide_Banner"), 0u);
+        EXPECT_EQ(host().count("Show_Box_Landscape_Right"), 0u);
+    }
+}
+
+TEST_F(LevelFrameworkTest, ExitPopupIsHiddenBeforeAResultLayerGoesOnTop) {
+    for (const bool failed : {true, false}) {
+        SCOPED_TRACE(failed ? "failed" : "complete");
+        lv::trace::clear();
+        test_level* level = start(levelLike(1));
+        TotalTime = 3;
+        closeOverlay(level);
+        back();
+        wait(0.3);
+        ASSERT_TRUE(isExitPopupVisible);
+        if (failed) {
+            wait(3);
+        } else {
+            level->call_level_complete();
+        }
+        EXPECT_FALSE(isExitPopupVisible);
+        const int added = lineOf("add", failed ? "Level_Feild" : "Level_Complate");
+        ASSERT_GE(added, 0);
+        EXPECT_LT(lineOf("host", "Show_Banner"), added);
+        EXPECT_LT(lineOf("host", "Hide_Box"), added);
+        EXPECT_GE(lineOf("host", "Show_Banner"), 0);
+        wait(1.5);  // the result layer's input pause ends before the next round
+    }
+}
+
+TEST_F(LevelFrameworkTest, VoicesDrawFreshFromTheSharedGenerator) {
+    for (const int like : {1, 3}) {
+        SCOPED_TRACE(like);
+        lv::trace::clear();
+        test_level* level = start(levelLike(like));
+        lv::random::seed(2024);
+        for (int i = 0; i < 12; ++i) {
+            level->appriciation();
+            if (i % 3 == 0) level->wrong_appriciation();
+        }
+        // The same sequence through the engine's random-integer function.
+        lv::random::seed(2024);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 12; ++i) {
+            expected.push_back(LevelBase::kPraiseVoices[lv::random::randomInt(1, 7) - 1]);
+            if (i % 3 == 0) {
+                if (like == 3) expected.push_back("stopall");  // level 3 silences the rest first
+                expected.push_back(LevelBase::kWrongVoices[lv::random::randomInt(1, 4) - 1]);
+            }
+        }
+        EXPECT_EQ(voicesPlayed(), expected);
+    }
+}
+
+TEST_F(LevelFrameworkTest, LoopingEffectStopsWhenTheLevelIsReplaced) {
+    test_level* level = start(levelLike(1));
+    const unsigned footsteps = level->footsteps;
+    wait(1.0);
+    EXPECT_TRUE(audio().isEffectPlaying(footsteps));
+    lv::Director::getInstance()->replaceSceneWithFade(lv::Scene::create(), 1.0);
+    frames(1);
+    EXPECT_EQ(countTraced("effect", "stop id=" + std::to_string(footsteps)), 1);
+    EXPECT_FALSE(audio().isEffectPlaying(footsteps));
+}
+
+}  // namespace
