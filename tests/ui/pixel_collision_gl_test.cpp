@@ -1,0 +1,291 @@
+// The pixel hit test on the offscreen GL backend with fixture images made here: transparent
+// pixels, opaque pixels without red, opacity 0, a covering sprite, rotation, scale and a
+// banner-scaled parent, positions restored; the sprite-against-sprite test with and without
+// pixel precision and its alpha threshold; the batched form; and the null backend's answers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "engine/core/scene.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/program.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "tests/support/game_test.h"
+#include "ui/pixel_collision.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lv::test::GameTest;
+
+constexpr int kSide = 64;
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// A 64 × 64 image (straight alpha) painted by `paint(column, row from the top)`.
+template <class F>
+void writeImage(const fs::path& dir, const std::string& name, F paint) {
+    std::vector<uint8_t> px(kSide * kSide * 4);
+    for (int row = 0; row < kSide; ++row) {
+        for (int col = 0; col < kSide; ++col) {
+            const Rgba c = paint(col, row);
+            // savePng takes rows bottom-up.
+            uint8_t* p = px.data() + ((kSide - 1 - row) * kSide + col) * 4;
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    }
+    ASSERT_TRUE(lv::savePng((dir / name).string(), kSide, kSide, px.data(), false));
+}
+
+class PixelCollisionGl : public GameTest {
+protected:
+    static void SetUpTestSuite() {
+        context = lv::GraphicsContext::open(1024, 768, true).release();
+        assets = fs::temp_directory_path() / ("lumivale-pixels-" + std::to_string(getpid()));
+        fs::create_directories(assets);
+        const char* generated = std::getenv("LV_ASSETS");
+        for (const char* shader : {"SolidColorShader.vsh", "SolidColorShader.fsh"}) {
+            if (generated) fs::copy_file(fs::path(generated) / shader, assets / shader,
+                                         fs::copy_options::overwrite_existing);
+        }
+        // Bands from the top: pure green, dark red, transparent, then black | blue.
+        writeImage(assets, "bands.png", [](int col, int row) -> Rgba {
+            if (row < 16) return {0, 255, 0, 255};
+            if (row < 32) return {40, 0, 0, 255};
+            if (row < 48) return {0, 0, 0, 0};
+            return col < 32 ? Rgba{0, 0, 0, 255} : Rgba{0, 0, 255, 255};
+        });
+        writeImage(assets, "solid.png", [](int, int) -> Rgba { return {255, 0, 0, 255}; });
+        writeImage(assets, "left_half.png", [](int col, int) -> Rgba {
+            return col < 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
+        });
+        writeImage(assets, "right_half.png", [](int col, int) -> Rgba {
+            return col >= 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
+        });
+        writeImage(assets, "faint70.png", [](int, int) -> Rgba { return {255, 255, 255, 70}; });
+        writeImage(assets, "faint90.png", [](int, int) -> Rgba { return {255, 255, 255, 90}; });
+    }
+    static void TearDownTestSuite() {
+        lv::Director::getInstance()->reset();
+        lv::TextureCache::getInstance().removeAllTextures();
+        PixelCollision::destroyInstance();
+        delete context;
+        context = nullptr;
+        std::error_code ec;
+        fs::remove_all(assets, ec);
+    }
+    void SetUp() override {
+        ASSERT_NE(context, nullptr) << "no offscreen GL context";
+        GameTest::SetUp();
+        lv::files::setAssetDir(assets.string());
+        lv::Renderer::setCurrent(&context->renderer());
+        auto* scene = lv::Scene::create();
+        layer = lv::Layer::create();
+        scene->addChild(layer);
+        run(scene);
+        hit = PixelCollision::getInstance();
+    }
+    void TearDown() override {
+        PixelCollision::destroyInstance();
+        lv::Renderer::setCurrent(&context->renderer());
+        GameTest::TearDown();
+    }
+    lv::Sprite* add(const char* image, lv::Vec2 at, int z = 0, lv::Node* parent = nullptr) {
+        auto* s = lv::Sprite::create(image);
+        s->setPosition(at);
+        (parent ? parent : layer)->addChild(s, z);
+        return s;
+    }
+    // The test, checking that it leaves the sprite where it was.
+    bool hits(lv::Sprite* s, lv::Vec2 p) {
+        const lv::Vec2 before = s->getPosition();
+        const bool answer = hit->collidesWithPoint(s, p);
+        EXPECT_EQ(s->getPosition(), before);
+        return answer;
+    }
+
+    static lv::GraphicsContext* context;
+    static fs::path assets;
+    lv::Layer* layer = nullptr;
+    PixelCollision* hit = nullptr;
+};
+
+lv::GraphicsContext* PixelCollisionGl::context = nullptr;
+fs::path PixelCollisionGl::assets;
+
+// The bands sprite at (512, 384) covers 480..544 × 352..416; band by band from the top:
+// green 400..416, dark red 384..400, transparent 368..384, black | blue 352..368.
+struct PointCase {
+    const char* what;
+    lv::Vec2 point;
+    bool hit;
+};
+const PointCase kBandPoints[] = {
+    {"opaque green", {512, 408}, false},  {"dark red", {512, 392}, true},
+    {"dark red corner", {481, 399}, true}, {"transparent", {512, 376}, false},
+    {"opaque black", {490, 360}, false},  {"opaque blue", {530, 360}, false},
+    {"outside the box", {600, 392}, false}, {"left of the target", {-0.5f, 392}, false},
+};
+
+TEST_F(PixelCollisionGl, OnlyDrawnPixelsWithRedAreHits) {
+    lv::Sprite* bands = add("bands.png", {512, 384});
+    for (const PointCase& c : kBandPoints) {
+        EXPECT_EQ(hits(bands, c.point), c.hit) << c.what;
+    }
+    // Moved so the red band touches column 0: a point left of the target is still no hit.
+    bands->setPosition(31, 384);
+    EXPECT_TRUE(hits(bands, {0.5f, 392}));
+    EXPECT_FALSE(hits(bands, {-0.5f, 392}));
+}
+
+TEST_F(PixelCollisionGl, HiddenOrTransparentSpritesAreNeverHit) {
+    lv::Sprite* bands = add("bands.png", {512, 384});
+    bands->setOpacity(0);
+    EXPECT_FALSE(hits(bands, {512, 392}));
+    bands->setOpacity(255);
+    bands->setVisible(false);
+    EXPECT_FALSE(hits(bands, {512, 392}));
+    bands->setVisible(true);
+    bands->setScale(0);
+    EXPECT_FALSE(hits(bands, {512, 384}));
+}
+
+TEST_F(PixelCollisionGl, ACoveringSpriteDoesNotChangeTheAnswer) {
+    lv::Sprite* bands = add("bands.png", {512, 384}, 0);
+    lv::Sprite* cover = add("solid.png", {512, 384}, 5);
+    EXPECT_FALSE(hits(bands, {512, 376}));
+    EXPECT_TRUE(hits(bands, {512, 392}));
+    EXPECT_TRUE(hits(cover, {512, 376}));
+}
+
+TEST_F(PixelCollisionGl, RotationScaleAndTheParentsTransformAreDrawnAsOnScreen) {
+    struct Case {
+        const char* what;
+        float rotation, scale;
+        lv::Vec2 point;
+        bool hit;
+    };
+    // Turned 90° clockwise the top (green) band goes to the right: red at x 512..528.
+    // Doubled, the red band spans y 384..416 and the green one 416..448.
+    const Case cases[] = {
+        {"turned: red now right of centre", 90, 1, {520, 384}, true},
+        {"turned: transparent left of centre", 90, 1, {504, 384}, false},
+        {"turned: green at the right edge", 90, 1, {540, 384}, false},
+        {"doubled: red", 0, 2, {512, 410}, true},
+        {"doubled: green", 0, 2, {512, 440}, false},
+        {"doubled: transparent", 0, 2, {512, 360}, false},
+    };
+    lv::Sprite* bands = add("bands.png", {512, 384});
+    for (const Case& c : cases) {
+        bands->setRotation(c.rotation);
+        bands->setScale(c.scale);
+        EXPECT_EQ(hits(bands, c.point), c.hit) << c.what;
+    }
+
+    // A banner-scaled level layer: top edge kept, 0.75 high. In its space the bands keep their
+    // places, and so does the answer.
+    auto* level = lv::Layer::create();
+    level->setAnchorPoint({0.5f, 1.0f});
+    level->setScale(1, 0.75f);
+    layer->addChild(level);
+    lv::Sprite* inLevel = add("bands.png", {512, 200}, 0, level);
+    EXPECT_TRUE(hits(inLevel, {512, 215}));   // red band (200..216), near its top
+    EXPECT_TRUE(hits(inLevel, {512, 201}));   // and its bottom
+    EXPECT_FALSE(hits(inLevel, {512, 198}));  // transparent band
+    EXPECT_FALSE(hits(inLevel, {512, 218}));  // green band
+}
+
+TEST_F(PixelCollisionGl, SpritesCollideOnBoxesOrOnPixelsCoveredByBoth) {
+    struct Case {
+        const char* what;
+        const char* imageA;
+        lv::Vec2 atA;
+        const char* imageB;
+        lv::Vec2 atB;
+        bool boxes, pixels;
+    };
+    const Case cases[] = {
+        {"apart", "solid.png", {100, 100}, "solid.png", {400, 100}, false, false},
+        {"boxes overlap, drawn halves do not", "left_half.png", {500, 384}, "right_half.png",
+         {540, 384}, true, false},
+        {"drawn halves overlap", "left_half.png", {500, 384}, "left_half.png", {520, 384}, true,
+         true},
+        {"one inside the other", "solid.png", {512, 384}, "left_half.png", {512, 384}, true, true},
+        {"both faint: alpha 70 twice stays at or below 50", "faint70.png", {500, 384},
+         "faint70.png", {520, 384}, true, false},
+        {"both alpha 90 is above 50", "faint90.png", {500, 384}, "faint90.png", {520, 384}, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::Sprite* a = add(c.imageA, c.atA);
+        lv::Sprite* b = add(c.imageB, c.atB);
+        a->setBlendFunc(lv::BlendFunc::additive());
+        EXPECT_EQ(hit->collidesWithSprite(a, b, false), c.boxes);
+        EXPECT_EQ(hit->collidesWithSprite(a, b), c.pixels);
+        EXPECT_EQ(a->getPosition(), c.atA);
+        EXPECT_EQ(b->getPosition(), c.atB);
+        if (c.boxes) {  // the pixel pass leaves both on the default drawing
+            const auto standard =
+                lv::ProgramCache::getInstance().getProgram(lv::ProgramCache::kDefaultSprite);
+            EXPECT_EQ(a->getProgram(), standard.get());
+            EXPECT_EQ(b->getBlendFunc(), lv::BlendFunc::alphaPremultiplied());
+            EXPECT_EQ(a->getBlendFunc(), lv::BlendFunc::alphaPremultiplied());
+        }
+        a->removeFromParent();
+        b->removeFromParent();
+    }
+}
+
+TEST_F(PixelCollisionGl, BatchedFormGivesTheFirstHitOfTheOneByOneCalls) {
+    // A pile like the wardrobe's: every sprite overlaps the others, some with holes there.
+    std::vector<lv::Sprite*> pile;
+    const char* images[] = {"left_half.png", "bands.png", "right_half.png", "solid.png"};
+    for (int i = 0; i < 12; ++i) {
+        lv::Sprite* s = add(images[i % 4], {500.0f + 3 * i, 380.0f + 2 * i}, 12 - i);
+        s->setRotation(i * 7.5f);
+        pile.push_back(s);
+    }
+    for (float y = 340; y <= 440; y += 9.25f) {
+        for (float x = 450; x <= 580; x += 6.5f) {
+            int expected = -1;
+            for (size_t i = 0; i < pile.size() && expected < 0; ++i) {
+                if (hit->collidesWithPoint(pile[i], {x, y})) expected = static_cast<int>(i);
+            }
+            ASSERT_EQ(hit->firstCollidingSprite(pile, {x, y}), expected) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(hit->firstCollidingSprite({}, {500, 380}), -1);
+}
+
+TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {
+    lv::Sprite* bands = add("bands.png", {512, 384});
+    lv::Sprite* left = add("left_half.png", {500, 384});
+    lv::Sprite* right = add("right_half.png", {540, 384});
+    std::unique_ptr<lv::Renderer> null = lv::createNullRenderer();
+    lv::Renderer::setCurrent(null.get());
+    for (const PointCase& c : kBandPoints) {
+        EXPECT_EQ(hits(bands, c.point), c.hit) << c.what;
+    }
+    bands->setRotation(90);
+    EXPECT_TRUE(hits(bands, {520, 384}));
+    EXPECT_FALSE(hits(bands, {504, 384}));
+    bands->setOpacity(0);
+    EXPECT_FALSE(hits(bands, {520, 384}));
+    EXPECT_FALSE(hit->collidesWithSprite(left, right));
+    right->setPosition(520, 384);
+    right->setTexture("left_half.png");
+    EXPECT_TRUE(hit->collidesWithSprite(left, right));
+    EXPECT_TRUE(traced("log").empty()) << traceText();
+}
+
+}  // namespace
