@@ -66,7 +66,7 @@ std::string userDataDir() {
 // The director's frame drawer plus what the host shows over the game's view: the bottom banner
 // and the box ad. Frames the window loop catches up on are skipped, so only the last is shown.
 class HostViewDrawer final : public FrameDrawer {
-public:
+  public:
     HostViewDrawer(GraphicsContext* context, Renderer& renderer, const StandInHost* host)
         : context_(context), renderer_(renderer), scene_(renderer), host_(host) {}
 
@@ -80,15 +80,15 @@ public:
 
     bool skip = false;
 
-private:
+  private:
     void quad(float x, float y, float w, float h, Color4B c) {
         const Vertex v[4] = {{{x, y}, c, {0, 0}},
                              {{x + w, y}, c, {0, 0}},
                              {{x + w, y + h}, c, {0, 0}},
                              {{x, y + h}, c, {0, 0}}};
-        renderer_.addQuad(v, nullptr,
-                          ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
-                          BlendFunc::alphaPremultiplied());
+        renderer_.addQuad(
+            v, nullptr, ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
+            BlendFunc::alphaPremultiplied());
     }
 
     void text(const char* words, float cx, float cy, float maxW, float maxH) {
@@ -282,8 +282,13 @@ bool GameSession::start(std::string& error) {
                 {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
             };
-            const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window, "Lumivale",
-                                         "Do you want to quit the game?", 2, buttons, nullptr};
+            const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                         window,
+                                         "Lumivale",
+                                         "Do you want to quit the game?",
+                                         2,
+                                         buttons,
+                                         nullptr};
             int chosen = 0;
             if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
             // The box took the focus for a moment; that was no trip to the background.
@@ -324,7 +329,9 @@ void GameSession::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !pointerDown_) {
                     pointerDown_ = true;
@@ -351,7 +358,9 @@ void GameSession::pumpEvents() {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: context_->resized(); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        context_->resized();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (pointerDown_) {  // a press cut off by leaving is a lifted finger
@@ -363,11 +372,15 @@ void GameSession::pumpEvents() {
                         setBackground(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: setBackground(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        setBackground(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -389,9 +402,15 @@ int GameSession::play(const Script& script) {
             case Op::Frames:
                 for (long i = 0; i < c.frames && !quit_; ++i) frame();
                 break;
-            case Op::Down: d->injectTouchDown(c.finger, d->convertDesignToView({c.x, c.y})); break;
-            case Op::Move: d->injectTouchMove(c.finger, d->convertDesignToView({c.x, c.y})); break;
-            case Op::Up: d->injectTouchUp(c.finger, d->convertDesignToView({c.x, c.y})); break;
+            case Op::Down:
+                d->injectTouchDown(c.finger, d->convertDesignToView({c.x, c.y}));
+                break;
+            case Op::Move:
+                d->injectTouchMove(c.finger, d->convertDesignToView({c.x, c.y}));
+                break;
+            case Op::Up:
+                d->injectTouchUp(c.finger, d->convertDesignToView({c.x, c.y}));
+                break;
             case Op::Tap:
                 d->injectTouchDown(0, d->convertDesignToView({c.x, c.y}));
                 frame();
@@ -401,8 +420,12 @@ int GameSession::play(const Script& script) {
                 d->injectKey(kKeyBack, true);
                 d->injectKey(kKeyBack, false);
                 break;
-            case Op::Background: d->injectBackground(); break;
-            case Op::Foreground: d->injectForeground(); break;
+            case Op::Background:
+                d->injectBackground();
+                break;
+            case Op::Foreground:
+                d->injectForeground();
+                break;
             case Op::Dump:
                 if (Scene* scene = d->getRunningScene()) dumpTree(*scene);
                 break;
@@ -417,7 +440,9 @@ int GameSession::play(const Script& script) {
                 }
                 break;
             }
-            case Op::Quit: quit_ = true; break;
+            case Op::Quit:
+                quit_ = true;
+                break;
         }
         if (traceFile_) std::fflush(traceFile_);
     }
@@ -460,7 +485,8 @@ int GameSession::runWindow() {
 }
 
 int runLumivale(int argc, char** argv) {
-    const ParsedOptions parsed = parseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const ParsedOptions parsed =
+        parseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "lumivale: " << parsed.error << "\n";
         return 2;

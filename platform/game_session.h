@@ -20,7 +20,7 @@ class StandInHost;
 class HostViewDrawer;
 
 class GameSession {
-public:
+  public:
     explicit GameSession(RunnerOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -41,7 +41,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     StandInHost* standIn() const { return standIn_.get(); }
 
-private:
+  private:
     void pumpEvents();
     void setBackground(bool background);
     bool openView(std::string& error);

@@ -79,7 +79,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
 
 std::string runnerUsage() {
     return "Usage: lumivale [flags]\n"
-           "Plays Lumivale in a window (the mouse is the finger, Escape or Backspace the back key,\n"
+           "Plays Lumivale in a window (the mouse is the finger, Escape or Backspace the back "
+           "key,\n"
            "leaving the window sends the game to the background), or headless on virtual time.\n"
            "\n"
            "  --headless           no window: offscreen drawing, silent audio, virtual time\n"

@@ -9,13 +9,13 @@
 
 struct RunnerOptions {
     bool headless = false;
-    std::string script;     // empty: none
-    std::string trace;      // empty: standard output when headless, none in a window; "-" stdout
+    std::string script;  // empty: none
+    std::string trace;   // empty: standard output when headless, none in a window; "-" stdout
     std::optional<uint32_t> seed;  // none: fixed when headless, from the clock in a window
-    std::string dataDir;    // empty: the user's data folder (window) or a new temporary one
-    std::string assets;     // empty: the assets folder beside the executable
-    int frameHeight = 768;  // the device frame is 4:3 at this height
-    int bannerHeight = 90;  // the stand-in host's banner, device pixels
+    std::string dataDir;           // empty: the user's data folder (window) or a new temporary one
+    std::string assets;            // empty: the assets folder beside the executable
+    int frameHeight = 768;         // the device frame is 4:3 at this height
+    int bannerHeight = 90;         // the stand-in host's banner, device pixels
     bool noHost = false;
     bool mute = false;
     bool help = false;

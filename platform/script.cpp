@@ -41,12 +41,18 @@ Script parseScript(std::string_view text) {
         size_t minArgs, maxArgs;
     };
     static const Form forms[] = {
-        {"wait", Op::Wait, 1, 1},           {"frames", Op::Frames, 1, 1},
-        {"down", Op::Down, 2, 3},           {"move", Op::Move, 2, 3},
-        {"up", Op::Up, 2, 3},               {"tap", Op::Tap, 2, 2},
-        {"back", Op::Back, 0, 0},           {"background", Op::Background, 0, 0},
-        {"foreground", Op::Foreground, 0, 0}, {"dump", Op::Dump, 0, 0},
-        {"screenshot", Op::Screenshot, 1, 1}, {"quit", Op::Quit, 0, 0},
+        {"wait", Op::Wait, 1, 1},
+        {"frames", Op::Frames, 1, 1},
+        {"down", Op::Down, 2, 3},
+        {"move", Op::Move, 2, 3},
+        {"up", Op::Up, 2, 3},
+        {"tap", Op::Tap, 2, 2},
+        {"back", Op::Back, 0, 0},
+        {"background", Op::Background, 0, 0},
+        {"foreground", Op::Foreground, 0, 0},
+        {"dump", Op::Dump, 0, 0},
+        {"screenshot", Op::Screenshot, 1, 1},
+        {"quit", Op::Quit, 0, 0},
     };
 
     Script script;
@@ -58,7 +64,8 @@ Script parseScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const std::vector<std::string> w = words(line);
         if (w.empty()) {
             if (end == text.size()) break;
@@ -78,10 +85,10 @@ Script parseScript(std::string_view text) {
         }
         const size_t args = w.size() - 1;
         if (args < form->minArgs || args > form->maxArgs) {
-            std::string want = form->minArgs == form->maxArgs
-                                   ? std::to_string(form->minArgs)
-                                   : std::to_string(form->minArgs) + " or " +
-                                         std::to_string(form->maxArgs);
+            std::string want =
+                form->minArgs == form->maxArgs
+                    ? std::to_string(form->minArgs)
+                    : std::to_string(form->minArgs) + " or " + std::to_string(form->maxArgs);
             fail(w[0] + " takes " + want + " argument" + (form->maxArgs == 1 ? "" : "s") +
                  ", not " + std::to_string(args));
             return script;

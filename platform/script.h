@@ -8,12 +8,12 @@
 
 struct ScriptCommand {
     enum class Op {
-        Wait,        // frames: the seconds given, in frames of 1/60 s
-        Frames,      // frames
-        Down,        // x, y, finger
+        Wait,    // frames: the seconds given, in frames of 1/60 s
+        Frames,  // frames
+        Down,    // x, y, finger
         Move,
         Up,
-        Tap,         // x, y
+        Tap,  // x, y
         Back,
         Background,
         Foreground,

@@ -11,7 +11,9 @@
 
 StandInHost::StandInHost(int bannerHeight) : bannerPixels_(bannerHeight) {}
 
-int StandInHost::bannerHeight() const { return bannerShown_ ? bannerPixels_ : 0; }
+int StandInHost::bannerHeight() const {
+    return bannerShown_ ? bannerPixels_ : 0;
+}
 
 void StandInHost::registerOn(lv::LocalHost& host) {
     using Args = std::span<const lv::HostValue>;

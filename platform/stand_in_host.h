@@ -11,7 +11,7 @@ class LocalHost;
 }
 
 class StandInHost {
-public:
+  public:
     // bannerHeight: device pixels of the banner once it is shown (0: the host has no banner).
     explicit StandInHost(int bannerHeight);
 
@@ -28,7 +28,7 @@ public:
     bool bannerShown() const { return bannerShown_; }
     bool boxShown() const { return boxShown_; }
 
-private:
+  private:
     int bannerPixels_;
     bool bannerShown_ = false;
     bool boxShown_ = false;

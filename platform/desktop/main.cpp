@@ -1,4 +1,6 @@
 // The desktop runner `lumivale`: the game in a window, or headless on a script (--help).
 #include "platform/game_session.h"
 
-int main(int argc, char** argv) { return runLumivale(argc, argv); }
+int main(int argc, char** argv) {
+    return runLumivale(argc, argv);
+}

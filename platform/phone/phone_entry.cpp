@@ -34,7 +34,7 @@ constexpr jint kAndroidKeyBack = 4;  // KeyEvent.KEYCODE_BACK
 
 // Draws into the gl renderer's frame and copies it onto the surface the host made current.
 class SurfaceFrameDrawer final : public lv::FrameDrawer {
-public:
+  public:
     explicit SurfaceFrameDrawer(lv::GlRenderer& gl) : gl_(gl), scene_(gl) {}
     void drawFrame(lv::Node& scene, lv::Color4B veil) override {
         gl_.beginFrame({0, 0, 0, 1});
@@ -43,13 +43,15 @@ public:
         gl_.bindFrame();
     }
 
-private:
+  private:
     lv::GlRenderer& gl_;
     lv::SceneFrameDrawer scene_;
 };
 
 // The engine's view on the phone: the renderer over the host's surface (or, with no GL context
-// current, the null renderer) and its frame drawer. It outlives a relaunch in the same process.
+// current, the null renderer) and its frame drawer. It outlives a relaunch in the same process
+// and is never freed: the process ends with the host's GL context already gone, so there is
+// nothing left to give its objects back to.
 struct PhoneView {
     std::unique_ptr<lv::Renderer> renderer;
     std::unique_ptr<lv::FrameDrawer> drawer;
@@ -80,7 +82,9 @@ void openView(int width, int height) {
     lv::Renderer::setCurrent(g_view->renderer.get());
 }
 
-lv::Vec2 at(jfloat x, jfloat y) { return {float(x), float(y)}; }
+lv::Vec2 at(jfloat x, jfloat y) {
+    return {float(x), float(y)};
+}
 
 }  // namespace
 
@@ -131,21 +135,21 @@ extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeIn
 
 // One frame: the host's surface draws at the display's 60 Hz.
 extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeRender(JNIEnv*,
-                                                                                      jclass) {
+                                                                                     jclass) {
     if (g_launched) lv::Director::getInstance()->step(kFrame);
 }
 
 // The host stops drawing while paused, so these reach the application at once instead of
 // waiting in the input queue for a frame that will not come.
 extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeOnPause(JNIEnv*,
-                                                                                       jclass) {
+                                                                                      jclass) {
     if (lv::Application* app = lv::Application::getInstance(); app && g_launched) {
         app->applicationDidEnterBackground();
     }
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeOnResume(JNIEnv*,
-                                                                                        jclass) {
+                                                                                       jclass) {
     if (lv::Application* app = lv::Application::getInstance(); app && g_launched) {
         app->applicationWillEnterForeground();
     }

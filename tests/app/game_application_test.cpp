@@ -24,7 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class GameApplicationTest : public GameTest {
-protected:
+  protected:
     std::string storeFile() const {
         std::ifstream in(std::filesystem::path(dataDir()) / lv::KeyValueStore::kFileName);
         std::ostringstream out;
@@ -61,12 +61,12 @@ TEST_F(GameApplicationTest, AFreshInstallWritesTheFirstRunKeysAndRunsTheStartUpP
     EXPECT_EQ(levelNo, -1);
 
     // The launch steps in order, all before the first frame.
-    EXPECT_THAT(lv::trace::lines(),
-                ElementsAre("0.000 store set FirstTime bool true", "0.000 store set LevelNo int -1",
-                            "0.000 music play \"bg_wedding_game.mp3\" loop",
-                            "0.000 music volume 0.4",
-                            "0.000 host com/quillon/rorireravi Show_Banner_Bottom ()V",
-                            "0.000 scene loading_add"));
+    EXPECT_THAT(
+        lv::trace::lines(),
+        ElementsAre("0.000 store set FirstTime bool true", "0.000 store set LevelNo int -1",
+                    "0.000 music play \"bg_wedding_game.mp3\" loop", "0.000 music volume 0.4",
+                    "0.000 host com/quillon/rorireravi Show_Banner_Bottom ()V",
+                    "0.000 scene loading_add"));
     // Written through at once: a kill right after launch keeps them.
     EXPECT_THAT(storeFile(), HasSubstr("\"FirstTime\": true"));
     EXPECT_THAT(storeFile(), HasSubstr("\"LevelNo\": -1"));

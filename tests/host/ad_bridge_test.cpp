@@ -25,11 +25,18 @@ TEST(BannerScale, ShareOfTheFrameAboveTheBannerKeptWithinZeroAndOne) {
         float frame;
         float scale;
     } cases[] = {
-        {0, 720, 1.0f},      {90, 720, 0.875f},   {90, 768, 0.8828125f}, {1, 2, 0.5f},
+        {0, 720, 1.0f},
+        {90, 720, 0.875f},
+        {90, 768, 0.8828125f},
+        {1, 2, 0.5f},
         {360, 720, 0.5f},
         // What the host cannot mean: the screen keeps its full height.
-        {-90, 720, 1.0f},    {720, 720, 1.0f},    {800, 720, 1.0f},      {90, 0, 1.0f},
-        {90, -720, 1.0f},    {90, nan, 1.0f},
+        {-90, 720, 1.0f},
+        {720, 720, 1.0f},
+        {800, 720, 1.0f},
+        {90, 0, 1.0f},
+        {90, -720, 1.0f},
+        {90, nan, 1.0f},
     };
     for (const auto& c : cases) {
         const float scale = BridgeClass::bannerScale(c.banner, c.frame);
@@ -44,8 +51,8 @@ TEST(BannerScale, TheHostsTextIsReadAsAStreamReadsAnInteger) {
         const char* text;
         int value;
     } cases[] = {
-        {"90", 90},   {"  42", 42}, {"\n7", 7},  {"12px", 12},        {"50.9", 50},
-        {"-5", -5},   {"+8", 8},    {"", 0},     {"px", 0},           {"99999999999", 0},
+        {"90", 90}, {"  42", 42}, {"\n7", 7}, {"12px", 12}, {"50.9", 50},
+        {"-5", -5}, {"+8", 8},    {"", 0},    {"px", 0},    {"99999999999", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(BridgeClass::parseBannerHeight(c.text), c.value) << '"' << c.text << '"';
@@ -79,12 +86,12 @@ TEST_F(BridgeTest, CallsGoToTheirClassesWithTheTabledNamesAndSignatures) {
     const std::string ad = "com/quillon/rorireravi ";
     const std::string activity = std::string(AppActivityClassName) + " ";
     EXPECT_THAT(traced("host"),
-                ::testing::ElementsAre(
-                    ad + "Show_Banner_Bottom ()V", ad + "hide_Banner ()V", ad + "Show_Banner ()V",
-                    ad + "Show_Interstitial_AD ()V", ad + "Show_Cross_Full_AD ()V",
-                    ad + "Show_More_Games ()V", ad + "Show_Box_Landscape_Right ()V",
-                    ad + "Hide_Box ()V", ad + "Show_Interstitial_AD ()V",
-                    activity + "launchMarket ()V", activity + "popup1 ()V"));
+                ::testing::ElementsAre(ad + "Show_Banner_Bottom ()V", ad + "hide_Banner ()V",
+                                       ad + "Show_Banner ()V", ad + "Show_Interstitial_AD ()V",
+                                       ad + "Show_Cross_Full_AD ()V", ad + "Show_More_Games ()V",
+                                       ad + "Show_Box_Landscape_Right ()V", ad + "Hide_Box ()V",
+                                       ad + "Show_Interstitial_AD ()V",
+                                       activity + "launchMarket ()V", activity + "popup1 ()V"));
 }
 
 TEST_F(BridgeTest, WithoutTheAdClassEveryCallIsANoOpAndTheGamePlaysAtFullHeight) {

@@ -21,7 +21,7 @@ struct RunResult {
 };
 
 class RunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "lumivale-runner-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -44,12 +44,11 @@ protected:
         std::ofstream(dir / "script.txt") << script;
         std::error_code ec;
         fs::remove(dir / "trace.txt", ec);
-        const std::string command = std::string("'") + std::getenv("LV_RUNNER") +
-                                    "' --headless --script '" + (dir / "script.txt").string() +
-                                    "' --data-dir '" + (dir / "data").string() + "' --trace '" +
-                                    (dir / "trace.txt").string() + "' " + flags + " > '" +
-                                    (dir / "out.txt").string() + "' 2> '" +
-                                    (dir / "errors.txt").string() + "'";
+        const std::string command =
+            std::string("'") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+            (dir / "script.txt").string() + "' --data-dir '" + (dir / "data").string() +
+            "' --trace '" + (dir / "trace.txt").string() + "' " + flags + " > '" +
+            (dir / "out.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
         const int raw = std::system(command.c_str());
         RunResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -116,8 +115,7 @@ TEST_F(RunnerTest, AScriptPlaysOnVirtualTimeIntoTheTraceAndAScreenshot) {
 TEST_F(RunnerTest, WithoutTheHostNothingAnswersAndTheScreensKeepTheirHeight) {
     const RunResult run = play("frames 1\ndump\nback\nframes 1\n", "--no-host");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(has(run.trace, "node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,1)"))
-        << run.trace;
+    EXPECT_TRUE(has(run.trace, "node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,1)")) << run.trace;
     EXPECT_FALSE(has(run.trace, "log \"host:"));
 }
 
@@ -142,10 +140,10 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string help = slurp(dir / "help.txt");
     for (const char* word :
-         {"--headless", "--script", "--trace", "--seed", "--data-dir", "--assets",
-          "--frame-height", "--banner-height", "--no-host", "--mute", "--help", "wait S",
-          "frames N", "down X Y [F]", "tap X Y", "back", "background", "foreground", "dump",
-          "screenshot FILE", "quit"}) {
+         {"--headless",     "--script",        "--trace",   "--seed", "--data-dir", "--assets",
+          "--frame-height", "--banner-height", "--no-host", "--mute", "--help",     "wait S",
+          "frames N",       "down X Y [F]",    "tap X Y",   "back",   "background", "foreground",
+          "dump",           "screenshot FILE", "quit"}) {
         EXPECT_TRUE(has(help, word)) << word;
     }
 }

@@ -39,8 +39,8 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
     EXPECT_EQ(s.commands[4].finger, 2);
     EXPECT_FLOAT_EQ(s.commands[5].x, 100.0f);
     EXPECT_EQ(s.commands[6].op, Op::Tap);
-    const Op tail[] = {Op::Back, Op::Background, Op::Foreground, Op::Dump, Op::Screenshot,
-                       Op::Quit};
+    const Op tail[] = {Op::Back, Op::Background, Op::Foreground,
+                       Op::Dump, Op::Screenshot, Op::Quit};
     for (size_t i = 0; i < std::size(tail); ++i) EXPECT_EQ(s.commands[7 + i].op, tail[i]) << i;
     EXPECT_EQ(s.commands[11].file, "title.png");
     EXPECT_EQ(s.commands[12].line, 15);
@@ -81,10 +81,10 @@ TEST(RunnerFlags, DefaultsAndEveryFlag) {
     EXPECT_EQ(none.options.frameWidth(), 1024);
     EXPECT_FALSE(none.options.seed.has_value());
 
-    const ParsedOptions all = parseRunnerOptions(
-        {"--headless", "--script", "s.txt", "--trace", "t.txt", "--seed", "4294967295",
-         "--data-dir", "d", "--assets", "a", "--frame-height", "720", "--banner-height", "0",
-         "--no-host", "--mute", "--help"});
+    const ParsedOptions all =
+        parseRunnerOptions({"--headless", "--script", "s.txt", "--trace", "t.txt", "--seed",
+                            "4294967295", "--data-dir", "d", "--assets", "a", "--frame-height",
+                            "720", "--banner-height", "0", "--no-host", "--mute", "--help"});
     ASSERT_EQ(all.error, "");
     const RunnerOptions& o = all.options;
     EXPECT_TRUE(o.headless && o.noHost && o.mute && o.help);

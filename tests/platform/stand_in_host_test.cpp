@@ -14,7 +14,7 @@
 namespace {
 
 class StandInHostTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGameGlobals();
         lv::trace::setCapture(true);
