@@ -44,11 +44,15 @@ Menu* addButtonMenu(Node* parent, MenuItemImage*& item, const char* file, float 
 }
 
 // The quotient of the seconds left over the full 150 s, in whole percent.
-int timeQuotient(int totalTime) { return totalTime * 100 / 150; }
+int timeQuotient(int totalTime) {
+    return totalTime * 100 / 150;
+}
 
 }  // namespace
 
-Level_Complate* Level_Complate::create() { return createAutoreleased<Level_Complate>(); }
+Level_Complate* Level_Complate::create() {
+    return createAutoreleased<Level_Complate>();
+}
 
 float Level_Complate::starTarget(int level, int totalTime) {
     if (level == 7 || level == 8) return 100.0f;
@@ -120,15 +124,23 @@ void Level_Complate::press(Ref* sender, void (Level_Complate::*then)()) {
                                      CallFunc::create([this, then] { (this->*then)(); })));
 }
 
-void Level_Complate::LevelAction(Ref* sender) { press(sender, &Level_Complate::ReplaceLevel); }
-void Level_Complate::ReplayAction(Ref* sender) { press(sender, &Level_Complate::ReplayLevel); }
-void Level_Complate::NextAction(Ref* sender) { press(sender, &Level_Complate::NextLevel); }
+void Level_Complate::LevelAction(Ref* sender) {
+    press(sender, &Level_Complate::ReplaceLevel);
+}
+void Level_Complate::ReplayAction(Ref* sender) {
+    press(sender, &Level_Complate::ReplayLevel);
+}
+void Level_Complate::NextAction(Ref* sender) {
+    press(sender, &Level_Complate::NextLevel);
+}
 
 void Level_Complate::ReplaceLevel() {
     Director::getInstance()->replaceSceneWithFade(loading_add::createScene(), 1.0);
 }
 
-void Level_Complate::ReplayLevel() { replaceWithLevel(which_level); }
+void Level_Complate::ReplayLevel() {
+    replaceWithLevel(which_level);
+}
 
 void Level_Complate::NextLevel() {
     which_level += 1;
@@ -153,10 +165,18 @@ void Level_Complate::enableAllButton() {
     nextMenu_->setEnabled(nextMenu_->isVisible());
 }
 
-void Level_Complate::Tap_Sound() { audio().playEffect("tap button.mp3"); }
-void Level_Complate::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
-void Level_Complate::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
-void Level_Complate::KeyBackOn(float) { setKeyboardEnabled(true); }
+void Level_Complate::Tap_Sound() {
+    audio().playEffect("tap button.mp3");
+}
+void Level_Complate::Touch_Enable(float) {
+    getEventDispatcher().setEnabled(true);
+}
+void Level_Complate::Touch_Disable(float) {
+    getEventDispatcher().setEnabled(false);
+}
+void Level_Complate::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
 void Level_Complate::onKeyReleased(int, Event*) {}
 
 bool Level_Complate::onTouchBegan(Touch* touch, Event*) {

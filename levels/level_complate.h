@@ -18,7 +18,7 @@ class Touch;
 }  // namespace lv
 
 class Level_Complate : public lv::Layer {
-public:
+  public:
     static Level_Complate* create();
 
     bool init() override;
@@ -70,7 +70,7 @@ public:
 
     Level_Complate() = default;
 
-private:
+  private:
     // The shared press: tap sound, every button off, the press effect, then `then`.
     void press(lv::Ref* sender, void (Level_Complate::*then)());
 

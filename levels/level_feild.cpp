@@ -43,7 +43,9 @@ Menu* addButtonMenu(Node* parent, MenuItemImage*& item, const char* file, float 
 
 }  // namespace
 
-Level_Feild* Level_Feild::create() { return createAutoreleased<Level_Feild>(); }
+Level_Feild* Level_Feild::create() {
+    return createAutoreleased<Level_Feild>();
+}
 
 bool Level_Feild::init() {
     if (!Layer::init()) return false;
@@ -90,14 +92,20 @@ void Level_Feild::press(Ref* sender, void (Level_Feild::*then)()) {
                                      CallFunc::create([this, then] { (this->*then)(); })));
 }
 
-void Level_Feild::LevelAction(Ref* sender) { press(sender, &Level_Feild::ReplaceLevel); }
-void Level_Feild::ReplayAction(Ref* sender) { press(sender, &Level_Feild::ReplayLevel); }
+void Level_Feild::LevelAction(Ref* sender) {
+    press(sender, &Level_Feild::ReplaceLevel);
+}
+void Level_Feild::ReplayAction(Ref* sender) {
+    press(sender, &Level_Feild::ReplayLevel);
+}
 
 void Level_Feild::ReplaceLevel() {
     Director::getInstance()->replaceSceneWithFade(loading_add::createScene(), 1.0);
 }
 
-void Level_Feild::ReplayLevel() { replaceWithLevel(which_level); }
+void Level_Feild::ReplayLevel() {
+    replaceWithLevel(which_level);
+}
 
 void Level_Feild::disbleAllButton() {
     levelMenu_->setEnabled(false);
@@ -109,10 +117,18 @@ void Level_Feild::enableAllButton() {
     replayMenu_->setEnabled(true);
 }
 
-void Level_Feild::Tap_Sound() { audio().playEffect("tap button.mp3"); }
-void Level_Feild::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
-void Level_Feild::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
-void Level_Feild::KeyBackOn(float) { setKeyboardEnabled(true); }
+void Level_Feild::Tap_Sound() {
+    audio().playEffect("tap button.mp3");
+}
+void Level_Feild::Touch_Enable(float) {
+    getEventDispatcher().setEnabled(true);
+}
+void Level_Feild::Touch_Disable(float) {
+    getEventDispatcher().setEnabled(false);
+}
+void Level_Feild::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
 void Level_Feild::onKeyReleased(int, Event*) {}
 
 bool Level_Feild::onTouchBegan(Touch* touch, Event*) {

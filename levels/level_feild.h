@@ -16,7 +16,7 @@ class Touch;
 }  // namespace lv
 
 class Level_Feild : public lv::Layer {
-public:
+  public:
     static Level_Feild* create();
 
     bool init() override;
@@ -60,7 +60,7 @@ public:
 
     Level_Feild() = default;
 
-private:
+  private:
     void press(lv::Ref* sender, void (Level_Feild::*then)());
 
     lv::Menu* backdropMenu_ = nullptr;

@@ -22,7 +22,7 @@ namespace {
 using lv::test::GameTest;
 
 class LevelCompleteGl : public GameTest {
-protected:
+  protected:
     static void SetUpTestSuite() { context = lv::GraphicsContext::open(1024, 768, true).release(); }
     static void TearDownTestSuite() {
         lv::Director::getInstance()->reset();

@@ -24,7 +24,7 @@ using lv::test::GameTest;
 // A level stand-in: it counts the touches that reach it, and its class name tells which slot of
 // the level table built it.
 class TestLevel : public lv::Layer {
-public:
+  public:
     static constexpr const char* kNames[9] = {"test_level_0", "test_level_1", "test_level_2",
                                               "test_level_3", "test_level_4", "test_level_5",
                                               "test_level_6", "test_level_7", "test_level_8"};
@@ -52,7 +52,7 @@ public:
 
     int touches = 0;
 
-private:
+  private:
     int number_ = 0;
 };
 
@@ -64,14 +64,14 @@ lv::Scene* testLevelScene() {
 }
 
 constexpr LevelSceneFactory kFactories[9] = {
-    nullptr,          testLevelScene<1>, testLevelScene<2>, testLevelScene<3>, testLevelScene<4>,
+    nullptr,           testLevelScene<1>, testLevelScene<2>, testLevelScene<3>, testLevelScene<4>,
     testLevelScene<5>, testLevelScene<6>, testLevelScene<7>, testLevelScene<8>};
 
 // Button centres: each menu stands at its button's place and holds it at its origin.
 constexpr float kLevelX = 402, kReplayX = 515, kNextX = 628, kButtonY = 278;
 
 class LevelCompleteTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         for (int n = 1; n <= 8; ++n) saved_[n] = setLevelSceneFactory(n, kFactories[n]);
@@ -106,7 +106,7 @@ protected:
     TestLevel* level_ = nullptr;
     Level_Complate* layer_ = nullptr;
 
-private:
+  private:
     LevelSceneFactory saved_[9] = {};
 };
 
@@ -117,10 +117,14 @@ TEST_F(LevelCompleteTest, StarStripFillsToTheShareOfTimeLeftOverThreeSeconds) {
         const char* logged;
     };
     const Case cases[] = {
-        {1, 150, 100, "ank is 100"}, {3, 149, 99, "ank is 99"}, {4, 75, 50, "ank is 50"},
-        {5, 2, 1, "ank is 1"},       {6, 1, 0, "ank is 0"},
+        {1, 150, 100, "ank is 100"},
+        {3, 149, 99, "ank is 99"},
+        {4, 75, 50, "ank is 50"},
+        {5, 2, 1, "ank is 1"},
+        {6, 1, 0, "ank is 0"},
         // The dress-up levels have no countdown: a full strip whatever the clock holds.
-        {7, 0, 100, "ank is 0"},     {8, 37, 100, "ank is 24"},
+        {7, 0, 100, "ank is 0"},
+        {8, 37, 100, "ank is 24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.totalTime) +

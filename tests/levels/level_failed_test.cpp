@@ -24,7 +24,7 @@ using lv::test::GameTest;
 // A level stand-in: it counts the touches that reach it, and its class name tells which slot of
 // the level table built it.
 class TestLevel : public lv::Layer {
-public:
+  public:
     static constexpr const char* kNames[9] = {"test_level_0", "test_level_1", "test_level_2",
                                               "test_level_3", "test_level_4", "test_level_5",
                                               "test_level_6", "test_level_7", "test_level_8"};
@@ -52,7 +52,7 @@ public:
 
     int touches = 0;
 
-private:
+  private:
     int number_ = 0;
 };
 
@@ -64,14 +64,14 @@ lv::Scene* testLevelScene() {
 }
 
 constexpr LevelSceneFactory kFactories[9] = {
-    nullptr,          testLevelScene<1>, testLevelScene<2>, testLevelScene<3>, testLevelScene<4>,
+    nullptr,           testLevelScene<1>, testLevelScene<2>, testLevelScene<3>, testLevelScene<4>,
     testLevelScene<5>, testLevelScene<6>, testLevelScene<7>, testLevelScene<8>};
 
 // Button centres: each menu stands at its button's place and holds it at its origin.
 constexpr float kLevelX = 411, kLevelY = 309, kReplayX = 603, kReplayY = 305;
 
 class LevelFailedTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         for (int n = 1; n <= 8; ++n) saved_[n] = setLevelSceneFactory(n, kFactories[n]);
@@ -105,7 +105,7 @@ protected:
     TestLevel* level_ = nullptr;
     Level_Feild* layer_ = nullptr;
 
-private:
+  private:
     LevelSceneFactory saved_[9] = {};
 };
 
