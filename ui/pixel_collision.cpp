@@ -126,8 +126,67 @@ bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point
 
 int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites,
                                          const lv::Vec2& point) {
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        if (collidesWithPoint(sprites[i], point)) return static_cast<int>(i);
+    lv::Renderer& renderer = ensureTarget();
+    if (!renderer.drawsPixels()) {
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            if (sprites[i] && collidesOnCpu(sprites[i], point)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    // Sprite i is drawn shifted right by a whole number of pixels so that the pixel under the
+    // point lands in column i of the point's row, and clipped to that one pixel: the row then
+    // holds every sprite's answer, read back at once. Only x moves, by whole pixels, so the
+    // pixel sees the same coverage and texels it would unshifted.
+    const int width = target_->width(), height = target_->height();
+    int row = 0;
+    bool rowSet = false;
+    std::vector<bool> answers;
+    size_t first = 0;
+    while (first < sprites.size()) {
+        const size_t count = std::min(sprites.size() - first, static_cast<size_t>(width));
+        target_->begin({0, 0, 0, 0});
+        renderer.setColorMask(true, false, false, true);
+        for (size_t k = 0; k < count; ++k) {
+            lv::Sprite* sprite = sprites[first + k];
+            if (!sprite) continue;
+            const lv::Affine world = parentWorld(sprite);
+            const lv::Vec2 at = world.apply(point);
+            // Siblings share the point's pixel; sprites of other parents may not.
+            const int px = pixelOf(at.x * kContentScale), py = pixelOf(at.y * kContentScale);
+            if (!rowSet) {
+                row = py;
+                rowSet = true;
+            }
+            if (py != row || px < 0 || px >= width || py < 0 || py >= height) continue;
+            lv::Affine shifted = world;
+            shifted.tx += static_cast<float>(static_cast<int>(k) - px);
+            renderer.pushScissor({static_cast<float>(k), static_cast<float>(row), 1, 1});
+            sprite->visit(renderer, shifted);
+            renderer.popScissor();
+        }
+        reader_->setReadPoint({0, static_cast<float>(row)});
+        reader_->setReadSize({static_cast<float>(count), 1});
+        reader_->visit(renderer, lv::Affine::identity());
+        target_->end();
+        renderer.render();
+        renderer.setColorMask(true, true, true, true);
+        const uint8_t* px = reader_->getBuffer();
+        answers.assign(count, false);
+        for (size_t k = 0; k < count; ++k) {
+            answers[k] = reader_->lastReadSucceeded() && px[k * 4] != 0;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            lv::Sprite* sprite = sprites[first + k];
+            if (!sprite) continue;
+            const lv::Vec2 at = parentWorld(sprite).apply(point);
+            if (pixelOf(at.y * kContentScale) != row) {
+                // A sprite under another parent whose point is on another row: asked alone.
+                if (collidesWithPoint(sprite, point)) return static_cast<int>(first + k);
+                continue;
+            }
+            if (answers[k]) return static_cast<int>(first + k);
+        }
+        first += count;
     }
     return -1;
 }

@@ -255,6 +255,12 @@ TEST_F(PixelCollisionGl, BatchedFormGivesTheFirstHitOfTheOneByOneCalls) {
         s->setRotation(i * 7.5f);
         pile.push_back(s);
     }
+    // One of them under a banner-scaled layer: its point falls on another row of pixels.
+    auto* level = lv::Layer::create();
+    level->setAnchorPoint({0.5f, 1.0f});
+    level->setScale(1, 0.8f);
+    layer->addChild(level);
+    pile.insert(pile.begin() + 3, add("bands.png", {520, 390}, 0, level));
     for (float y = 340; y <= 440; y += 9.25f) {
         for (float x = 450; x <= 580; x += 6.5f) {
             int expected = -1;

@@ -1,0 +1,97 @@
+// The pixel hit test on the offscreen GL context: one point test, and the worst touch of the
+// wardrobe level, 56 overlapping clothes tested one by one (and batched) with none hit.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/director.h"
+#include "engine/core/scene.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/gl/graphics_context.h"
+#include "engine/render/texture.h"
+#include "ui/pixel_collision.h"
+
+namespace {
+
+// A garment-sized picture with a hole in the middle, where the test point lies.
+std::unique_ptr<lv::Texture> ringTexture() {
+    const int side = 200;
+    std::vector<uint8_t> px(side * side * 4);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int dx = x - side / 2, dy = y - side / 2;
+            const bool hole = dx * dx + dy * dy < 30 * 30;
+            uint8_t* p = px.data() + (y * side + x) * 4;
+            p[0] = hole ? 0 : 180, p[1] = hole ? 0 : 60, p[2] = hole ? 0 : 40;
+            p[3] = hole ? 0 : 255;
+        }
+    }
+    return lv::Texture::fromPixels(side, side, px.data(), "bench ring");
+}
+
+struct Setup {
+    std::unique_ptr<lv::GraphicsContext> context;
+    std::unique_ptr<lv::Texture> texture;
+    lv::RefPtr<lv::Layer> layer;
+    std::vector<lv::Sprite*> clothes;
+
+    Setup() {
+        lv::Director* d = lv::Director::getInstance();
+        d->setFrameSize(1024, 768);
+        d->setDesignResolutionSize(1024, 768);
+        context = lv::GraphicsContext::open(1024, 768, true);
+        texture = ringTexture();
+        layer = lv::Layer::create();
+        for (int i = 0; i < 56; ++i) {
+            lv::Sprite* s = lv::Sprite::createWithTexture(texture.get());
+            s->setPosition(512 + (i % 8) - 4, 384 + (i / 8) - 4);
+            layer->addChild(s, 56 - i);
+            clothes.push_back(s);
+        }
+    }
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+void BM_CollidesWithPoint(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.context) return state.SkipWithError("no offscreen GL context");
+    PixelCollision* hit = PixelCollision::getInstance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hit->collidesWithPoint(s.clothes[0], {512, 384}));
+    }
+}
+BENCHMARK(BM_CollidesWithPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchOver56ClothesHittingNone(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.context) return state.SkipWithError("no offscreen GL context");
+    PixelCollision* hit = PixelCollision::getInstance();
+    for (auto _ : state) {
+        int found = -1;
+        for (size_t i = 0; i < s.clothes.size() && found < 0; ++i) {
+            if (hit->collidesWithPoint(s.clothes[i], {512, 384})) found = static_cast<int>(i);
+        }
+        if (found >= 0) state.SkipWithError("a garment was hit");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_TouchOver56ClothesHittingNone)->Unit(benchmark::kMillisecond);
+
+void BM_TouchOver56ClothesBatched(benchmark::State& state) {
+    Setup& s = setup();
+    if (!s.context) return state.SkipWithError("no offscreen GL context");
+    PixelCollision* hit = PixelCollision::getInstance();
+    for (auto _ : state) {
+        const int found = hit->firstCollidingSprite(s.clothes, {512, 384});
+        if (found >= 0) state.SkipWithError("a garment was hit");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_TouchOver56ClothesBatched)->Unit(benchmark::kMillisecond);
+
+}  // namespace
