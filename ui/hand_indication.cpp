@@ -20,12 +20,15 @@ namespace {
 
 // The tail every demonstration ends with: gone at once, then off screen.
 FiniteTimeAction* fadeAndPark() {
-    return Sequence::create(FadeTo::create(0, 0), MoveTo::create(0, Hand_Indication::parkingPoint()));
+    return Sequence::create(FadeTo::create(0, 0),
+                            MoveTo::create(0, Hand_Indication::parkingPoint()));
 }
 
 }  // namespace
 
-Hand_Indication* Hand_Indication::create() { return createAutoreleased<Hand_Indication>(); }
+Hand_Indication* Hand_Indication::create() {
+    return createAutoreleased<Hand_Indication>();
+}
 
 Scene* Hand_Indication::createScene() {
     Scene* scene = Scene::create();
@@ -97,9 +100,9 @@ void Hand_Indication::TowWayMove(Vec2 from, Vec2 to, int rotation, float delay, 
 void Hand_Indication::TowMove(Vec2 a, Vec2 b, Vec2 c, int rotation, float delay, float scale,
                               unsigned int repeat) {
     poseHand(a, rotation, scale);
-    auto* once = Sequence::create(FadeTo::create(0, 255), MoveTo::create(1.0, b),
-                                  MoveTo::create(1.0, c), FadeTo::create(0.5, 0),
-                                  MoveTo::create(0, a));
+    auto* once =
+        Sequence::create(FadeTo::create(0, 255), MoveTo::create(1.0, b), MoveTo::create(1.0, c),
+                         FadeTo::create(0.5, 0), MoveTo::create(0, a));
     hand_->runAction(
         Sequence::create(DelayTime::create(delay), Repeat::create(once, repeat), fadeAndPark()));
 }
@@ -112,12 +115,15 @@ void Hand_Indication::Blink(Vec2 position, int rotation, float delay, float scal
         Sequence::create(DelayTime::create(delay), Repeat::create(once, repeat), fadeAndPark()));
 }
 
-void Hand_Indication::HideHand() { park(hand_); }
+void Hand_Indication::HideHand() {
+    park(hand_);
+}
 
 void Hand_Indication::ringPulse(Sprite* ring, Vec2 position, float delay, unsigned int repeat) {
     const float mean = meanDesignScale();
     ring->setPosition(position);
-    auto* once = Sequence::create(ScaleTo::create(0.4, mean * 1.1f), ScaleTo::create(0.4, mean * 0.9f));
+    auto* once =
+        Sequence::create(ScaleTo::create(0.4, mean * 1.1f), ScaleTo::create(0.4, mean * 0.9f));
     ring->runAction(Sequence::create(DelayTime::create(delay), FadeTo::create(0.1, 255),
                                      Repeat::create(once, repeat), fadeAndPark()));
 }
@@ -130,12 +136,16 @@ void Hand_Indication::Round1Indi2(Vec2 position, float delay, unsigned int repea
     ringPulse(ring2_, position, delay, repeat);
 }
 
-void Hand_Indication::HideRound1() { park(ring1_); }
-void Hand_Indication::HideRound2() { park(ring2_); }
+void Hand_Indication::HideRound1() {
+    park(ring1_);
+}
+void Hand_Indication::HideRound2() {
+    park(ring2_);
+}
 
 void Hand_Indication::Particle(Vec2 position, float delay, bool fallingStars) {
-    ParticleSystem* burst =
-        ParticleSystem::create(fallingStars ? "fallingstar.plist" : "MV_ToolCompleteParticle.plist");
+    ParticleSystem* burst = ParticleSystem::create(fallingStars ? "fallingstar.plist"
+                                                                : "MV_ToolCompleteParticle.plist");
     burst->setScale(meanDesignScale());
     burst->setPosition(position);
     burst->stopSystem();
@@ -152,8 +162,9 @@ void Hand_Indication::zoom_image(Sprite* sprite, float baseScale, float times) {
     if (!sprite) return;
     const float sx = designScaleX(), sy = designScaleY();
     const auto pulses = static_cast<unsigned int>(std::floor(std::max(times, 0.0f)));
-    auto* once = Sequence::create(ScaleTo::create(0.5, 1.1f * baseScale * sx, 1.1f * baseScale * sy),
-                                  ScaleTo::create(0.5, baseScale * sx, baseScale * sy));
+    auto* once =
+        Sequence::create(ScaleTo::create(0.5, 1.1f * baseScale * sx, 1.1f * baseScale * sy),
+                         ScaleTo::create(0.5, baseScale * sx, baseScale * sy));
     sprite->runAction(Repeat::create(once, pulses));
 }
 

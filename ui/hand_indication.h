@@ -15,7 +15,7 @@ class Touch;
 }  // namespace lv
 
 class Hand_Indication : public lv::Layer {
-public:
+  public:
     // Where idle sprites wait: far outside any screen (screen units, not design-scaled).
     static constexpr float kParkX = 100000000.0f;
     static constexpr float kParkY = 100000000.0f;
@@ -66,7 +66,7 @@ public:
 
     Hand_Indication() = default;
 
-private:
+  private:
     // Places, turns and scales the hand for a demonstration.
     void poseHand(lv::Vec2 at, int rotation, float scale);
     void ringPulse(lv::Sprite* ring, lv::Vec2 position, float delay, unsigned int repeat);

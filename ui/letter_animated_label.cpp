@@ -11,8 +11,8 @@
 using namespace lv;
 
 LetterAnimatedLabel* LetterAnimatedLabel::createWithTTF(const std::string& text,
-                                                        const std::string& fontFile,
-                                                        float fontSize, const Size& dimensions,
+                                                        const std::string& fontFile, float fontSize,
+                                                        const Size& dimensions,
                                                         TextHAlignment hAlign,
                                                         TextVAlignment vAlign) {
     if (!files::exists(fontFile)) return nullptr;
@@ -53,8 +53,8 @@ void LetterAnimatedLabel::runActionOnAllSpritesSequentially(FiniteTimeAction* ac
     }
     const float step = duration / static_cast<float>(n - 1);
     for (int i = 0; i < n; ++i) {
-        auto* reveal = Sequence::create(DelayTime::create(step * static_cast<float>(i)),
-                                        action->clone());
+        auto* reveal =
+            Sequence::create(DelayTime::create(step * static_cast<float>(i)), action->clone());
         if (i < n - 1) {
             getLetter(i)->runAction(reveal);
             continue;

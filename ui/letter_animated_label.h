@@ -14,12 +14,11 @@ class FiniteTimeAction;
 }
 
 class LetterAnimatedLabel : public lv::Label {
-public:
+  public:
     // Null when the font file does not exist or is not a usable font (nothing logged).
     static LetterAnimatedLabel* createWithTTF(const std::string& text, const std::string& fontFile,
                                               float fontSize, const lv::Size& dimensions,
-                                              lv::TextHAlignment hAlign,
-                                              lv::TextVAlignment vAlign);
+                                              lv::TextHAlignment hAlign, lv::TextVAlignment vAlign);
 
     const char* typeName() const override { return "LetterAnimatedLabel"; }
 

@@ -30,7 +30,9 @@ lv::Affine parentWorld(const lv::Sprite* sprite) {
 
 // The pixel a world point lies in. Flooring, not truncation: a point just left of or below the
 // target must not read column or row 0.
-int pixelOf(float v) { return static_cast<int>(std::floor(v)); }
+int pixelOf(float v) {
+    return static_cast<int>(std::floor(v));
+}
 
 }  // namespace
 
@@ -64,8 +66,8 @@ void PixelCollision::PixelReaderNode::onDraw() {
     if (!renderer_) return;
     const int w = static_cast<int>(readSize_.width), h = static_cast<int>(readSize_.height);
     if (w <= 0 || h <= 0 || buffer_.size() < static_cast<size_t>(w) * h * 4) return;
-    lastReadOk_ = renderer_->readPixels(pixelOf(readPoint_.x), pixelOf(readPoint_.y), w, h,
-                                        buffer_.data());
+    lastReadOk_ =
+        renderer_->readPixels(pixelOf(readPoint_.x), pixelOf(readPoint_.y), w, h, buffer_.data());
 }
 
 // ---- the singleton -------------------------------------------------------------------------
@@ -94,8 +96,8 @@ lv::Renderer& PixelCollision::ensureTarget() {
     // belongs to the renderer it was made for.
     if (!target_ || targetRenderer_ != renderer) {
         const lv::Size win = lv::Director::getInstance()->getWinSize();
-        target_ = lv::RenderTarget::create(static_cast<int>(win.width),
-                                           static_cast<int>(win.height));
+        target_ =
+            lv::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));
         targetRenderer_ = renderer;
     }
     return *renderer;
@@ -225,7 +227,8 @@ lv::Vec2 PixelCollision::renderSprite(lv::Sprite* sprite, bool red) {
 }
 
 void PixelCollision::resetSprite(lv::Sprite* sprite, const lv::Vec2& position) {
-    sprite->setProgram(lv::ProgramCache::getInstance().getProgram(lv::ProgramCache::kDefaultSprite));
+    sprite->setProgram(
+        lv::ProgramCache::getInstance().getProgram(lv::ProgramCache::kDefaultSprite));
     sprite->setBlendFunc(lv::BlendFunc::alphaPremultiplied());
     sprite->setPosition(position);
 }
@@ -271,8 +274,7 @@ bool PixelCollision::collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixel
 
 // ---- without a drawing backend ---------------------------------------------------------------
 
-const std::vector<uint8_t>* PixelCollision::decodedPixels(const std::string& name, int& w,
-                                                          int& h) {
+const std::vector<uint8_t>* PixelCollision::decodedPixels(const std::string& name, int& w, int& h) {
     auto it = decoded_.find(name);
     if (it == decoded_.end()) {
         Decoded d;
@@ -284,8 +286,7 @@ const std::vector<uint8_t>* PixelCollision::decodedPixels(const std::string& nam
     return it->second.rgba.empty() ? nullptr : &it->second.rgba;
 }
 
-std::optional<lv::Color4B> PixelCollision::sampleOnCpu(lv::Sprite* sprite,
-                                                       const lv::Vec2& world) {
+std::optional<lv::Color4B> PixelCollision::sampleOnCpu(lv::Sprite* sprite, const lv::Vec2& world) {
     if (!sprite->isVisible() || !sprite->getTexture()) return std::nullopt;
     const lv::Affine toSprite = (parentWorld(sprite) * sprite->nodeToParentTransform()).inverse();
     const lv::Vec2 local = toSprite.apply(world);

@@ -23,10 +23,10 @@ class Sprite;
 }  // namespace lv
 
 class PixelCollision {
-public:
+  public:
     // Reads a block of pixels from the frame buffer bound when the renderer runs its command.
     class PixelReaderNode : public lv::Node {
-    public:
+      public:
         static PixelReaderNode* create(const lv::Vec2& readPoint);
         bool init(const lv::Vec2& readPoint);
         const char* typeName() const override { return "PixelReaderNode"; }
@@ -48,7 +48,7 @@ public:
 
         PixelReaderNode() = default;
 
-    private:
+      private:
         lv::Renderer* renderer_ = nullptr;
         lv::Vec2 readPoint_;
         lv::Size readSize_;
@@ -84,7 +84,7 @@ public:
 
     static PixelCollision* s_instance;
 
-private:
+  private:
     PixelCollision();
     // The render target of the current renderer (made again when the renderer changed).
     lv::Renderer& ensureTarget();

@@ -20,7 +20,7 @@ namespace {
 using lv::test::GameTest;
 
 class HandIndicationTest : public GameTest {
-protected:
+  protected:
     Hand_Indication* start() {
         auto* scene = lv::Scene::create();
         auto* level = lv::Layer::create();
@@ -31,12 +31,12 @@ protected:
         return hint;
     }
 
-public:
+  public:
     bool parked(lv::Sprite* s) const {
         return s->getOpacity() == 0 && s->getPosition() == Hand_Indication::parkingPoint();
     }
 
-protected:
+  protected:
     Hand_Indication* hint = nullptr;
 };
 
@@ -87,18 +87,22 @@ TEST_F(HandIndicationTest, DemonstrationsRunOnScheduleAndParkThemselves) {
          {{30, at(spot, 255), "first blink at full"},
           {60, at(spot, 0), "first blink out"},
           {90, at(spot, 255), "second blink at full"},
-          {119, [&](HandIndicationTest&, Hand_Indication& h) {
+          {119,
+           [&](HandIndicationTest&, Hand_Indication& h) {
                EXPECT_EQ(h.hand()->getPosition(), spot);
-           }, "still on the spot just before 2 s"},
+           },
+           "still on the spot just before 2 s"},
           {120, isParked, "parked at 2 s"}}},
         {"Blink until hidden",
          [&](Hand_Indication& h) { h.Blink(spot, 45, 0, 1.0f, static_cast<unsigned>(-1)); },
          {{600, at(spot, 0), "after ten blinks still on the spot"},
-          {630, [&](HandIndicationTest& t, Hand_Indication& h) {
+          {630,
+           [&](HandIndicationTest& t, Hand_Indication& h) {
                EXPECT_EQ(h.hand()->getOpacity(), 255);
                h.HideHand();
                EXPECT_TRUE(t.parked(h.hand()));
-           }, "hidden mid-blink"},
+           },
+           "hidden mid-blink"},
           {700, isParked, "stays parked"}}},
         {"Two-way move after 0.2 s",
          [&](Hand_Indication& h) { h.TowWayMove(from, to, 90, 0.2f, 1.0f, 2); },
@@ -130,9 +134,9 @@ TEST_F(HandIndicationTest, BurstsStartWithTheirSoundAfterTheirDelay) {
         const char* file;
         int framesToStart;
     };
-    for (const Case& c : {Case{0, false, "MV_ToolCompleteParticle.plist", 1},
-                          Case{0, true, "fallingstar.plist", 1},
-                          Case{0.5f, false, "MV_ToolCompleteParticle.plist", 30}}) {
+    for (const Case& c :
+         {Case{0, false, "MV_ToolCompleteParticle.plist", 1}, Case{0, true, "fallingstar.plist", 1},
+          Case{0.5f, false, "MV_ToolCompleteParticle.plist", 30}}) {
         SCOPED_TRACE(c.file + std::string(" after ") + std::to_string(c.delay));
         start();
         lv::trace::clear();

@@ -21,15 +21,14 @@ constexpr const char* kTooFew =
     "operate";
 
 class LetterAnimatedLabelTest : public GameTest {
-protected:
+  protected:
     LetterAnimatedLabel* start(const std::string& text) {
         auto* scene = lv::Scene::create();
         auto* layer = lv::Layer::create();
         scene->addChild(layer);
         run(scene);
-        label = LetterAnimatedLabel::createWithTTF(" ", "segoepr.ttf", 14, {200, 55},
-                                                   lv::TextHAlignment::Left,
-                                                   lv::TextVAlignment::Top);
+        label = LetterAnimatedLabel::createWithTTF(
+            " ", "segoepr.ttf", 14, {200, 55}, lv::TextHAlignment::Left, lv::TextVAlignment::Top);
         EXPECT_NE(label, nullptr);
         if (!label) return nullptr;
         layer->addChild(label, 10);
@@ -55,7 +54,8 @@ TEST_F(LetterAnimatedLabelTest, LetterKOfNAppearsAtItsShareOfTheDuration) {
         int done = 0;
         for (int k = 0; k < n; ++k) {
             // Letter k starts at k·d/(n−1) s, and shows in the frame that reaches it.
-            const int frame = std::max(1, static_cast<int>(std::lround(k * c.duration / (n - 1) * 60)));
+            const int frame =
+                std::max(1, static_cast<int>(std::lround(k * c.duration / (n - 1) * 60)));
             frames(frame - 1 - done);
             EXPECT_EQ(label->getLetter(k)->getScale(), 0) << "letter " << k << " too early";
             frames(1);
@@ -105,8 +105,7 @@ TEST_F(LetterAnimatedLabelTest, SequentialRunEndsWithItsCallAndRemovesTheLabel) 
 
 TEST_F(LetterAnimatedLabelTest, AMissingFontGivesNoLabel) {
     EXPECT_EQ(LetterAnimatedLabel::createWithTTF("hi", "no such font.ttf", 14, {200, 55},
-                                                 lv::TextHAlignment::Left,
-                                                 lv::TextVAlignment::Top),
+                                                 lv::TextHAlignment::Left, lv::TextVAlignment::Top),
               nullptr);
     EXPECT_TRUE(traced("log").empty()) << traceText();
 }

@@ -47,15 +47,16 @@ void writeImage(const fs::path& dir, const std::string& name, F paint) {
 }
 
 class PixelCollisionGl : public GameTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         context = lv::GraphicsContext::open(1024, 768, true).release();
         assets = fs::temp_directory_path() / ("lumivale-pixels-" + std::to_string(getpid()));
         fs::create_directories(assets);
         const char* generated = std::getenv("LV_ASSETS");
         for (const char* shader : {"SolidColorShader.vsh", "SolidColorShader.fsh"}) {
-            if (generated) fs::copy_file(fs::path(generated) / shader, assets / shader,
-                                         fs::copy_options::overwrite_existing);
+            if (generated)
+                fs::copy_file(fs::path(generated) / shader, assets / shader,
+                              fs::copy_options::overwrite_existing);
         }
         // Bands from the top: pure green, dark red, transparent, then black | blue.
         writeImage(assets, "bands.png", [](int col, int row) -> Rgba {
@@ -130,9 +131,9 @@ struct PointCase {
     bool hit;
 };
 const PointCase kBandPoints[] = {
-    {"opaque green", {512, 408}, false},  {"dark red", {512, 392}, true},
-    {"dark red corner", {481, 399}, true}, {"transparent", {512, 376}, false},
-    {"opaque black", {490, 360}, false},  {"opaque blue", {530, 360}, false},
+    {"opaque green", {512, 408}, false},    {"dark red", {512, 392}, true},
+    {"dark red corner", {481, 399}, true},  {"transparent", {512, 376}, false},
+    {"opaque black", {490, 360}, false},    {"opaque blue", {530, 360}, false},
     {"outside the box", {600, 392}, false}, {"left of the target", {-0.5f, 392}, false},
 };
 
@@ -215,14 +216,34 @@ TEST_F(PixelCollisionGl, SpritesCollideOnBoxesOrOnPixelsCoveredByBoth) {
     };
     const Case cases[] = {
         {"apart", "solid.png", {100, 100}, "solid.png", {400, 100}, false, false},
-        {"boxes overlap, drawn halves do not", "left_half.png", {500, 384}, "right_half.png",
-         {540, 384}, true, false},
-        {"drawn halves overlap", "left_half.png", {500, 384}, "left_half.png", {520, 384}, true,
+        {"boxes overlap, drawn halves do not",
+         "left_half.png",
+         {500, 384},
+         "right_half.png",
+         {540, 384},
+         true,
+         false},
+        {"drawn halves overlap",
+         "left_half.png",
+         {500, 384},
+         "left_half.png",
+         {520, 384},
+         true,
          true},
         {"one inside the other", "solid.png", {512, 384}, "left_half.png", {512, 384}, true, true},
-        {"both faint: alpha 70 twice stays at or below 50", "faint70.png", {500, 384},
-         "faint70.png", {520, 384}, true, false},
-        {"both alpha 90 is above 50", "faint90.png", {500, 384}, "faint90.png", {520, 384}, true,
+        {"both faint: alpha 70 twice stays at or below 50",
+         "faint70.png",
+         {500, 384},
+         "faint70.png",
+         {520, 384},
+         true,
+         false},
+        {"both alpha 90 is above 50",
+         "faint90.png",
+         {500, 384},
+         "faint90.png",
+         {520, 384},
+         true,
          true},
     };
     for (const Case& c : cases) {
