@@ -2,10 +2,22 @@
 #include "app/level_routes.h"
 
 #include "engine/core/director.h"
+#include "levels/level_1.h"
 
 namespace {
 
-LevelSceneFactory g_levels[9] = {nullptr};
+// One line a level, so that each level's slot is filled on its own line.
+LevelSceneFactory g_levels[9] = {
+    nullptr,
+    &level_1::createScene,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 }  // namespace
 
