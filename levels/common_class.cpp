@@ -74,7 +74,9 @@ bool levelShowsResult(const Node* level) {
 
 }  // namespace
 
-common_class* common_class::create() { return createAutoreleased<common_class>(); }
+common_class* common_class::create() {
+    return createAutoreleased<common_class>();
+}
 
 Scene* common_class::createScene() {
     Scene* scene = Scene::create();
@@ -82,7 +84,9 @@ Scene* common_class::createScene() {
     return scene;
 }
 
-int common_class::levelIndex() { return which_level >= 0 && which_level < kTexts ? which_level : 0; }
+int common_class::levelIndex() {
+    return which_level >= 0 && which_level < kTexts ? which_level : 0;
+}
 
 bool common_class::init() {
     if (!Layer::init()) return false;
@@ -104,10 +108,10 @@ bool common_class::init() {
 
     storyPanel_ = addPanel(this);
     panelPicture_ = addSprite(storyPanel_, "Object_Panal.png", centre, 1, 0);
-    storyLabel_ = addLabel(storyPanel_, storyTexts_[n], 25, kStoryRed, designPoint(522, 376), 680,
-                           5000);
-    titleLabel_ = addLabel(storyPanel_, titles_[n], 45, {255, 255, 255, 255}, designPoint(526, 620),
-                           0, 5000);
+    storyLabel_ =
+        addLabel(storyPanel_, storyTexts_[n], 25, kStoryRed, designPoint(522, 376), 680, 5000);
+    titleLabel_ =
+        addLabel(storyPanel_, titles_[n], 45, {255, 255, 255, 255}, designPoint(526, 620), 0, 5000);
     // The two long titles would run over the panel's edge at the normal size.
     if (which_level == 5 || which_level == 6) titleLabel_->setSystemFontSize(35);
     continue1_ = addSprite(storyPanel_, "popup_Contunie.png", designPoint(516, 143), 1, 5000);
@@ -116,8 +120,8 @@ bool common_class::init() {
     instructionPicture_ = addSprite(instructionPanel_, "hint_object_Tap.png", centre, 0.8f, 5000);
     instructionLabel_ = addLabel(instructionPanel_, instructions_[n], 38, kStoryRed,
                                  designPoint(528, 362), 580, 50000);
-    continue2_ = addSprite(instructionPanel_, "popup_Contunie.png", designPoint(526, 191), 0.8f,
-                           5000);
+    continue2_ =
+        addSprite(instructionPanel_, "popup_Contunie.png", designPoint(526, 191), 0.8f, 5000);
 
     sparkle_ = ParticleSystem::create("Complete_Particle.plist");
     sparkle_->setPosition(designPoint(384, 1200));
@@ -195,13 +199,14 @@ void common_class::show_start_instruction(float) {
 
 void common_class::show_end_instruction(float delay) {
     const float sx = designScaleX(), sy = designScaleY();
-    storyPanel_->runAction(Sequence::create(DelayTime::create(1.0),
-                                            EaseBackIn::create(ScaleTo::create(0.2, 0))));
+    storyPanel_->runAction(
+        Sequence::create(DelayTime::create(1.0), EaseBackIn::create(ScaleTo::create(0.2, 0))));
     instructionPanel_->runAction(Sequence::create(
         DelayTime::create(1.2), EaseBackOut::create(ScaleTo::create(1.0, sx, sy))));
-    continue2_->runAction(Repeat::create(Sequence::create(ScaleTo::create(0.5, 0.8f * sx, 0.8f * sy),
-                                                          ScaleTo::create(0.5, 0.7f * sx, 0.8f * sy)),
-                                         kForever));
+    continue2_->runAction(
+        Repeat::create(Sequence::create(ScaleTo::create(0.5, 0.8f * sx, 0.8f * sy),
+                                        ScaleTo::create(0.5, 0.7f * sx, 0.8f * sy)),
+                       kForever));
     scheduleOnce(&common_class::End_Vocal, delay);
     scheduleOnce(&common_class::KeyBackOn, 2.0f);
 }
@@ -211,11 +216,17 @@ void common_class::End_Vocal(float) {
     audio().playBackgroundMusic(numbered("EndVocal_%d.mp3", which_level), false);
 }
 
-void common_class::start_sound(float) { audio().playEffect(numbered("sound_%d.mp3", which_level)); }
+void common_class::start_sound(float) {
+    audio().playEffect(numbered("sound_%d.mp3", which_level));
+}
 
-void common_class::start_particle() { sparkle_->resetSystem(); }
+void common_class::start_particle() {
+    sparkle_->resetSystem();
+}
 
-void common_class::open_setting() { panel_->OpenSetting_Pannal(); }
+void common_class::open_setting() {
+    panel_->OpenSetting_Pannal();
+}
 
 bool common_class::onTouchBegan(Touch* touch, Event*) {
     touchPoint_ = convertToNodeSpace(touch->getLocation());
@@ -237,7 +248,8 @@ bool common_class::onTouchBegan(Touch* touch, Event*) {
     // The instruction panel must have been shown: at scale 0 its continue spot coincides with
     // the story panel's and would close the overlay over the story.
     if (continue2_->getBoundingBox().containsPoint(p) && continue2_->getOpacity() == 255 &&
-        instructionPanel_->getNumberOfRunningActions() == 0 && instructionPanel_->getScaleX() != 0) {
+        instructionPanel_->getNumberOfRunningActions() == 0 &&
+        instructionPanel_->getScaleX() != 0) {
         audio().stopAllEffects();
         audio().stopBackgroundMusic();
         audio().playBackgroundMusic("bg_wedding_game.mp3", true);
@@ -272,7 +284,15 @@ void common_class::onKeyReleased(int keyCode, Event*) {
     }
 }
 
-void common_class::KeyBackOn(float) { setKeyboardEnabled(true); }
-void common_class::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
-void common_class::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
-void common_class::Tap_Sound() { audio().playEffect("tap button.mp3"); }
+void common_class::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
+void common_class::Touch_Enable(float) {
+    getEventDispatcher().setEnabled(true);
+}
+void common_class::Touch_Disable(float) {
+    getEventDispatcher().setEnabled(false);
+}
+void common_class::Tap_Sound() {
+    audio().playEffect("tap button.mp3");
+}

@@ -20,7 +20,7 @@ class Touch;
 class setting_panel;
 
 class common_class : public lv::Layer {
-public:
+  public:
     static constexpr int kTexts = 15;  // text tables, indexed by level number
 
     static common_class* create();
@@ -71,7 +71,7 @@ public:
 
     common_class() = default;
 
-private:
+  private:
     void fillTexts();
     // The level number the texts and sounds use: which_level, or 0 (empty) outside the tables.
     static int levelIndex();

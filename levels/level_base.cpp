@@ -94,15 +94,39 @@ void LevelBase::addHand() {
 
 void LevelBase::setGlobals() {
     switch (setup_.level) {
-        case 1: level_1_comman = overlay_, level_1_hand = hand_; break;
-        case 2: level_2_comman = overlay_; break;
-        case 3: level_3_comman = overlay_, level_3_hand = hand_; break;
-        case 4: Level_4_comman = overlay_, Level_4_hand = hand_; break;
-        case 5: level_5_comman = overlay_, level_5_hand = hand_; break;
-        case 6: level_6_comman = overlay_, level_6_hand = hand_; break;
-        case 7: level_7_setting = ownSettings_, level_7_hand = hand_; break;
-        case 8: level_8_setting = ownSettings_, level_8_hand = hand_; break;
-        default: break;
+        case 1:
+            level_1_comman = overlay_;
+            level_1_hand = hand_;
+            break;
+        case 2:
+            level_2_comman = overlay_;
+            break;
+        case 3:
+            level_3_comman = overlay_;
+            level_3_hand = hand_;
+            break;
+        case 4:
+            Level_4_comman = overlay_;
+            Level_4_hand = hand_;
+            break;
+        case 5:
+            level_5_comman = overlay_;
+            level_5_hand = hand_;
+            break;
+        case 6:
+            level_6_comman = overlay_;
+            level_6_hand = hand_;
+            break;
+        case 7:
+            level_7_setting = ownSettings_;
+            level_7_hand = hand_;
+            break;
+        case 8:
+            level_8_setting = ownSettings_;
+            level_8_hand = hand_;
+            break;
+        default:
+            break;
     }
 }
 
@@ -134,13 +158,25 @@ setting_panel* LevelBase::settings() const {
     return overlay_ ? overlay_->settingPanel() : ownSettings_;
 }
 
-bool LevelBase::overlayOpen() const { return overlay_ && overlay_->backdrop()->isVisible(); }
+bool LevelBase::overlayOpen() const {
+    return overlay_ && overlay_->backdrop()->isVisible();
+}
 
-void LevelBase::viewScale(float) { setScaleY(BridgeClass::scaleMyView()); }
-void LevelBase::Touch_Enable(float) { getEventDispatcher().setEnabled(true); }
-void LevelBase::Touch_Disable(float) { getEventDispatcher().setEnabled(false); }
-void LevelBase::KeyBackOn(float) { setKeyboardEnabled(true); }
-void LevelBase::Tap_Sound() { audio().playEffect("tap button.mp3"); }
+void LevelBase::viewScale(float) {
+    setScaleY(BridgeClass::scaleMyView());
+}
+void LevelBase::Touch_Enable(float) {
+    getEventDispatcher().setEnabled(true);
+}
+void LevelBase::Touch_Disable(float) {
+    getEventDispatcher().setEnabled(false);
+}
+void LevelBase::KeyBackOn(float) {
+    setKeyboardEnabled(true);
+}
+void LevelBase::Tap_Sound() {
+    audio().playEffect("tap button.mp3");
+}
 
 void LevelBase::check_timer(float) {
     if (overlayOpen()) return;

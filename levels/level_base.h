@@ -1,7 +1,13 @@
 // The skeleton every level scene repeats, written once: the banner-adjusted layer, the story
 // overlay (or settings panel) and hint-hand layers on top, the countdown that waits for the
 // overlay to close, the hint button, input gating, voices and the complete / failed hand-off.
-// A level derives from LevelBase, passes its LevelSetup and fills in the hooks.
+// A level derives from LevelBase, passes its LevelSetup and fills in the hooks:
+//     class level_1 : public LevelBase {
+//     public:
+//         static level_1* create() { return lv::createAutoreleased<level_1>(); }
+//         static lv::Scene* createScene() { return sceneWith<level_1>(); }
+//         level_1() : LevelBase(kSetup) {}
+//         ...
 #pragma once
 
 #include <string>
@@ -53,17 +59,17 @@ struct LevelSetup {
     bool hintButton = false;
     lv::Vec2 hintMenuAt{912, 38};
 
-    bool resetsExitPopupFlag = false;  // isExitPopupVisible = false here (levels 1, 7, 8)
-    bool resetsHowOpen = false;        // how_open = 0 (levels 7, 8)
-    bool keyBack = true;               // KeyBackOn 2 s after the build
+    bool resetsExitPopupFlag = false;          // isExitPopupVisible = false here (levels 1, 7, 8)
+    bool resetsHowOpen = false;                // how_open = 0 (levels 7, 8)
+    bool keyBack = true;                       // KeyBackOn 2 s after the build
     bool stopEffectsBeforeWrongVoice = false;  // level 3
 };
 
 class LevelBase : public lv::Layer {
-public:
+  public:
     // Praise voices by draw 1..7, wrong voices by draw 1..4.
     static constexpr const char* kPraiseVoices[7] = {
-        "amzing.mp3",  "Excellent.mp3",  "GOOD_JOB.mp3", "owsome.mp3",
+        "amzing.mp3",  "Excellent.mp3", "GOOD_JOB.mp3", "owsome.mp3",
         "perfect.mp3", "Vary_Good.mp3", "Well_Done.mp3"};
     static constexpr const char* kWrongVoices[4] = {"No.mp3", "ohono.mp3", "wrong_ans123.mp3",
                                                     "girl-oops-try-again.mp3"};
@@ -129,7 +135,7 @@ public:
     Level_Feild* failedLayer() const { return failed_; }
     const lv::Vec2& touchPoint() const { return touchPoint_; }
 
-protected:
+  protected:
     explicit LevelBase(const LevelSetup& setup) : setup_(setup) {}
 
     // ---- hooks -----------------------------------------------------------------------------
@@ -150,7 +156,7 @@ protected:
     // Where the last touch was, in the layer's coordinates; the handlers above keep it.
     lv::Vec2 touchPoint_;
 
-private:
+  private:
     void addCover();
     void addHand();
     void setGlobals();

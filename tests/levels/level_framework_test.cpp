@@ -20,8 +20,8 @@
 #include "levels/level_complate.h"
 #include "levels/level_feild.h"
 #include "screens/setting_panel.h"
-#include "ui/hand_indication.h"
 #include "tests/support/game_test.h"
+#include "ui/hand_indication.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ LevelSetup levelLike(int level) {
 }
 
 class test_level : public LevelBase {
-public:
+  public:
     static test_level* create() { return lv::createAutoreleased<test_level>(); }
     static lv::Scene* createScene() { return sceneWith<test_level>(); }
     const char* typeName() const override { return "test_level"; }
@@ -70,7 +70,7 @@ public:
 
     test_level() : LevelBase(nextSetup) {}
 
-protected:
+  protected:
     bool buildLevel() override {
         footsteps = playLoopingEffect("Walk.mp3");
         return true;
@@ -83,7 +83,7 @@ protected:
 constexpr float kHintX = 912, kHintY = 38;
 
 class LevelFrameworkTest : public GameTest {
-protected:
+  protected:
     test_level* start(const LevelSetup& setup) {
         nextSetup = setup;
         run(test_level::createScene());
@@ -258,8 +258,8 @@ TEST_F(LevelFrameworkTest, BuildOrderGlobalsAndStartValuesPerSetup) {
             EXPECT_EQ(TotalTime, 150);
             EXPECT_EQ(how_open, 1);
             EXPECT_EQ(level->timeLabel()->getString(), "00:00");
-            EXPECT_EQ(level->timeIcon()->getPosition(), c.level == 1 ? lv::Vec2(917, 731)
-                                                                      : lv::Vec2(928, 40));
+            EXPECT_EQ(level->timeIcon()->getPosition(),
+                      c.level == 1 ? lv::Vec2(917, 731) : lv::Vec2(928, 40));
             EXPECT_EQ(level->hintButton() != nullptr, c.level == 1);
         }
     }

@@ -26,7 +26,7 @@ constexpr float kContinue2X = 526, kContinue2Y = 191;
 constexpr float kBothX = 521, kBothY = 170;
 
 class StoryOverlayTest : public GameTest {
-protected:
+  protected:
     common_class* start(int level) {
         which_level = level;
         run(common_class::createScene());
@@ -76,8 +76,8 @@ TEST_F(StoryOverlayTest, NarrationAndMusicSwitchInOrderAndOnTime) {
 
     EXPECT_THAT(playsAndStops("music"),
                 ElementsAre("stop", "play \"Start_Vocal_3.mp3\" once",     // built
-                            "stop",                                       // continue 1
-                            "stop", "play \"EndVocal_3.mp3\" once",       // 1 s later
+                            "stop",                                        // continue 1
+                            "stop", "play \"EndVocal_3.mp3\" once",        // 1 s later
                             "stop", "play \"bg_wedding_game.mp3\" loop"))  // continue 2
         << traceText();
     EXPECT_THAT(playsAndStops("effect"),
