@@ -254,7 +254,7 @@ TEST_F(LevelCompleteTest, PressShrinksTheButtonAndFadesTwoTenthsOfASecondLater) 
     const double pressed = now();
     frames(6);
     EXPECT_LT(layer->replayButton()->getScaleX(), 0.95f);
-    EXPECT_TRUE(traced("scene").size() == 1);
+    EXPECT_EQ(traced("scene").size(), 1u) << "no fade before the press effect ends";
     while (traced("scene").size() == 1 && now() - pressed < 1.0) frames(1);
     EXPECT_NEAR(now() - pressed, 0.2, 1.5 / 60);
     EXPECT_FLOAT_EQ(layer->replayButton()->getScaleX(), 1);
