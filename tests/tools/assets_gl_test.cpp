@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,25 +15,15 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/sprite.h"
-#include "engine/render/gl/graphics_context.h"
 #include "engine/render/program.h"
 #include "engine/render/texture.h"
+#include "tests/engine/render/offscreen_gl.h"
 
 namespace lv {
 namespace {
 
-class AssetsGl : public ::testing::Test {
+class AssetsGl : public test::OffscreenGlSuite<> {
 protected:
-    static void SetUpTestSuite() {
-        context = GraphicsContext::open(1024, 768, true).release();
-        ASSERT_NE(context, nullptr) << "no offscreen GL context";
-    }
-    static void TearDownTestSuite() {
-        Director::getInstance()->reset();
-        TextureCache::getInstance().removeAllTextures();
-        delete context;
-        context = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(context, nullptr);
         const char* assets = std::getenv("LV_ASSETS");
@@ -55,30 +44,10 @@ protected:
         scene_->addChild(s, z);
         return s;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->step(1.0 / 60.0);
-    }
-    void drawFrame(Color4F clear = {0, 0, 0, 1}) {
-        context->beginFrame(clear);
-        scene_->visit(context->renderer(), Affine::identity());
-        context->endFrame();
-    }
-    Color4B pixel(int x, int y) {
-        auto px = context->renderer().readPixels(x, y, 1, 1);
-        if (!px) return {0, 0, 0, 0};
-        return {(*px)[0], (*px)[1], (*px)[2], (*px)[3]};
-    }
-    void screenshot(const std::string& name) {
-        const char* bin = std::getenv("LV_BINARY_DIR");
-        const std::filesystem::path dir = std::filesystem::path(bin ? bin : ".") / "screenshots";
-        std::filesystem::create_directories(dir);
-        ASSERT_TRUE(context->renderer().saveScreenshot((dir / name).string()));
-    }
-    static GraphicsContext* context;
+    void drawFrame(Color4F clear = {0, 0, 0, 1}) { OffscreenGlSuite::drawFrame(*scene_, clear); }
     Scene* scene_ = nullptr;
     std::string previous_;
 };
-GraphicsContext* AssetsGl::context = nullptr;
 
 TEST_F(AssetsGl, SolidColourShadersPaintCoveredPixelsInTheUniformColour) {
     auto program = Program::createFromFiles("SolidColorShader.vsh", "SolidColorShader.fsh");

@@ -3,13 +3,7 @@
 // (written to screenshots/nodes_look.png in the build folder) to look at.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -19,49 +13,24 @@
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
-#include "engine/render/gl/graphics_context.h"
 #include "engine/render/texture.h"
 #include "tests/engine/nodes/font_fixture.h"
+#include "tests/engine/render/offscreen_gl.h"
+#include "tests/engine/render/render_fixture.h"
 
 namespace lv {
 namespace {
 
 const Color4B kBackground{235, 230, 220, 255};
 
-void writeImage(const std::string& name, int w, int h,
-                const std::function<Color4B(int x, int y)>& colour) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = colour(x, y);
-            row[x * 4] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
-    ASSERT_EQ(IMG_SavePNG(s, files::assetPath(name).c_str()), 0);
-    SDL_FreeSurface(s);
-}
-
 Color4B solid(uint8_t r, uint8_t g, uint8_t b) {
     return {r, g, b, 255};
 }
 
-class NodesGl : public test::AssetFolder {
+using test::writeImage;
+
+class NodesGl : public test::OffscreenGlSuite<test::AssetFolder> {
   protected:
-    static void SetUpTestSuite() {
-        context = GraphicsContext::open(1024, 768, true).release();
-        ASSERT_NE(context, nullptr) << "no offscreen GL context";
-    }
-    static void TearDownTestSuite() {
-        Director::getInstance()->reset();
-        TextureCache::getInstance().removeAllTextures();
-        delete context;
-        context = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(context, nullptr);
         AssetFolder::SetUp();
@@ -115,21 +84,7 @@ class NodesGl : public test::AssetFolder {
         TextureCache::getInstance().removeAllTextures();
         AssetFolder::TearDown();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->step(1.0 / 60.0);
-    }
-    // Draws the scene into the frame; pixels are then read from it (1 pixel = 1 design point).
-    void drawFrame() {
-        context->beginFrame({0, 0, 0, 1});
-        scene_->visit(context->renderer(), Affine::identity());
-        context->endFrame();
-    }
-    Color4B pixel(int x, int y) {
-        auto px = context->renderer().readPixels(x, y, 1, 1);
-        EXPECT_TRUE(px);
-        if (!px) return {};
-        return {(*px)[0], (*px)[1], (*px)[2], (*px)[3]};
-    }
+    void drawFrame() { OffscreenGlSuite::drawFrame(*scene_); }
     static bool isBackground(Color4B c) {
         return std::abs(c.r - kBackground.r) < 4 && std::abs(c.g - kBackground.g) < 4 &&
                std::abs(c.b - kBackground.b) < 4;
@@ -145,10 +100,8 @@ class NodesGl : public test::AssetFolder {
         return n;
     }
 
-    static GraphicsContext* context;
     Scene* scene_ = nullptr;
 };
-GraphicsContext* NodesGl::context = nullptr;
 
 TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
     Label* label = Label::createWithTTF("H  H", "DejaVuSans.ttf", 60);
@@ -305,10 +258,7 @@ TEST_F(NodesGl, TestSceneScreenshot) {
 
     frames(45);
     drawFrame();
-    const char* out = std::getenv("LV_BINARY_DIR");
-    const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(context->renderer().saveScreenshot((dir / "nodes_look.png").string()));
+    screenshot("nodes_look.png");
     EXPECT_GT(bar->getPercentage(), 0);
 }
 
