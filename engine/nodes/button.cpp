@@ -5,7 +5,6 @@
 #include "engine/input/event_listener.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
-#include "engine/trace/trace.h"
 
 namespace lv {
 
@@ -19,10 +18,9 @@ bool Button::init(const std::string& normalImage, const std::string& pressedImag
     setAnchorPoint({0.5f, 0.5f});
     setCascadeOpacityEnabled(true);
     setCascadeColorEnabled(true);
-    normal_ = replace(nullptr, normalImage);
-    pressedImage_ = replace(nullptr, pressedImage);
-    disabled_ = replace(nullptr, disabledImage);
-    updateImages();
+    loadTextureNormal(normalImage);
+    loadTexturePressed(pressedImage);
+    loadTextureDisabled(disabledImage);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](Touch* t, Event*) { return touchBegan(t); };
@@ -41,50 +39,20 @@ void Button::onExit() {
     Node::onExit();
 }
 
-Sprite* Button::replace(Sprite* old, const std::string& file) {
-    if (old) {
-        removeChild(old, true);
-    }
-    if (file.empty()) {
-        return nullptr;
-    }
-    Sprite* sprite = Sprite::create(file);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(0, 0);
-    addChild(sprite, -1);
-    return sprite;
-}
-
+// The images sit below the button's own children (a title on the button stays in front).
 void Button::loadTextureNormal(const std::string& file) {
-    normal_ = replace(normal_, file);
+    images_.load(*this, StateImages::Which::Normal, file, -1);
     updateImages();
 }
 
 void Button::loadTexturePressed(const std::string& file) {
-    pressedImage_ = replace(pressedImage_, file);
+    images_.load(*this, StateImages::Which::Pressed, file, -1);
     updateImages();
 }
 
 void Button::loadTextureDisabled(const std::string& file) {
-    disabled_ = replace(disabled_, file);
+    images_.load(*this, StateImages::Which::Disabled, file, -1);
     updateImages();
-}
-
-void Button::updateImages() {
-    if (normal_) {
-        setContentSize(normal_->getContentSize());
-    }
-    Sprite* shown = normal_;
-    if (!enabled_ && disabled_) {
-        shown = disabled_;
-    } else if (enabled_ && pressed_ && pressedImage_) {
-        shown = pressedImage_;
-    }
-    for (Sprite* s : {normal_, pressedImage_, disabled_}) {
-        if (s) {
-            s->setVisible(s == shown);
-        }
-    }
 }
 
 void Button::setEnabled(bool enabled) {
@@ -181,17 +149,9 @@ void Button::touchEnded(Touch* touch) {
     if (touch->getId() != finger_) {
         return;
     }
-    const bool scrolled = scrollView_ && scrollView_->hasTurnedIntoScroll(finger_);
-    if (scrollView_) {
-        scrollView_->childTouchEnded(touch);
-    }
-    finger_ = -1;
-    scrollView_ = nullptr;
-    if (scrolled) {
+    if (releaseFinger(touch)) {
         return;  // already canceled when the scroll began
     }
-    pressed_ = false;
-    updateImages();
     fire(enabled_ && hitTest(touch->getLocation()) ? TouchEventType::ENDED
                                                    : TouchEventType::CANCELED);
 }
@@ -200,6 +160,12 @@ void Button::touchCancelled(Touch* touch) {
     if (touch->getId() != finger_) {
         return;
     }
+    if (!releaseFinger(touch)) {
+        fire(TouchEventType::CANCELED);
+    }
+}
+
+bool Button::releaseFinger(Touch* touch) {
     const bool scrolled = scrollView_ && scrollView_->hasTurnedIntoScroll(finger_);
     if (scrollView_) {
         scrollView_->childTouchEnded(touch);
@@ -208,16 +174,11 @@ void Button::touchCancelled(Touch* touch) {
     scrollView_ = nullptr;
     pressed_ = false;
     updateImages();
-    if (!scrolled) {
-        fire(TouchEventType::CANCELED);
-    }
+    return scrolled;
 }
 
 void Button::appendDumpFields(std::string& out) const {
-    if (normal_) {
-        out += " texture=";
-        out += trace::quote(normal_->getFileName());
-    }
+    images_.appendDumpFields(out);
 }
 
 }  // namespace lv

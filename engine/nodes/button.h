@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/nodes/state_images.h"
 
 namespace lv {
 
@@ -41,7 +42,7 @@ class Button : public Node {
     void loadTextureNormal(const std::string& file);
     void loadTexturePressed(const std::string& file);
     void loadTextureDisabled(const std::string& file);
-    Sprite* getNormalImage() const { return normal_; }
+    Sprite* getNormalImage() const { return images_.normal; }
 
     // Whether a point in world space lies on the button (its content box).
     bool hitTest(const Vec2& world) const;
@@ -53,21 +54,21 @@ class Button : public Node {
 
   private:
     friend class ScrollView;
-    Sprite* replace(Sprite* old, const std::string& file);
-    void updateImages();
+    void updateImages() { images_.show(*this, enabled_, pressed_); }
     bool touchBegan(Touch* touch);
     void touchMoved(Touch* touch);
     void touchEnded(Touch* touch);
     void touchCancelled(Touch* touch);
+    // Lets go of the tracked finger (and of the scroll view it was handed to) and shows the
+    // released image; true when a scroll had taken the finger over.
+    bool releaseFinger(Touch* touch);
     // The scroll view took the touch over: the press ends as canceled.
     void cancelForScroll();
     void fire(TouchEventType type);
     ScrollView* enclosingScrollView() const;
 
     TouchCallback callback_;
-    Sprite* normal_ = nullptr;
-    Sprite* pressedImage_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    StateImages images_;
     EventListenerTouchOneByOne* listener_ = nullptr;
     ScrollView* scrollView_ = nullptr;  // set while a touch is forwarded to it
     int finger_ = -1;

@@ -6,7 +6,6 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/nodes/sprite.h"
-#include "engine/trace/trace.h"
 
 namespace lv {
 
@@ -49,39 +48,24 @@ bool MenuItemImage::init(const std::string& normalImage, const std::string& sele
                          const std::string& disabledImage, Callback callback) {
     MenuItem::init();
     callback_ = std::move(callback);
-    normal_ = replace(nullptr, normalImage);
-    selected_image_ = replace(nullptr, selectedImage);
-    disabled_ = replace(nullptr, disabledImage);
-    updateImages();
+    setNormalImage(normalImage);
+    setSelectedImage(selectedImage);
+    setDisabledImage(disabledImage);
     return true;
 }
 
-Sprite* MenuItemImage::replace(Sprite* old, const std::string& file) {
-    if (old) {
-        removeChild(old, true);
-    }
-    if (file.empty()) {
-        return nullptr;
-    }
-    Sprite* sprite = Sprite::create(file);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(0, 0);
-    addChild(sprite);
-    return sprite;
-}
-
 void MenuItemImage::setNormalImage(const std::string& file) {
-    normal_ = replace(normal_, file);
+    images_.load(*this, StateImages::Which::Normal, file, 0);
     updateImages();
 }
 
 void MenuItemImage::setSelectedImage(const std::string& file) {
-    selected_image_ = replace(selected_image_, file);
+    images_.load(*this, StateImages::Which::Pressed, file, 0);
     updateImages();
 }
 
 void MenuItemImage::setDisabledImage(const std::string& file) {
-    disabled_ = replace(disabled_, file);
+    images_.load(*this, StateImages::Which::Disabled, file, 0);
     updateImages();
 }
 
@@ -100,30 +84,8 @@ void MenuItemImage::setEnabled(bool enabled) {
     updateImages();
 }
 
-// One image shows at a time: disabled, else selected, else normal (standing in for a state that
-// has no image of its own).
-void MenuItemImage::updateImages() {
-    if (normal_) {
-        setContentSize(normal_->getContentSize());
-    }
-    Sprite* shown = normal_;
-    if (!enabled_ && disabled_) {
-        shown = disabled_;
-    } else if (enabled_ && selected_ && selected_image_) {
-        shown = selected_image_;
-    }
-    for (Sprite* s : {normal_, selected_image_, disabled_}) {
-        if (s) {
-            s->setVisible(s == shown);
-        }
-    }
-}
-
 void MenuItemImage::appendDumpFields(std::string& out) const {
-    if (normal_) {
-        out += " texture=";
-        out += trace::quote(normal_->getFileName());
-    }
+    images_.appendDumpFields(out);
 }
 
 // ---------------------------------------------------------------------------------------------

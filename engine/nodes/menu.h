@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/nodes/state_images.h"
 
 namespace lv {
 
@@ -56,9 +57,9 @@ class MenuItemImage : public MenuItem {
     void setNormalImage(const std::string& file);
     void setSelectedImage(const std::string& file);
     void setDisabledImage(const std::string& file);
-    Sprite* getNormalImage() const { return normal_; }
-    Sprite* getSelectedImage() const { return selected_image_; }
-    Sprite* getDisabledImage() const { return disabled_; }
+    Sprite* getNormalImage() const { return images_.normal; }
+    Sprite* getSelectedImage() const { return images_.pressed; }
+    Sprite* getDisabledImage() const { return images_.disabled; }
 
     void selected() override;
     void unselected() override;
@@ -70,11 +71,8 @@ class MenuItemImage : public MenuItem {
     MenuItemImage() = default;
 
   private:
-    Sprite* replace(Sprite* old, const std::string& file);
-    void updateImages();
-    Sprite* normal_ = nullptr;
-    Sprite* selected_image_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    void updateImages() { images_.show(*this, enabled_, selected_); }
+    StateImages images_;
 };
 
 class Menu : public Node {
