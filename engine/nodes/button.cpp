@@ -102,11 +102,6 @@ bool Button::touchBegan(Touch* touch) {
     if (!enabled_ || !touchEnabled_ || finger_ != -1 || !hitTest(touch->getLocation())) {
         return false;
     }
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
-    }
     finger_ = touch->getId();
     pressed_ = true;
     updateImages();

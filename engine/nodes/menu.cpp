@@ -154,13 +154,8 @@ bool Menu::touchBegan(Touch* touch) {
     if (trackedFinger_ == touch->getId()) {
         touchCancelled();
     }
-    if (!enabled_ || !isVisible() || trackedFinger_ != -1) {
+    if (!enabled_ || trackedFinger_ != -1) {
         return false;
-    }
-    for (const Node* n = getParent(); n; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
     }
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) {

@@ -193,11 +193,6 @@ bool ScrollView::began(Touch* touch) {
     if (!touchEnabled_ || finger_ != -1 || !acceptsTouchesAt(touch->getLocation())) {
         return false;
     }
-    for (const Node* n = this; n; n = n->getParent()) {
-        if (!n->isVisible()) {
-            return false;
-        }
-    }
     finger_ = touch->getId();
     touchStart_ = convertToNodeSpace(touch->getLocation());
     dragging_ = false;
