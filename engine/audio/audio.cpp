@@ -15,6 +15,17 @@ float clampTo(float value, float low, float high, float otherwise) {
     return std::clamp(value, low, high);
 }
 
+// Music and effects trace their plays and volumes alike.
+std::string playDetails(std::string_view file, bool loop) {
+    return "play " + trace::quote(file) + (loop ? " loop" : " once");
+}
+
+float tracedVolume(const char* kind, float volume) {
+    const float clamped = clampTo(volume, 0.0f, 1.0f, 0.0f);
+    trace::emit(kind, "volume " + trace::number(clamped));
+    return clamped;
+}
+
 std::unique_ptr<Audio>& current() {
     static std::unique_ptr<Audio> backend;
     return backend;
@@ -25,7 +36,7 @@ std::unique_ptr<Audio>& current() {
 Audio::~Audio() = default;
 
 void Audio::playBackgroundMusic(std::string_view file, bool loop) {
-    trace::emit("music", "play " + trace::quote(file) + (loop ? " loop" : " once"));
+    trace::emit("music", playDetails(file, loop));
     startMusic(std::string(file), loop);
 }
 
@@ -45,8 +56,7 @@ void Audio::stopBackgroundMusic() {
 }
 
 void Audio::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = clampTo(volume, 0.0f, 1.0f, 0.0f);
-    trace::emit("music", "volume " + trace::number(musicVolume_));
+    musicVolume_ = tracedVolume("music", volume);
     applyMusicVolume(musicVolume_);
 }
 
@@ -56,8 +66,7 @@ bool Audio::isBackgroundMusicPlaying() const {
 
 unsigned Audio::playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = ++lastId_;
-    trace::emit("effect", "play " + trace::quote(file) + (loop ? " loop" : " once") +
-                              " id=" + std::to_string(id));
+    trace::emit("effect", playDetails(file, loop) + " id=" + std::to_string(id));
     // Pitch keeps to two octaves either way: beyond that an effect is a click or a drone.
     startEffect(id, std::string(file), loop, clampTo(pitch, 0.25f, 4.0f, 1.0f),
                 clampTo(pan, -1.0f, 1.0f, 0.0f), clampTo(gain, 0.0f, 1.0f, 1.0f));
@@ -75,8 +84,7 @@ void Audio::stopAllEffects() {
 }
 
 void Audio::setEffectsVolume(float volume) {
-    effectsVolume_ = clampTo(volume, 0.0f, 1.0f, 0.0f);
-    trace::emit("effect", "volume " + trace::number(effectsVolume_));
+    effectsVolume_ = tracedVolume("effect", volume);
     applyEffectsVolume(effectsVolume_);
 }
 
