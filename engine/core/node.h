@@ -251,8 +251,6 @@ class Node : public Ref {
     void unscheduleKey(const std::string& key);
     bool isScheduledKey(const std::string& key) const;
     void insertChild(Node* child, int localZ);
-    // The node's scene-graph listeners are gated by running state; nodes with keyboard listeners
-    // keep them here (see Layer).
 
   private:
     void detachChild(Node* child, bool cleanup);
