@@ -33,6 +33,8 @@ bool loading_add::init() {
 
     label_ = Label::createWithTTF("Loading...", "BD_Cartoon_Shout_0.ttf", 50, Size(),
                                   TextHAlignment::Left, TextVAlignment::Top);
+    // With no font at all (not even the fallback) the label is an empty node, not a crash.
+    if (!label_) label_ = Label::create();
     label_->setPosition(designPoint(512, 137));
     label_->setTextColor(Color4B{255, 255, 255, 255});
     label_->setScale(sx, sy);

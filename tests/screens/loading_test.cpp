@@ -4,6 +4,7 @@
 
 #include "app/game_application.h"
 #include "app/globals.h"
+#include "engine/core/files.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/trace/trace.h"
@@ -67,6 +68,14 @@ TEST_F(LoadingTest, TouchesAndTheBackKeyDoNothing) {
                 std::vector<std::string>{"com/quillon/rorireravi Show_Banner_Bottom ()V"})
         << traceText();
     EXPECT_EQ(traced("scene"), std::vector<std::string>{"loading_add"});
+}
+
+TEST_F(LoadingTest, WithoutItsAssetsTheStartUpPassStillRunsToTheTitle) {
+    lv::files::setAssetDir(dataDir());  // an empty folder: no picture, font or skeleton
+    run(loading_add::createScene());
+    wait(7.0);
+    EXPECT_EQ(countTraced("scene", "main_screen"), 1);
+    EXPECT_TRUE(wasTraced("log", "couple_girl"));  // missing files are reported, not fatal
 }
 
 }  // namespace
