@@ -44,7 +44,8 @@ class AutoreleasePool {
     std::vector<Ref*> objects_;
 };
 
-// An owning handle for code outside the scene graph (the director's scenes, tests).
+// An owning handle: the director's scenes, a node's texture or the sprite a progress timer
+// reveals, a callback keeping its node alive, tests. Works for any type with retain/release.
 template <class T>
 class RefPtr {
   public:

@@ -31,11 +31,7 @@ BlendFunc blendFor(const ParticleConfig& c) {
 
 }  // namespace
 
-ParticleSystem::~ParticleSystem() {
-    if (texture_) {
-        texture_->release();
-    }
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = createAutoreleased<ParticleSystem>();
@@ -91,15 +87,6 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
-    if (texture == texture_) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (texture_) {
-        texture_->release();
-    }
     texture_ = texture;
 }
 
@@ -143,7 +130,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
                                 {world.apply(p.pos + corners[1]), color, {1, 1}},
                                 {world.apply(p.pos + corners[2]), color, {1, 0}},
                                 {world.apply(p.pos + corners[3]), color, {0, 0}}};
-        renderer.addQuad(quad, texture_, nullptr, blend_);
+        renderer.addQuad(quad, texture_.get(), nullptr, blend_);
     }
 }
 

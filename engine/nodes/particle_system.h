@@ -33,7 +33,7 @@ class ParticleSystem : public Node {
     // Loaded from a usable file (false: the empty system a bad file gives).
     bool isLoaded() const { return loaded_; }
     const std::string& getFile() const { return file_; }
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* texture);
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
@@ -50,7 +50,7 @@ class ParticleSystem : public Node {
   private:
     void setup(const ParticleConfig& config);
     ParticleEmitter emitter_;
-    Texture* texture_ = nullptr;
+    RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
     std::string file_;
     bool loaded_ = false;

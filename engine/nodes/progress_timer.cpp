@@ -22,22 +22,9 @@ bool ProgressTimer::init(Sprite* sprite) {
     return true;
 }
 
-ProgressTimer::~ProgressTimer() {
-    if (sprite_) {
-        sprite_->release();
-    }
-}
+ProgressTimer::~ProgressTimer() = default;
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite == sprite_) {
-        return;
-    }
-    if (sprite) {
-        sprite->retain();
-    }
-    if (sprite_) {
-        sprite_->release();
-    }
     sprite_ = sprite;
     setContentSize(sprite_ ? sprite_->getContentSize() : Size());
 }
@@ -117,6 +104,18 @@ void ProgressTimer::appendDumpFields(std::string& out) const {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Both progress actions: the end value exactly at the end, and held there by an ease that
+// overshoots; a target that is no progress timer is left alone.
+void stepProgress(Node* target, float from, float to, float t) {
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) {
+        timer->setPercentage(t >= 1 ? to : from + (to - from) * t);
+    }
+}
+
+}  // namespace
+
 ProgressTo* ProgressTo::create(double duration, float percent) {
     return createAutoreleased<ProgressTo>(duration, percent);
 }
@@ -134,9 +133,7 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) {
-        timer->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
-    }
+    stepProgress(target_, from_, to_, t);
 }
 
 ProgressTo* ProgressTo::clone() const {
@@ -154,9 +151,7 @@ bool ProgressFromTo::init(double duration, float fromPercent, float toPercent) {
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) {
-        timer->setPercentage(t >= 1 ? to_ : from_ + (to_ - from_) * t);
-    }
+    stepProgress(target_, from_, to_, t);
 }
 
 ProgressFromTo* ProgressFromTo::clone() const {

@@ -35,7 +35,7 @@ class ProgressTimer : public Node {
 
     // The sprite whose image is revealed (kept by the timer, not a child).
     void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return sprite_; }
+    Sprite* getSprite() const { return sprite_.get(); }
 
     void draw(Renderer& renderer, const Affine& world) override;
 
@@ -44,7 +44,7 @@ class ProgressTimer : public Node {
     ~ProgressTimer() override;
 
   private:
-    Sprite* sprite_ = nullptr;  // retained
+    RefPtr<Sprite> sprite_;
     Type type_ = Type::RADIAL;
     float percent_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};

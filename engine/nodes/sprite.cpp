@@ -63,26 +63,14 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     return true;
 }
 
-Sprite::~Sprite() {
-    if (texture_) {
-        texture_->release();
-    }
-}
+Sprite::~Sprite() = default;
 
 void Sprite::setTexture(const std::string& fileName) {
     setTexture(TextureCache::getInstance().addImage(fileName));
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture != texture_) {
-        if (texture) {
-            texture->retain();
-        }
-        if (texture_) {
-            texture_->release();
-        }
-        texture_ = texture;
-    }
+    texture_ = texture;
     if (texture_) {
         setTextureRect(
             Rect(0, 0, texture_->getContentSize().width, texture_->getContentSize().height));
@@ -139,7 +127,7 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     // The sprite's own global z for its quad only: nodes drawn after it queue at theirs.
     const float outer = renderer.globalZ();
     renderer.setGlobalZ(getGlobalZOrder());
-    renderer.addQuad(quad, texture_, program_.get(), blend_);
+    renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
     renderer.setGlobalZ(outer);
 }
 

@@ -34,7 +34,7 @@ class Sprite : public Node {
     // Shows another image; the texture rectangle and the content size become the new image's.
     void setTexture(const std::string& fileName);
     void setTexture(Texture* texture);
-    Texture* getTexture() const { return texture_; }
+    Texture* getTexture() const { return texture_.get(); }
     // The file name the texture was loaded from (empty for none).
     const std::string& getFileName() const;
 
@@ -66,7 +66,7 @@ class Sprite : public Node {
     Sprite() = default;
 
   private:
-    Texture* texture_ = nullptr;  // retained
+    RefPtr<Texture> texture_;
     Rect rect_;
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
