@@ -137,8 +137,9 @@ int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites
     }
     // Sprite i is drawn shifted right by a whole number of pixels so that the pixel under the
     // point lands in column i of the point's row, and clipped to that one pixel: the row then
-    // holds every sprite's answer, read back at once. Only x moves, by whole pixels, so the
-    // pixel sees the same coverage and texels it would unshifted.
+    // holds every sprite's answer, read back at once. Only x moves, by whole pixels: for an
+    // unturned sprite on whole or half pixels the shifted vertices are exact, so the pixel sees
+    // the same coverage and texels; a turned one differs only by float rounding of its corners.
     const int width = target_->width(), height = target_->height();
     int row = 0;
     bool rowSet = false;
@@ -162,9 +163,14 @@ int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites
             if (py != row || px < 0 || px >= width || py < 0 || py >= height) continue;
             lv::Affine shifted = world;
             shifted.tx += static_cast<float>(static_cast<int>(k) - px);
+            // The clip is queued at the sprite's own global z, so that it stays around its draw
+            // when the queue is sorted.
+            const float outer = renderer.globalZ();
+            renderer.setGlobalZ(sprite->getGlobalZOrder());
             renderer.pushScissor({static_cast<float>(k), static_cast<float>(row), 1, 1});
             sprite->visit(renderer, shifted);
             renderer.popScissor();
+            renderer.setGlobalZ(outer);
         }
         reader_->setReadPoint({0, static_cast<float>(row)});
         reader_->setReadSize({static_cast<float>(count), 1});

@@ -272,8 +272,10 @@ TEST_F(PixelCollisionGl, BatchedFormGivesTheFirstHitOfTheOneByOneCalls) {
     std::vector<lv::Sprite*> pile;
     const char* images[] = {"left_half.png", "bands.png", "right_half.png", "solid.png"};
     for (int i = 0; i < 12; ++i) {
-        lv::Sprite* s = add(images[i % 4], {500.0f + 3 * i, 380.0f + 2 * i}, 12 - i);
-        s->setRotation(i * 7.5f);
+        lv::Sprite* s =
+            add(images[i % 4], {500.0f + 3 * i + (i % 2) * 0.5f, 380.0f + 2 * i + (i % 3) * 0.5f},
+                12 - i);
+        if (i % 3 == 0) s->setRotation(i * 7.5f);  // some turned, the rest edges on half pixels
         pile.push_back(s);
     }
     // One of them under a banner-scaled layer: its point falls on another row of pixels.
@@ -282,6 +284,7 @@ TEST_F(PixelCollisionGl, BatchedFormGivesTheFirstHitOfTheOneByOneCalls) {
     level->setScale(1, 0.8f);
     layer->addChild(level);
     pile.insert(pile.begin() + 3, add("bands.png", {520, 390}, 0, level));
+    pile[5]->setGlobalZOrder(3);  // drawn in a later group of the queue
     for (float y = 340; y <= 440; y += 9.25f) {
         for (float x = 450; x <= 580; x += 6.5f) {
             int expected = -1;
