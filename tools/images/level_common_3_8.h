@@ -125,7 +125,11 @@ inline void garment(Canvas& c, Garment kind, int n, double x, double y, double w
 constexpr int kTileW = 100, kTileH = 110;
 
 inline void garmentTile(Canvas& c, Garment kind, int n) {
-    const Rgb card = n % 2 ? hex(0xFFF4DC) : hex(0xFFE6EE);
+    const int colourIndex = kind == Garment::Blouse ? n - 1 : kind == Garment::Skirt ? n + 4 : kind == Garment::TShirt ? n + 2 : n + 5;
+    const Rgb g = garmentColour(colourIndex);
+    // A cream garment would vanish on a cream card: those get a pale blue one.
+    const bool pale = g.r + g.g + g.b > 2.6;
+    const Rgb card = pale ? hex(0xD8ECFA) : (n % 2 ? hex(0xFFF4DC) : hex(0xFFE6EE));
     c.roundRect(4, 4, kTileW - 8, kTileH - 8, 14).fill(card).stroke(pal::wood, 3).clear();
     c.roundRect(9, 9, kTileW - 18, kTileH - 18, 10).stroke(pal::peach, 2).clear();
     switch (kind) {
