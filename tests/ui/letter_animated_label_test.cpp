@@ -103,10 +103,13 @@ TEST_F(LetterAnimatedLabelTest, SequentialRunEndsWithItsCallAndRemovesTheLabel) 
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(LetterAnimatedLabelTest, AMissingFontGivesNoLabel) {
-    EXPECT_EQ(LetterAnimatedLabel::createWithTTF("hi", "no such font.ttf", 14, {200, 55},
-                                                 lv::TextHAlignment::Left, lv::TextVAlignment::Top),
-              nullptr);
+TEST_F(LetterAnimatedLabelTest, AMissingOrUnusableFontGivesNoLabel) {
+    for (const char* font : {"no such font.ttf", "Hand_Indication.png"}) {
+        EXPECT_EQ(LetterAnimatedLabel::createWithTTF(
+                      "hi", font, 14, {200, 55}, lv::TextHAlignment::Left, lv::TextVAlignment::Top),
+                  nullptr)
+            << font;
+    }
     EXPECT_TRUE(traced("log").empty()) << traceText();
 }
 
