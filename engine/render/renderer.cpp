@@ -53,10 +53,7 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) {
         return;
     }
-    Command c;
-    c.kind = Command::Kind::Triangles;
-    c.z = globalZ_;
-    c.seq = seq_++;
+    Command& c = queue(Command::Kind::Triangles, globalZ_);
     c.firstVertex = static_cast<uint32_t>(vertices_.size());
     c.vertexCount = static_cast<uint32_t>(vertexCount);
     c.firstIndex = static_cast<uint32_t>(indices_.size());
@@ -66,7 +63,6 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     c.blend = blend;
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     indices_.insert(indices_.end(), indices, indices + c.indexCount);
-    passes_[passStack_.back()].commands.push_back(std::move(c));
 }
 
 void Renderer::addCustom(std::function<void()> fn) {
@@ -74,29 +70,23 @@ void Renderer::addCustom(std::function<void()> fn) {
 }
 
 void Renderer::addCustom(float globalZ, std::function<void()> fn) {
-    Command c;
-    c.kind = Command::Kind::Custom;
-    c.z = globalZ;
+    queue(Command::Kind::Custom, globalZ).fn = std::move(fn);
+}
+
+Renderer::Command& Renderer::queue(Command::Kind kind, float z) {
+    Command& c = passes_[passStack_.back()].commands.emplace_back();
+    c.kind = kind;
+    c.z = z;
     c.seq = seq_++;
-    c.fn = std::move(fn);
-    passes_[passStack_.back()].commands.push_back(std::move(c));
+    return c;
 }
 
 void Renderer::pushScissor(const Rect& world) {
-    Command c;
-    c.kind = Command::Kind::PushScissor;
-    c.z = globalZ_;
-    c.seq = seq_++;
-    c.rect = world;
-    passes_[passStack_.back()].commands.push_back(std::move(c));
+    queue(Command::Kind::PushScissor, globalZ_).rect = world;
 }
 
 void Renderer::popScissor() {
-    Command c;
-    c.kind = Command::Kind::PopScissor;
-    c.z = globalZ_;
-    c.seq = seq_++;
-    passes_[passStack_.back()].commands.push_back(std::move(c));
+    queue(Command::Kind::PopScissor, globalZ_);
 }
 
 void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
@@ -106,12 +96,7 @@ void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
     pass.clearColor = color;
     passes_.push_back(std::move(pass));
     const int index = static_cast<int>(passes_.size()) - 1;
-    Command c;
-    c.kind = Command::Kind::Pass;
-    c.z = globalZ_;
-    c.seq = seq_++;
-    c.pass = index;
-    passes_[passStack_.back()].commands.push_back(std::move(c));
+    queue(Command::Kind::Pass, globalZ_).pass = index;
     passStack_.push_back(index);
 }
 

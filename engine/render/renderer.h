@@ -165,6 +165,9 @@ class Renderer {
     void executePass(std::vector<Pass>& passes, int index, const std::vector<Vertex>& vertices,
                      const std::vector<uint16_t>& indices);
     void flushBatch();
+    // Appends a command of that kind, at global z `z` and the next sequence number, to the
+    // queue being filled.
+    Command& queue(Command::Kind kind, float z);
     bool executing_ = false;
     std::vector<Vertex> batchVertices_;
     std::vector<uint16_t> batchIndices_;
