@@ -1,7 +1,7 @@
 // Pictures of the packing level: the bedroom with the built-in wardrobe, the bed, the open bag
 // and the shoes on the floor, the two sliding glass doors, the wife's thought bubble, and the 56
 // things in the wardrobe. The wardrobe's inside runs from x 140 to 1020 and y 275 to 755; each
-// door (440 x 480) covers one half of it. Clothes hang from rails at the heights where their
+// door (452 x 480) covers one half of it. Clothes hang from rails at the heights where their
 // pictures' hooks end, and the rows of suits, trousers, t-shirts, shorts and purses overlap as
 // they are hung, with transparent gaps around hooks, sleeves and handles.
 // Every wardrobe item is picked by the red channel of its pixels, so each one ends with
@@ -57,12 +57,14 @@ void tshirt(Canvas& c, const Rgb& col, int k) {  // 110 x 120
     else for (int s = 0; s < 3; ++s) c.rect(27, 70 + s * 14, 56, 5).fill(pal::white.alpha(0.7)).clear();
 }
 
-void shorts(Canvas& c, const Rgb& col, int k) {  // 96 x 100
+void shorts(Canvas& c, const Rgb& col, int k) {  // 92 x 100 (drawn 96 wide, scaled in)
+    c.push().scale(92.0 / 96, 1);
     hanger(c, 48, 1, 38);
     c.polygon({{12, 28}, {84, 28}, {92, 94}, {54, 96}, {48, 56}, {42, 96}, {4, 94}}).paint(col, pal::ink, 3);
     c.rect(12, 28, 72, 10).fill(col.darker(0.2)).stroke(pal::ink, 2).clear();
     if (k % 2) c.heart(28, 70, 16).fill(pal::white.alpha(0.75)).clear();
     else c.rect(6, 82, 84, 5).fill(pal::white.alpha(0.7)).clear();
+    c.pop();
 }
 
 void cap(Canvas& c, int k) {  // 76 x 58
@@ -143,7 +145,8 @@ void goggles(Canvas& c, int k) {  // 68 x 32, sunglasses
     c.rect(63, 9, 5, 4).fill(frames[k - 1]).clear();
 }
 
-void purse(Canvas& c, const Rgb& col, int k) {  // 72 x 66
+void purse(Canvas& c, const Rgb& col, int k) {  // 68 x 66 (drawn 72 wide, scaled in)
+    c.push().scale(68.0 / 72, 1);
     cairo_t* cr = c.cr();
     c.clear();
     cairo_arc(cr, 36, 28, 18, 3.14159, 6.28318);
@@ -152,6 +155,7 @@ void purse(Canvas& c, const Rgb& col, int k) {  // 72 x 66
     c.rect(8, 34, 56, 8).fill(col.darker(0.2)).clear();
     c.circle(36, 40, 4).paint(pal::gold, pal::ink, 1.5);
     if (k % 2) c.heart(36, 54, 12).fill(pal::white.alpha(0.7)).clear();
+    c.pop();
 }
 
 void necklace(Canvas& c, int k) {  // 80 x 72
@@ -204,9 +208,9 @@ void items(Output& out) {
         emit("shuits_" + n + ".png", 100, 170, [&](Canvas& c) { suit(c, suits[k - 1]); });
         emit("boy_pents_" + n + ".png", 84, 180, [&](Canvas& c) { trousers(c, pants[k - 1]); });
         emit("t_shirt_" + n + ".png", 110, 120, [&](Canvas& c) { tshirt(c, shirts[k - 1], k); });
-        emit("short_" + n + ".png", 96, 100, [&](Canvas& c) { shorts(c, shortCols[k - 1], k); });
+        emit("short_" + n + ".png", 92, 100, [&](Canvas& c) { shorts(c, shortCols[k - 1], k); });
         emit("gogles_" + n + ".png", 68, 32, [&](Canvas& c) { goggles(c, k); });
-        emit("purs_" + n + ".png", 72, 66, [&](Canvas& c) { purse(c, purses[k - 1], k); });
+        emit("purs_" + n + ".png", 68, 66, [&](Canvas& c) { purse(c, purses[k - 1], k); });
         emit("neclesh_" + n + ".png", 80, 72, [&](Canvas& c) { necklace(c, k); });
         emit("girl_shooes_" + n + ".png", 80, 58, [&](Canvas& c) { girlShoes(c, k); });
         if (k <= 3) {
@@ -290,18 +294,19 @@ void room(Output& out) {
 }
 
 void doorAndBubble(Output& out) {
-    // A frosted glass door in a wooden frame, 440 x 480; the grip is on the outer edge (mirrored
-    // for the left door).
-    Canvas d(440, 480);
-    d.rect(4, 4, 432, 472).fill(pal::wood).stroke(pal::ink, 5).clear();
-    d.rect(22, 22, 396, 436).fillVertical(hex(0xD8EEF8, 0.86), hex(0xB8D8EA, 0.9), 22, 458).stroke(pal::woodDark, 3).clear();
+    // A frosted glass door in a wooden frame, 452 x 480, a little wider than the 437 px between
+    // the two closed places so that each door covers every item of its half; the grip is on the
+    // outer edge (mirrored for the left door).
+    Canvas d(452, 480);
+    d.rect(4, 4, 444, 472).fill(pal::wood).stroke(pal::ink, 5).clear();
+    d.rect(22, 22, 408, 436).fillVertical(hex(0xD8EEF8, 0.86), hex(0xB8D8EA, 0.9), 22, 458).stroke(pal::woodDark, 3).clear();
     for (int k = 0; k < 3; ++k) {
         const double x = 60 + k * 70;
         d.polygon({{x, 40}, {x + 26, 40}, {x - 60, 440}, {x - 86, 440}}).fill(pal::white.alpha(0.35)).clear();
     }
     d.polygon({{60, 40}, {90, 40}, {60, 80}}).fill(pal::white.alpha(0.2)).clear();
-    d.roundRect(392, 170, 16, 140, 8).paint(pal::wood.darker(0.15), pal::ink, 3);
-    d.roundRect(396, 186, 8, 108, 4).fill(pal::woodDark).clear();
+    d.roundRect(404, 170, 16, 140, 8).paint(pal::wood.darker(0.15), pal::ink, 3);
+    d.roundRect(408, 186, 8, 108, 4).fill(pal::woodDark).clear();
     for (int k = 0; k < 4; ++k) d.heart(110 + k * 70, 250 + (k % 2) * 30, 22).fill(pal::white.alpha(0.4)).clear();
     out.png("slader_glass_door.png", d);
 

@@ -1,7 +1,7 @@
 // Pictures of the first dress-up level, and the scenery the love-meter and both dress-up levels
 // share: the waterside in morning light with a lawn where the character stands, the drifting
 // cloud, the wicker chair behind her, the side panels the outfit lists scroll over, the Done
-// button, and the blouses (B_n) and skirts (D_n) of the two lists. The panels are 120 wide, so
+// button, and the blouses (B_n) and skirts (D_n) of the two lists. The panels are 124 wide, so
 // the 100 px pictures the lists centre on half a panel's width fit inside them.
 #include "tools/images/level_common_3_8.h"
 #include "tools/images/registry.h"
@@ -51,12 +51,13 @@ void scenery(Output& out) {
     ch.rect(158, 196, 12, 40).paint(wickerDark, pal::ink, 3);
     out.png("level_7_Chair.png", ch);
 
-    // A side panel, 120 x 620, centred on each list.
-    Canvas p(120, 620);
-    p.roundRect(4, 4, 112, 612, 24).fillVertical(hex(0xFFE6EE, 0.95), hex(0xFFD0DC, 0.95), 4, 616).stroke(pal::wood, 6).clear();
-    p.roundRect(12, 12, 96, 596, 18).stroke(pal::gold, 2.5).clear();
-    p.heart(60, 10, 26).paint(pal::rose, pal::ink, 2.5);
-    p.heart(60, 610, 26).paint(pal::rose, pal::ink, 2.5);
+    // A side panel, 124 x 620: the lists put their pictures half its width in from their left
+    // edges (at 25 or 30, and 865 or 873), which lands them on the panels at 87 and 937.
+    Canvas p(124, 620);
+    p.roundRect(4, 4, 116, 612, 24).fillVertical(hex(0xFFE6EE, 0.95), hex(0xFFD0DC, 0.95), 4, 616).stroke(pal::wood, 6).clear();
+    p.roundRect(12, 12, 100, 596, 18).stroke(pal::gold, 2.5).clear();
+    p.heart(62, 10, 26).paint(pal::rose, pal::ink, 2.5);
+    p.heart(62, 610, 26).paint(pal::rose, pal::ink, 2.5);
     out.png("level_7_Panal.png", p);
 
     Canvas d(116, 60);

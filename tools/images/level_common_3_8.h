@@ -121,7 +121,7 @@ inline void garment(Canvas& c, Garment kind, int n, double x, double y, double w
 }
 
 // A picture of a dress-up list: the garment on a little card, 100 x 110 (the lists lay their
-// buttons out by this height, and the side panels are 120 wide).
+// buttons out by this height, and the side panels are 124 wide).
 constexpr int kTileW = 100, kTileH = 110;
 
 inline void garmentTile(Canvas& c, Garment kind, int n) {
