@@ -84,9 +84,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
     return node;
 }
 
-SkeletonAnimation::~SkeletonAnimation() {
-    for (Texture* t : pages_) t->release();
-}
+SkeletonAnimation::~SkeletonAnimation() = default;
 
 bool SkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::string& atlasFile,
                                       float scale) {
@@ -97,9 +95,7 @@ bool SkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::st
     state_ = skeleton::AnimationState(d);
     if (loaded_) {
         for (const std::string& file : loaded_->pageFiles) {
-            Texture* t = TextureCache::getInstance().addImage(file);
-            t->retain();
-            pages_.push_back(t);
+            pages_.emplace_back(TextureCache::getInstance().addImage(file));
         }
     }
     scheduleUpdate();
@@ -214,7 +210,7 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
             quad[i].color = colour;
             quad[i].tex = q.uvs[i];
         }
-        renderer.addQuad(quad, pages_[q.page], nullptr, BlendFunc::alphaPremultiplied());
+        renderer.addQuad(quad, pages_[q.page].get(), nullptr, BlendFunc::alphaPremultiplied());
     }
 }
 

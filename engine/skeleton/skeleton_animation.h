@@ -80,7 +80,7 @@ class SkeletonAnimation : public Node {
     std::shared_ptr<const skeleton::Loaded> loaded_;
     skeleton::Pose pose_;
     skeleton::AnimationState state_;
-    std::vector<Texture*> pages_;  // retained
+    std::vector<RefPtr<Texture>> pages_;
     skeleton::Slot scratchSlot_;
     float timeScale_ = 1.0f;
 };
