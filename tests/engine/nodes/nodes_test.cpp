@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/actions.h"
@@ -286,6 +288,62 @@ TEST_F(NodesTest, ButtonReportsBeganMovedEndedAndCancelsWhenDraggedOff) {
     tap(500, 400);
     EXPECT_EQ(events, (std::vector<T>{T::BEGAN, T::ENDED}));
     EXPECT_EQ(belowBegan_, 2);
+}
+
+// One image shows at a time: the disabled one while disabled, the pressed one while held, else
+// the normal one, which also gives the size; a state without an image of its own shows the
+// normal one. A button's images stay behind the button's own children.
+TEST_F(NodesTest, ButtonsAndImageItemsShowTheImageOfTheirState) {
+    writePng(files::assetPath("btn_off.png"), 100, 50, {90, 90, 90, 255});
+    Button* button = Button::create("btn.png", "btn_on.png", "btn_off.png");
+    button->setPosition(200, 600);
+    Node* title = Node::create();
+    button->addChild(title);
+    scene_->addChild(button);
+    auto* item = MenuItemImage::create("btn.png", "btn_on.png", "btn_off.png");
+    scene_->addChild(Menu::createWithItem(item));  // the item sits on the screen's centre
+
+    struct Case {
+        const char* what;
+        Node* node;
+        Vec2 at;
+        std::function<void(bool)> enable;
+        std::function<void(const std::string&)> disabledImage;
+        std::function<void(const std::string&)> normalImage;
+    };
+    const Case cases[] = {
+        {"button", button, {200, 600}, [&](bool on) { button->setEnabled(on); },
+         [&](const std::string& f) { button->loadTextureDisabled(f); },
+         [&](const std::string& f) { button->loadTextureNormal(f); }},
+        {"menu item", item, {512, 384}, [&](bool on) { item->setEnabled(on); },
+         [&](const std::string& f) { item->setDisabledImage(f); },
+         [&](const std::string& f) { item->setNormalImage(f); }},
+    };
+    auto shown = [](const Node* n) {
+        std::string files;
+        for (Node* child : n->getChildren()) {
+            if (auto* s = dynamic_cast<Sprite*>(child); s && s->isVisible()) {
+                files += s->getFileName() + " ";
+            }
+        }
+        return files;
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shown(c.node), "btn.png ") << c.what;
+        down(c.at.x, c.at.y);
+        EXPECT_EQ(shown(c.node), "btn_on.png ") << c.what;
+        up(c.at.x, c.at.y);
+        EXPECT_EQ(shown(c.node), "btn.png ") << c.what;
+        c.enable(false);
+        EXPECT_EQ(shown(c.node), "btn_off.png ") << c.what;
+        c.disabledImage("");
+        EXPECT_EQ(shown(c.node), "btn.png ") << c.what;
+        c.enable(true);
+        c.normalImage("item.png");
+        EXPECT_EQ(shown(c.node), "item.png ") << c.what;
+        EXPECT_EQ(c.node->getContentSize(), Size(160, 100)) << c.what;
+    }
+    EXPECT_EQ(button->getChildren().back(), title);
 }
 
 TEST_F(NodesTest, APressWhoseEndWasLostWhileInputWasOffDoesNotBlockTheNextOne) {
