@@ -2,9 +2,6 @@
 // null backend, driven by the director's clock and real touches injected through it.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,36 +22,21 @@
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/nodes/font_fixture.h"
+#include "tests/engine/render/render_fixture.h"
 
 namespace lv {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void writePng(const std::string& path, int w, int h, Color4B c) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            row[x * 4] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
-    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
-    SDL_FreeSurface(s);
-}
-
 class NodesTest : public test::AssetFolder {
   protected:
     void SetUp() override {
         AssetFolder::SetUp();
         TextureCache::getInstance().removeAllTextures();
-        writePng(files::assetPath("btn.png"), 100, 50, {200, 40, 40, 255});
-        writePng(files::assetPath("btn_on.png"), 100, 50, {40, 200, 40, 255});
-        writePng(files::assetPath("item.png"), 160, 100, {40, 40, 200, 255});
+        test::writeSolid("btn.png", 100, 50, {200, 40, 40, 255});
+        test::writeSolid("btn_on.png", 100, 50, {40, 200, 40, 255});
+        test::writeSolid("item.png", 160, 100, {40, 40, 200, 255});
         director().reset();
         trace::clear();
         scene_ = Scene::create();
@@ -294,7 +276,7 @@ TEST_F(NodesTest, ButtonReportsBeganMovedEndedAndCancelsWhenDraggedOff) {
 // the normal one, which also gives the size; a state without an image of its own shows the
 // normal one. A button's images stay behind the button's own children.
 TEST_F(NodesTest, ButtonsAndImageItemsShowTheImageOfTheirState) {
-    writePng(files::assetPath("btn_off.png"), 100, 50, {90, 90, 90, 255});
+    test::writeSolid("btn_off.png", 100, 50, {90, 90, 90, 255});
     Button* button = Button::create("btn.png", "btn_on.png", "btn_off.png");
     button->setPosition(200, 600);
     Node* title = Node::create();
