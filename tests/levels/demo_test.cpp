@@ -1,0 +1,191 @@
+// The demo script played by the built runner, headless, from launch to level 1's complete
+// screen: its trace read in order from the first loading screen to the complete layer, with the
+// level's seven tasks and its ending at their times, and the screenshots it took on the way.
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Line {
+    double time = 0;
+    std::string kind, details;
+};
+
+std::vector<Line> parse(const std::string& text) {
+    std::vector<Line> out;
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        std::istringstream fields(raw);
+        Line line;
+        fields >> line.time >> line.kind;
+        std::getline(fields >> std::ws, line.details);
+        out.push_back(line);
+    }
+    return out;
+}
+
+// Width and height from a PNG's header; zero when the file is no PNG.
+std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+class DemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "lumivale-demo-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = new fs::path(pattern);
+        const char* runner = std::getenv("LV_RUNNER");
+        const char* source = std::getenv("LV_SOURCE_DIR");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_NE(source, nullptr);
+        // The runner draws with Mesa's software driver, whose own leaks would fail its exit.
+        const std::string command =
+            std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner + "' --headless --script '" +
+            source + "/scenarios/demo.txt' --data-dir '" + dir_->string() + "' --trace '" +
+            (*dir_ / "trace.txt").string() + "' > /dev/null 2> '" + (*dir_ / "errors.txt").string() +
+            "'";
+        const int raw = std::system(command.c_str());
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(*dir_ / "trace.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        lines_ = new std::vector<Line>(parse(text.str()));
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(*dir_, ec);
+        delete dir_;
+        delete lines_;
+    }
+
+    static const std::vector<Line>& lines() { return *lines_; }
+    // Index of the first line at or after `from` of that kind whose details start with `text`.
+    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
+        for (size_t i = from; i < lines().size(); ++i) {
+            if (lines()[i].kind == kind && lines()[i].details.rfind(text, 0) == 0) return i;
+        }
+        return npos;
+    }
+    static constexpr size_t npos = size_t(-1);
+
+    static fs::path* dir_;
+    static int status_;
+    static std::vector<Line>* lines_;
+};
+
+fs::path* DemoTest::dir_ = nullptr;
+int DemoTest::status_ = -1;
+std::vector<Line>* DemoTest::lines_ = nullptr;
+
+TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
+    ASSERT_EQ(status_, 0);
+
+    // The screens in the order a player meets them, each at its time.
+    struct Step {
+        const char* kind;
+        const char* text;
+        double at;  // < 0: whenever it comes
+    };
+    const Step steps[] = {
+        {"scene", "loading_add", 0},
+        {"scene", "main_screen", 7.0},
+        {"scene", "loading_add fade 1.0", -1},
+        {"scene", "Level_Screen fade 1.0", -1},
+        // Level 1 is built, its overlay opens with the story narration.
+        {"add", "setting_panel z=10000", -1},
+        {"music", "play \"Start_Vocal_1.mp3\"", -1},
+        {"add", "common_class z=1000", -1},
+        {"add", "Hand_Indication z=1000", -1},
+        {"scene", "level_1 fade 1.0", -1},
+        // The instruction narration, then the game music once the overlay has gone.
+        {"music", "play \"EndVocal_1.mp3\"", -1},
+        {"music", "play \"bg_wedding_game.mp3\" loop", -1},
+        // The exit popup swaps the banner for a box ad and back.
+        {"host", "com/quillon/rorireravi Show_Box_Landscape_Right", -1},
+        {"host", "com/quillon/rorireravi Hide_Box", -1},
+    };
+    size_t at = find("scene", "loading_add");
+    ASSERT_NE(at, npos);
+    EXPECT_EQ(at, find("scene", ""));  // the first scene of the run
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.kind) + " " + step.text);
+        const size_t next = find(step.kind, step.text, at);
+        ASSERT_NE(next, npos);
+        if (step.at >= 0) {
+            EXPECT_NEAR(lines()[next].time, step.at, 1e-6);
+        }
+        at = next;
+    }
+
+    // The seven tasks, in the demo's order, each with its sound.
+    const char* sounds[7] = {"tap button.mp3", "Curtain close.mp3", "put sound.mp3",
+                             "tap button.mp3", "Walk.mp3",          "Walk.mp3",
+                             "laundery_close_door.mp3"};
+    double seventh = 0;
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        const size_t found = find("log", "\"totalFound " + std::to_string(n) + "\"", at);
+        ASSERT_NE(found, npos);
+        bool heard = false;
+        for (size_t i = at; i <= found; ++i) {
+            heard |= lines()[i].kind == "effect" &&
+                     lines()[i].details.find(sounds[n - 1]) != std::string::npos;
+        }
+        EXPECT_TRUE(heard) << sounds[n - 1];
+        at = found;
+        seventh = lines()[found].time;
+    }
+
+    // The ending: the kiss for 2.0 s, and the complete layer 4.0 s after the seventh task.
+    const size_t kiss = find("effect", "play \"Kiss.mp3\" loop", at);
+    ASSERT_NE(kiss, npos);
+    EXPECT_NEAR(lines()[kiss].time, seventh, 1e-6);
+    const std::string id = lines()[kiss].details.substr(lines()[kiss].details.find("id="));
+    const size_t kissStops = find("effect", "stop " + id, kiss);
+    ASSERT_NE(kissStops, npos);
+    EXPECT_NEAR(lines()[kissStops].time, seventh + 2.0, 1e-6);
+    const size_t complete = find("add", "Level_Complate z=1200", at);
+    ASSERT_NE(complete, npos);
+    EXPECT_NEAR(lines()[complete].time, seventh + 4.0, 1e-6);
+
+    // Nothing failed and nothing left the level on the way.
+    EXPECT_EQ(find("add", "Level_Feild"), npos);
+    EXPECT_EQ(find("scene", "", find("scene", "level_1") + 1), npos);
+    // The final dump shows the complete layer over the room.
+    EXPECT_NE(find("node", "1 level_1", complete), npos);
+    EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
+}
+
+TEST_F(DemoTest, TakesAPictureOfEveryScreen) {
+    ASSERT_EQ(status_, 0);
+    for (const char* name : {"loading.png", "title.png", "level_select.png", "story.png",
+                             "instruction.png", "room.png", "settings.png", "exit_popup.png",
+                             "hint.png", "walk.png", "ending.png", "complete.png"}) {
+        SCOPED_TRACE(name);
+        const auto size = pngSize(*dir_ / name);
+        EXPECT_EQ(size.first, 1024u);
+        EXPECT_EQ(size.second, 768u);
+    }
+}
+
+}  // namespace
