@@ -37,7 +37,7 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& p) {
 
 // The mixer decodes a whole file into a chunk at the device format: mono 16-bit at 44.1 kHz.
 class Decoder : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(kMixRate, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
@@ -170,9 +170,11 @@ TEST(SoundList, OutputIsTheSameOnEveryRun) {
     const char* binary = std::getenv("LV_BINARY_DIR");
     ASSERT_NE(binary, nullptr);
     const std::filesystem::path gen = std::filesystem::path(binary) / "tools/sounds/lv_sound_gen";
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / "lv_sounds_again";
-    std::filesystem::remove_all(dir);
+    // A folder of this run's own: two test runs at once must not write over each other.
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) / "lv_sounds_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const std::string command = "\"" + gen.string() + "\" \"" + dir.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const Sound& s : catalogue()) {
