@@ -86,10 +86,6 @@ void phone(Output& out) {
     p.ellipse(34, 38, 11, 6).fill(pal::hair).clear();
     p.text("My Love", Font::Rounded, 15, 92, 45, pal::white);
     p.heart(240, 46, 18).fill(pal::white).clear();
-    // Typing field at the bottom of the screen.
-    p.roundRect(24, 352, 200, 20, 10).fill(pal::white).stroke(pal::grey, 1.5).clear();
-    p.circle(246, 362, 11).fill(pal::leaf).clear();
-    p.polygon({{241, 356}, {253, 362}, {241, 368}}).fill(pal::white).clear();
     // Wallpaper dots between the messages.
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 9; ++j) p.circle(30 + i * 44 + (j % 2) * 22, 72 + j * 32, 2.5).fill(pal::pink.alpha(0.5)).clear();
