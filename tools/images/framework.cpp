@@ -101,16 +101,10 @@ void resultScreens(Output& out) {
     full.star(170, 40, 18, 8, 5, -90).fill(pal::white.alpha(0.5));
     out.png("Star_image.png", full);
 
-    const struct { const char* name; Rgb colour; const char* label; } buttons[] = {
-        {"LF_Btn_Level.png", pal::orange, "@menu"},
-        {"LF_Btn_Replay.png", pal::sky, "@replay"},
-        {"Btn_Next.png", pal::leaf, "@next"},
-    };
-    for (const auto& b : buttons) {
-        Canvas c(104, 104);
-        roundButton(c, 52, 52, 52, b.colour, b.label);
-        out.png(b.name, c);
-    }
+    roundButtons(out, 104,
+                 {{"LF_Btn_Level.png", pal::orange, "@menu"},
+                  {"LF_Btn_Replay.png", pal::sky, "@replay"},
+                  {"Btn_Next.png", pal::leaf, "@next"}});
 }
 
 }  // namespace

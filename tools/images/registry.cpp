@@ -138,4 +138,13 @@ std::map<std::string, Output::Thumb> Output::thumbs() const {
     return thumbs_;
 }
 
+void roundButtons(Output& out, int side, std::initializer_list<RoundButtonPicture> pictures) {
+    const double r = side / 2.0;
+    for (const RoundButtonPicture& p : pictures) {
+        Canvas c(side, side);
+        roundButton(c, r, r, r, p.colour, p.label);
+        out.png(p.name, c);
+    }
+}
+
 }  // namespace art

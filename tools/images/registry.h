@@ -4,6 +4,7 @@
 // Relies on art.h for canvases; JPEGs are encoded by SDL2_image, PNGs by Cairo.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,14 @@ private:
     std::map<std::string, Thumb> thumbs_;
     bool failed_ = false;
 };
+
+// Round glossy buttons (art.h's roundButton), each filling a square picture `side` pixels wide.
+struct RoundButtonPicture {
+    const char* name;
+    Rgb colour;
+    const char* label;
+};
+void roundButtons(Output& out, int side, std::initializer_list<RoundButtonPicture> pictures);
 
 using ArtFn = void (*)(Output&);
 

@@ -110,17 +110,11 @@ void title(Output& out) {
     glow.circle(160, 160, 90).fillRadial(pal::white.alpha(0.7), pal::white.alpha(0), 160, 160, 90).clear();
     out.png("Play_Back_Ray.png", glow);
 
-    const struct { const char* name; Rgb colour; const char* label; } round[] = {
-        {"Main_Star_Bt.png", pal::gold, "@star"},
-        {"Main_Speaker_ON.png", pal::teal, "@speaker_on"},
-        {"Main_Speaker_Off.png", pal::grey, "@speaker_off"},
-        {"main_screen_More_Apps.png", pal::lilac, "@more"},
-    };
-    for (const auto& r : round) {
-        Canvas b(88, 88);
-        roundButton(b, 44, 44, 44, r.colour, r.label);
-        out.png(r.name, b);
-    }
+    roundButtons(out, 88,
+                 {{"Main_Star_Bt.png", pal::gold, "@star"},
+                  {"Main_Speaker_ON.png", pal::teal, "@speaker_on"},
+                  {"Main_Speaker_Off.png", pal::grey, "@speaker_off"},
+                  {"main_screen_More_Apps.png", pal::lilac, "@more"}});
 
     // A four-pointed twinkle.
     Canvas sp(56, 56);
@@ -200,26 +194,16 @@ void levelSelect(Output& out) {
         levelIcon(icon, i);
         out.png("Level_Icon_" + std::to_string(i) + ".png", icon);
     }
-    Canvas next(110, 110);
-    roundButton(next, 55, 55, 55, pal::orange, "@next");
-    out.png("level_Next.png", next);
-    Canvas home(100, 100);
-    roundButton(home, 50, 50, 50, pal::coral, "@home");
-    out.png("Home.png", home);
+    roundButtons(out, 110, {{"level_Next.png", pal::orange, "@next"}});
+    roundButtons(out, 100, {{"Home.png", pal::coral, "@home"}});
 }
 
 void settings(Output& out) {
-    const struct { const char* name; Rgb colour; const char* label; } round[] = {
-        {"Setting.png", pal::steel, "@gear"},
-        {"Btn_Menu.png", pal::orange, "@menu"},
-        {"Speaker_On.png", pal::teal, "@speaker_on"},
-        {"Speaker_OFF.png", pal::grey, "@speaker_off"},
-    };
-    for (const auto& r : round) {
-        Canvas b(86, 86);
-        roundButton(b, 43, 43, 43, r.colour, r.label);
-        out.png(r.name, b);
-    }
+    roundButtons(out, 86,
+                 {{"Setting.png", pal::steel, "@gear"},
+                  {"Btn_Menu.png", pal::orange, "@menu"},
+                  {"Speaker_On.png", pal::teal, "@speaker_on"},
+                  {"Speaker_OFF.png", pal::grey, "@speaker_off"}});
 
     // The exit popup: an old television whose screen asks the question; the three buttons stand
     // on its right-hand control strip (300 px right of the centre at 1.2 x scale).
@@ -234,16 +218,10 @@ void settings(Output& out) {
     for (int k = 0; k < 4; ++k) tv.rect(470 + k * 40, 410, 20, 16).fill(pal::ink).clear();
     out.png("Tv_PopupBG.png", tv);
 
-    const struct { const char* name; Rgb colour; const char* label; } popup[] = {
-        {"UP_ExitYes.png", pal::leaf, "@yes"},
-        {"UP_ExitNo.png", pal::coral, "@no"},
-        {"UP_MoreGamesButon.png", pal::lilac, "@more"},
-    };
-    for (const auto& p : popup) {
-        Canvas b(110, 110);
-        roundButton(b, 55, 55, 55, p.colour, p.label);
-        out.png(p.name, b);
-    }
+    roundButtons(out, 110,
+                 {{"UP_ExitYes.png", pal::leaf, "@yes"},
+                  {"UP_ExitNo.png", pal::coral, "@no"},
+                  {"UP_MoreGamesButon.png", pal::lilac, "@more"}});
     Canvas q(760, 96);
     q.roundRect(4, 4, 752, 88, 44).fill(pal::cream.alpha(0.92)).stroke(pal::ink, 4).clear();
     q.text("Do you want to leave this level?", Font::Cartoon, 44, 380, 48, pal::berry);
