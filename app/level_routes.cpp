@@ -8,15 +8,15 @@ namespace {
 
 // One line a level, so that each level's slot is filled on its own line.
 LevelSceneFactory g_levels[9] = {
-    nullptr,
-    &level_1::createScene,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    nullptr,                // no level 0
+    &level_1::createScene,  // 1
+    nullptr,                // 2
+    nullptr,                // 3
+    nullptr,                // 4
+    nullptr,                // 5
+    nullptr,                // 6
+    nullptr,                // 7
+    nullptr,                // 8
 };
 
 }  // namespace

@@ -37,15 +37,21 @@ constexpr Task kHintOrders[3][7] = {
     {kWindow, kGlass, kSideBoy, kTowel, kPhone, kSideGirl, kDoor},
 };
 
-bool in(const Node* node, Vec2 point) { return node->getBoundingBox().containsPoint(point); }
+bool in(const Node* node, Vec2 point) {
+    return node->getBoundingBox().containsPoint(point);
+}
 
 }  // namespace
 
 level_1::level_1() : LevelBase(levelOneSetup()) {}
 
-level_1* level_1::create() { return createAutoreleased<level_1>(); }
+level_1* level_1::create() {
+    return createAutoreleased<level_1>();
+}
 
-Scene* level_1::createScene() { return sceneWith<level_1>(); }
+Scene* level_1::createScene() {
+    return sceneWith<level_1>();
+}
 
 bool level_1::buildLevel() {
     addDesignSprite(this, "main_bg_level_1.png", 512, 384, 1);
@@ -141,13 +147,13 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
         Touch_Disable();
         sideGirl_->clearTracks();
         sideGirl_->setAnimation(0, "Walk_2", true);
-        sideGirl_->runAction(Sequence::create(
-            MoveTo::create(1.2, designPoint(525, 228)), MoveTo::create(1.2, designPoint(729, 228)),
-            MoveTo::create(1.2, designPoint(892, 228)),
-            CallFunc::create([this] { side_girl_out_door(); })));
-        door_->runAction(Sequence::create(
-            DelayTime::create(3.6),
-            CallFunc::create([this] { door_->setTexture("Door_Full_Open.png"); })));
+        sideGirl_->runAction(Sequence::create(MoveTo::create(1.2, designPoint(525, 228)),
+                                              MoveTo::create(1.2, designPoint(729, 228)),
+                                              MoveTo::create(1.2, designPoint(892, 228)),
+                                              CallFunc::create([this] { side_girl_out_door(); })));
+        door_->runAction(Sequence::create(DelayTime::create(3.6), CallFunc::create([this] {
+                                              door_->setTexture("Door_Full_Open.png");
+                                          })));
         ++totalFound_;
         lv::log("totalFound %d", totalFound_);
         check_done();
@@ -164,9 +170,9 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
             CallFunc::create([this] { sideBoy_->setLocalZOrder(5); }),
             MoveTo::create(1.0, designPoint(224, 250)), MoveTo::create(3.0, designPoint(834, 254)),
             CallFunc::create([this] { side_boy_out_door(); })));
-        door_->runAction(Sequence::create(
-            DelayTime::create(4.0),
-            CallFunc::create([this] { door_->setTexture("Door_Full_Open.png"); })));
+        door_->runAction(Sequence::create(DelayTime::create(4.0), CallFunc::create([this] {
+                                              door_->setTexture("Door_Full_Open.png");
+                                          })));
         // He came out of the cabinet: it shows closed from now on.
         cabinetOpen_->setVisible(false);
         cabinetDoor_->setVisible(false);
@@ -252,9 +258,13 @@ void level_1::milk_action() {
     scheduleOnce(&LevelBase::Touch_Enable, 2.5f);
 }
 
-void level_1::side_girl_out_door() { leaveThroughDoor(sideGirl_); }
+void level_1::side_girl_out_door() {
+    leaveThroughDoor(sideGirl_);
+}
 
-void level_1::side_boy_out_door() { leaveThroughDoor(sideBoy_); }
+void level_1::side_boy_out_door() {
+    leaveThroughDoor(sideBoy_);
+}
 
 void level_1::leaveThroughDoor(SkeletonAnimation* who) {
     who->setLocalZOrder(2);  // behind the door frame
@@ -270,9 +280,13 @@ void level_1::leaveThroughDoor(SkeletonAnimation* who) {
     scheduleOnce(&LevelBase::Touch_Enable, 2.0f);
 }
 
-void level_1::walk_sound_start() { walkSoundId_ = playLoopingEffect("Walk.mp3"); }
+void level_1::walk_sound_start() {
+    walkSoundId_ = playLoopingEffect("Walk.mp3");
+}
 
-void level_1::walk_sound_stop() { stopLoopingEffect(walkSoundId_); }
+void level_1::walk_sound_stop() {
+    stopLoopingEffect(walkSoundId_);
+}
 
 void level_1::check_done() {
     if (totalFound_ != 7) return;

@@ -11,7 +11,7 @@ class SkeletonAnimation;
 }
 
 class level_1 : public LevelBase {
-public:
+  public:
     // Where the draggable objects rest and where they are dropped, in design points.
     static constexpr float kTowelHomeX = 367, kTowelHomeY = 66;
     static constexpr float kGlassHomeX = 374, kGlassHomeY = 285;
@@ -54,11 +54,11 @@ public:
 
     level_1();
 
-protected:
+  protected:
     bool buildLevel() override;
     void showHint() override;
 
-private:
+  private:
     // The common success steps: a small burst at `at` and a praise voice after `delay`, one
     // more task counted and logged, then the win test.
     void score(lv::Vec2 at, float delay);

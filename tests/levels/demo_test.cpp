@@ -49,7 +49,7 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
 }
 
 class DemoTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string pattern = (fs::temp_directory_path() / "lumivale-demo-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -59,11 +59,11 @@ protected:
         ASSERT_NE(runner, nullptr);
         ASSERT_NE(source, nullptr);
         // The runner draws with Mesa's software driver, whose own leaks would fail its exit.
-        const std::string command =
-            std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner + "' --headless --script '" +
-            source + "/scenarios/demo.txt' --data-dir '" + dir_->string() + "' --trace '" +
-            (*dir_ / "trace.txt").string() + "' > /dev/null 2> '" + (*dir_ / "errors.txt").string() +
-            "'";
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner +
+                                    "' --headless --script '" + source +
+                                    "/scenarios/demo.txt' --data-dir '" + dir_->string() +
+                                    "' --trace '" + (*dir_ / "trace.txt").string() +
+                                    "' > /dev/null 2> '" + (*dir_ / "errors.txt").string() + "'";
         const int raw = std::system(command.c_str());
         status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream in(*dir_ / "trace.txt");
@@ -138,8 +138,8 @@ TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
     }
 
     // The seven tasks, in the demo's order, each with its sound.
-    const char* sounds[7] = {"tap button.mp3", "Curtain close.mp3", "put sound.mp3",
-                             "tap button.mp3", "Walk.mp3",          "Walk.mp3",
+    const char* sounds[7] = {"tap button.mp3",         "Curtain close.mp3", "put sound.mp3",
+                             "tap button.mp3",         "Walk.mp3",          "Walk.mp3",
                              "laundery_close_door.mp3"};
     double seventh = 0;
     for (int n = 1; n <= 7; ++n) {

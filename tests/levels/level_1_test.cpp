@@ -22,8 +22,8 @@
 #include "levels/level_base.h"
 #include "levels/level_complate.h"
 #include "levels/level_feild.h"
-#include "ui/hand_indication.h"
 #include "tests/support/game_test.h"
+#include "ui/hand_indication.h"
 
 namespace {
 
@@ -42,10 +42,12 @@ constexpr float kHint[2] = {912, 38};
 // The towel held with its box's left edge just over the camera point (half its width is 46).
 constexpr float kTowelOnCamera[2] = {233, 141};
 
-std::string texture(lv::Sprite* sprite) { return sprite->getFileName(); }
+std::string texture(lv::Sprite* sprite) {
+    return sprite->getFileName();
+}
 
 class Level1Test : public GameTest {
-protected:
+  protected:
     level_1* start() {
         run(level_1::createScene());
         return find<level_1>();
@@ -70,7 +72,7 @@ protected:
         for (int i = 0; i < 900 && !inputOn(); ++i) frames(1);
     }
 
-public:
+  public:
     // ---- the seven tasks, the way a child does them ------------------------------------
     void phone() { tapAt(kPhone); }
     void curtain() { tapAt(kCurtain); }
@@ -89,8 +91,7 @@ public:
     }
     void door() { tapAt(kDoor); }
 
-protected:
-
+  protected:
     // Virtual times of the trace lines of `kind` whose details contain `text`.
     static std::vector<double> times(std::string_view kind, std::string_view text) {
         std::vector<double> out;
@@ -379,8 +380,8 @@ TEST_F(Level1Test, HintsFollowTheDrawnOrderAndNeverPointAtTheDoorTooEarly) {
     lv::Sprite* hand = level->hand()->hand();
 
     // With every task open, the first task of the drawn row: side girl, towel or window.
-    const lv::Vec2 firstOfRow[3] = {{319, 392}, level->towel()->getPosition(),
-                                    level->curtain()->getPosition()};
+    const lv::Vec2 firstOfRow[3] = {
+        {319, 392}, level->towel()->getPosition(), level->curtain()->getPosition()};
     for (int press = 0; press < 6; ++press) {
         lv::random::Engine copy = lv::random::engine();
         const int r = lv::random::UniformInt(1, 3)(copy);
