@@ -1,0 +1,163 @@
+// The fixture for the level-complete and level-failed layers: a small test level under the
+// layer, stand-in scenes in every slot of the level table (their class names tell which slot
+// built them), and the checks both screens share: the first second without input, the backdrop
+// taking every touch that misses a button, and the press effect before the fade.
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/level_routes.h"
+#include "engine/core/geometry.h"
+#include "engine/core/scene.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
+#include "engine/nodes/menu.h"
+#include "engine/trace/trace.h"
+#include "tests/support/game_test.h"
+
+namespace lv::test {
+
+// A level stand-in: it counts the touches that reach it, and its class name tells which slot of
+// the level table built it.
+class TestLevel : public Layer {
+  public:
+    static constexpr const char* kNames[9] = {"test_level_0", "test_level_1", "test_level_2",
+                                              "test_level_3", "test_level_4", "test_level_5",
+                                              "test_level_6", "test_level_7", "test_level_8"};
+    static TestLevel* create(int number) {
+        auto* level = new TestLevel();
+        level->number_ = number;
+        if (!level->init()) {
+            level->release();
+            return nullptr;
+        }
+        level->autorelease();
+        return level;
+    }
+    bool init() override {
+        if (!Layer::init()) return false;
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch*, Event*) {
+            ++touches;
+            return true;
+        };
+        getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+        return true;
+    }
+    const char* typeName() const override { return kNames[number_]; }
+
+    int touches = 0;
+
+  private:
+    int number_ = 0;
+};
+
+template <int N>
+Scene* testLevelScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(TestLevel::create(N));
+    return scene;
+}
+
+inline constexpr LevelSceneFactory kTestLevelFactories[9] = {
+    nullptr,           testLevelScene<1>, testLevelScene<2>, testLevelScene<3>, testLevelScene<4>,
+    testLevelScene<5>, testLevelScene<6>, testLevelScene<7>, testLevelScene<8>};
+
+// `L` is the layer's class, `kZ` the z-order its level adds it at, `kTimeLeft` the seconds left
+// on the countdown when a test does not say.
+template <class L, int kZ, int kTimeLeft>
+class ResultLayerTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        for (int n = 1; n <= 8; ++n) saved_[n] = setLevelSceneFactory(n, kTestLevelFactories[n]);
+    }
+    void TearDown() override {
+        for (int n = 1; n <= 8; ++n) setLevelSceneFactory(n, saved_[n]);
+        GameTest::TearDown();
+    }
+
+    // A running test level with `totalTime` s left; the layer goes on as its level puts it,
+    // between two frames.
+    L* open(int level, int totalTime = kTimeLeft) {
+        which_level = level;
+        TotalTime = totalTime;
+        auto* scene = Scene::create();
+        level_ = TestLevel::create(0);
+        scene->addChild(level_);
+        run(scene);
+        layer_ = L::create();
+        level_->addChild(layer_, kZ);
+        return layer_;
+    }
+    // Open and past the first second, the fall-in done.
+    L* openReady(int level, int totalTime = kTimeLeft) {
+        L* layer = open(level, totalTime);
+        wait(1.0);
+        return layer;
+    }
+    bool inputOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+    int taps() const { return countTraced("effect", "play \"tap button.mp3\" once"); }
+
+    // Right after open(): nothing reaches anything in the first second, neither a tap on
+    // `button` nor the back key, and the fall-in ends at rest with it. After it the backdrop
+    // takes every touch in `misses`; the back key, once the layer listens for keys, still does
+    // nothing. No sound, no scene but the first, no host call all along.
+    void expectFirstSecondOffThenSwallowed(Vec2 button, std::initializer_list<Vec2> misses) {
+        EXPECT_FLOAT_EQ(layer_->getPositionY(), 768);
+        EXPECT_FALSE(inputOn());
+
+        wait(0.5);
+        tap(button.x, button.y);
+        back();
+        frames(59 - 33);  // 59 frames since the layer went on
+        EXPECT_FALSE(inputOn());
+        EXPECT_EQ(taps(), 0);
+        EXPECT_EQ(level_->touches, 0);
+        frames(1);
+        EXPECT_TRUE(inputOn());
+        EXPECT_EQ(traced("input"), (std::vector<std::string>{"off", "on"}));
+        EXPECT_FLOAT_EQ(layer_->getPositionY(), 0);
+        EXPECT_FLOAT_EQ(layer_->getPositionX(), 0);
+
+        for (Vec2 miss : misses) tap(miss.x, miss.y);
+        wait(1.0);
+        EXPECT_TRUE(layer_->isKeyboardEnabled());
+        back();
+        wait(2.0);
+        EXPECT_EQ(level_->touches, 0);
+        EXPECT_EQ(taps(), 0);
+        EXPECT_EQ(countTraced("scene", ""), 1) << traceText();
+        EXPECT_EQ(countTraced("host", ""), 0);
+    }
+
+    // On a ready layer: a press of `button` at `at` shrinks it, and the fade starts 0.2 s after
+    // the press, once the button is back at its size.
+    void expectPressEffectThenFade(MenuItemImage* button, Vec2 at) {
+        down(at.x, at.y);
+        frames(1);
+        up(at.x, at.y);
+        frames(1);
+        const double pressed = now();
+        frames(6);
+        EXPECT_LT(button->getScaleX(), 0.95f);
+        EXPECT_EQ(traced("scene").size(), 1u) << "no fade before the press effect ends";
+        while (traced("scene").size() == 1 && now() - pressed < 1.0) frames(1);
+        EXPECT_NEAR(now() - pressed, 0.2, 1.5 / 60);
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1);
+        EXPECT_FLOAT_EQ(button->getScaleY(), 1);
+    }
+
+    TestLevel* level_ = nullptr;
+    L* layer_ = nullptr;
+
+  private:
+    LevelSceneFactory saved_[9] = {};
+};
+
+}  // namespace lv::test
