@@ -1,12 +1,14 @@
-// The fixture for the level-complete and level-failed layers: a small test level under the
+// The fixtures for the level-complete and level-failed layers: a small test level under the
 // layer, stand-in scenes in every slot of the level table (their class names tell which slot
 // built them), and the checks both screens share: the first second without input, the backdrop
-// taking every touch that misses a button, and the press effect before the fade.
+// taking every touch that misses a button, and the press effect before the fade. On the gl
+// backend, the layer over a plain level drawn by the director into one offscreen context.
 #pragma once
 
 #include <gmock/gmock.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,10 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/nodes/menu.h"
+#include "engine/nodes/sprite.h"
+#include "engine/render/frame_drawer.h"
 #include "engine/trace/trace.h"
+#include "tests/engine/render/offscreen_gl.h"
 #include "tests/support/game_test.h"
 
 namespace lv::test {
@@ -158,6 +163,64 @@ class ResultLayerTest : public GameTest {
 
   private:
     LevelSceneFactory saved_[9] = {};
+};
+
+// `L` is the layer's class and `kZ` the z-order its level adds it at; every frame the director
+// steps is drawn, and the pixels read are those of the last one.
+template <class L, int kZ>
+class ResultLayerGl : public OffscreenGlSuite<GameTest> {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(context, nullptr) << "no offscreen GL context";
+        GameTest::SetUp();
+        drawer_ = std::make_unique<SceneFrameDrawer>(*context);
+        Director::getInstance()->setFrameDrawer(drawer_.get());
+    }
+    void TearDown() override {
+        Director::getInstance()->setFrameDrawer(nullptr);
+        GameTest::TearDown();
+    }
+
+    static int brightness(Color4B c) { return c.r + c.g + c.b; }
+
+    // A level with its ground, drawn once bare at its corner and at `buttons`; then the layer
+    // goes on as its level adds it, and `settle` s pass.
+    L* open(int level, int totalTime, double settle, std::initializer_list<Vec2> buttons) {
+        which_level = level;
+        TotalTime = totalTime;
+        auto* scene = Scene::create();
+        auto* ground_level = Layer::create();
+        auto* ground = Sprite::create("main_bg_level_1.png");
+        ground->setPosition(512, 384);
+        ground_level->addChild(ground, -10);
+        scene->addChild(ground_level);
+        run(scene);
+        frames(1);
+        bareCorner_ = pixel(20, 20);
+        buttons_ = buttons;
+        bareButtons_.clear();
+        for (Vec2 at : buttons_) bareButtons_.push_back(pixel(int(at.x), int(at.y)));
+        auto* layer = L::create();
+        ground_level->addChild(layer, kZ);
+        wait(settle);
+        return layer;
+    }
+
+    // What a player would miss first: the level dimmed under the layer, and something drawn
+    // at every button that the bare level did not show there.
+    void expectDimmedLevelUnderButtons() {
+        EXPECT_LT(brightness(pixel(20, 20)), brightness(bareCorner_)) << "the level is not dimmed";
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            const int x = int(buttons_[i].x), y = int(buttons_[i].y);
+            EXPECT_NE(pixel(x, y), bareButtons_[i]) << "nothing drawn at " << x << "," << y;
+        }
+    }
+
+  private:
+    std::unique_ptr<SceneFrameDrawer> drawer_;
+    Color4B bareCorner_;
+    std::vector<Vec2> buttons_;
+    std::vector<Color4B> bareButtons_;
 };
 
 }  // namespace lv::test

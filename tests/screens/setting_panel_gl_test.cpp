@@ -3,31 +3,20 @@
 // look at; the pixels checked are the ones a player would miss first.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "app/globals.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/frame_drawer.h"
-#include "engine/render/gl/graphics_context.h"
-#include "engine/render/texture.h"
 #include "screens/setting_panel.h"
+#include "tests/engine/render/offscreen_gl.h"
 #include "tests/support/game_test.h"
 
 namespace {
 
-using lv::test::GameTest;
-
-class SettingPanelGl : public GameTest {
+// Every frame the director steps is drawn; the pixels read are those of the last one.
+class SettingPanelGl : public lv::test::OffscreenGlSuite<lv::test::GameTest> {
   protected:
-    static void SetUpTestSuite() { context = lv::GraphicsContext::open(1024, 768, true).release(); }
-    static void TearDownTestSuite() {
-        lv::Director::getInstance()->reset();
-        lv::TextureCache::getInstance().removeAllTextures();
-        delete context;
-        context = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(context, nullptr) << "no offscreen GL context";
         GameTest::SetUp();
@@ -38,18 +27,9 @@ class SettingPanelGl : public GameTest {
         lv::Director::getInstance()->setFrameDrawer(nullptr);
         GameTest::TearDown();
     }
-    lv::Color4B pixel(int x, int y) {
-        auto px = context->renderer().readPixels(x, y, 1, 1);
-        EXPECT_TRUE(px);
-        if (!px) return {};
-        return {(*px)[0], (*px)[1], (*px)[2], (*px)[3]};
-    }
 
-    static lv::GraphicsContext* context;
     std::unique_ptr<lv::SceneFrameDrawer> drawer;
 };
-
-lv::GraphicsContext* SettingPanelGl::context = nullptr;
 
 TEST_F(SettingPanelGl, OpenPanelWithTheExitPopupOverATestScene) {
     auto* scene = lv::Scene::create();
@@ -78,10 +58,7 @@ TEST_F(SettingPanelGl, OpenPanelWithTheExitPopupOverATestScene) {
         EXPECT_NE(now, before[i]) << "nothing drawn at " << probes[i][0] << "," << probes[i][1];
     }
 
-    const char* out = std::getenv("LV_BINARY_DIR");
-    const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(context->renderer().saveScreenshot((dir / "setting_panel_look.png").string()));
+    screenshot("setting_panel_look.png");
 }
 
 }  // namespace
