@@ -110,21 +110,14 @@ TEST_F(LevelCompleteTest, EachButtonRoutesOnceThroughTheLevelTable) {
         tap(c.x, kButtonY);
         tap(kLevelX, kButtonY);
         tap(kReplayX, kButtonY);
-        wait(0.2);
-        EXPECT_EQ(taps(), 1);
-        if (c.scene) {
-            EXPECT_EQ(traced("scene"), std::vector<std::string>{c.scene});
-        } else {
-            EXPECT_TRUE(traced("scene").empty()) << traceText();
-        }
+        expectOneRouteStarted(c.scene);
         EXPECT_EQ(which_level, c.levelAfter);
         if (c.logged) {
             EXPECT_EQ(traced("log"), std::vector<std::string>{c.logged});
             // Going on to level 8 hides Next at once, while the fade still shows this screen.
             EXPECT_EQ(layer->nextMenu()->isVisible(), c.levelAfter != 8);
         }
-        wait(1.5);
-        EXPECT_EQ(traced("scene").size(), c.scene ? 1u : 0u);
+        expectOneRouteDone(c.scene);
     }
 }
 

@@ -55,16 +55,9 @@ TEST_F(LevelFailedTest, EachButtonRoutesOnceThroughTheLevelTable) {
         tap(c.x, c.y);
         tap(kLevelX, kLevelY);
         tap(kReplayX, kReplayY);
-        wait(0.2);
-        EXPECT_EQ(taps(), 1);
-        if (c.scene) {
-            EXPECT_EQ(traced("scene"), std::vector<std::string>{c.scene});
-        } else {
-            EXPECT_TRUE(traced("scene").empty()) << traceText();
-        }
+        expectOneRouteStarted(c.scene);
         EXPECT_EQ(which_level, c.level);
-        wait(1.5);
-        EXPECT_EQ(traced("scene").size(), c.scene ? 1u : 0u);
+        expectOneRouteDone(c.scene);
         EXPECT_TRUE(traced("log").empty()) << traceText();
     }
 }

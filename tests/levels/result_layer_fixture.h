@@ -141,6 +141,23 @@ class ResultLayerTest : public GameTest {
         EXPECT_EQ(countTraced("host", ""), 0);
     }
 
+    // After a first press and more presses of every button: one tap sound, and by the end of
+    // the press effect `scene` (nullptr: none) as the only scene change.
+    void expectOneRouteStarted(const char* scene) {
+        wait(0.2);
+        EXPECT_EQ(taps(), 1);
+        if (scene) {
+            EXPECT_EQ(traced("scene"), std::vector<std::string>{scene});
+        } else {
+            EXPECT_TRUE(traced("scene").empty()) << traceText();
+        }
+    }
+    // The fade done: still that one scene change or none.
+    void expectOneRouteDone(const char* scene) {
+        wait(1.5);
+        EXPECT_EQ(traced("scene").size(), scene ? 1u : 0u);
+    }
+
     // On a ready layer: a press of `button` at `at` shrinks it, and the fade starts 0.2 s after
     // the press, once the button is back at its size.
     void expectPressEffectThenFade(MenuItemImage* button, Vec2 at) {
