@@ -66,14 +66,8 @@ void scenery(Output& out) {
 }
 
 void outfits(Output& out) {
-    for (int n = 1; n <= 10; ++n) {
-        Canvas b(l38::kTileW, l38::kTileH);
-        l38::garmentTile(b, l38::Garment::Blouse, n);
-        out.png("B_" + std::to_string(n) + ".png", b);
-        Canvas d(l38::kTileW, l38::kTileH);
-        l38::garmentTile(d, l38::Garment::Skirt, n);
-        out.png("D_" + std::to_string(n) + ".png", d);
-    }
+    l38::garmentList(out, l38::Garment::Blouse, "B_");
+    l38::garmentList(out, l38::Garment::Skirt, "D_");
 }
 
 }  // namespace

@@ -8,14 +8,8 @@ namespace art {
 namespace {
 
 void outfits(Output& out) {
-    for (int n = 1; n <= 10; ++n) {
-        Canvas p(l38::kTileW, l38::kTileH);
-        l38::garmentTile(p, l38::Garment::Trousers, n);
-        out.png("Boy_pant_" + std::to_string(n) + ".png", p);
-        Canvas t(l38::kTileW, l38::kTileH);
-        l38::garmentTile(t, l38::Garment::TShirt, n);
-        out.png("Boy_tshirt_" + std::to_string(n) + ".png", t);
-    }
+    l38::garmentList(out, l38::Garment::Trousers, "Boy_pant_");
+    l38::garmentList(out, l38::Garment::TShirt, "Boy_tshirt_");
 }
 
 }  // namespace

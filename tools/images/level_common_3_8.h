@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/images/art.h"
+#include "tools/images/registry.h"
 
 namespace art::l38 {
 
@@ -137,6 +138,15 @@ inline void garmentTile(Canvas& c, Garment kind, int n) {
         case Garment::TShirt: garment(c, kind, n, 14, 22, 72, 66); break;
         case Garment::Skirt: garment(c, kind, n, 14, 14, 72, 84); break;
         case Garment::Trousers: garment(c, kind, n, 24, 12, 52, 86); break;
+    }
+}
+
+// The ten cards of one dress-up list, written as PREFIX1.png … PREFIX10.png.
+inline void garmentList(Output& out, Garment kind, const std::string& prefix) {
+    for (int n = 1; n <= 10; ++n) {
+        Canvas tile(kTileW, kTileH);
+        garmentTile(tile, kind, n);
+        out.png(prefix + std::to_string(n) + ".png", tile);
     }
 }
 
