@@ -3,12 +3,14 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "common/globals.h"
+#include "common/level_routes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
+#include "levels/level_1.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -20,7 +22,28 @@ std::unique_ptr<GameApplication>& owner() {
     return app;
 }
 
+// One line a level: which_level -> the level's scene factory.
+constexpr LevelSceneFactory kLevelScenes[9] = {
+    nullptr,                // no level 0
+    &level_1::createScene,  // 1
+    nullptr,                // 2
+    nullptr,                // 3
+    nullptr,                // 4
+    nullptr,                // 5
+    nullptr,                // 6
+    nullptr,                // 7
+    nullptr,                // 8
+};
+
 }  // namespace
+
+void fillLevelRoutes() {
+    for (int level = 1; level <= 8; ++level) setLevelSceneFactory(level, kLevelScenes[level]);
+}
+
+GameApplication::GameApplication() {
+    fillLevelRoutes();
+}
 
 GameApplication::~GameApplication() = default;
 

@@ -7,7 +7,8 @@
 
 class GameApplication : public lv::Application {
   public:
-    GameApplication() = default;
+    // Fills the level routing table (fillLevelRoutes) before anything can route.
+    GameApplication();
     ~GameApplication() override;
 
     bool applicationDidFinishLaunching() override;
@@ -15,6 +16,10 @@ class GameApplication : public lv::Application {
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;
 };
+
+// Puts every built level's scene factory into its routing slot; the application does it when it
+// is made, and game tests whose routes lead into real levels call it themselves.
+void fillLevelRoutes();
 
 // The native start-up entry the host calls when it loads the library (the desktop runner calls it
 // too): logs a debug line and creates the one GameApplication, replacing an earlier one.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/audio/record/record_audio.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/host/host.h"
 
 namespace {

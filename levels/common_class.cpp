@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/design.h"
-#include "app/globals.h"
+#include "common/design.h"
+#include "common/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"

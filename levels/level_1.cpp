@@ -3,8 +3,8 @@
 // nodes: opacity 254 on the phone, towel, glass and door, a visible curtain, hidden lurkers.
 #include "levels/level_1.h"
 
-#include "app/design.h"
-#include "app/layout.h"
+#include "common/design.h"
+#include "common/layout.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/log.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/design.h"
-#include "app/globals.h"
+#include "common/design.h"
+#include "common/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/input/event_dispatcher.h"

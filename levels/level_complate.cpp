@@ -2,9 +2,9 @@
 // title and the buttons, and the next button after level list and replay.
 #include "levels/level_complate.h"
 
-#include "app/design.h"
-#include "app/globals.h"
-#include "app/level_routes.h"
+#include "common/design.h"
+#include "common/globals.h"
+#include "common/level_routes.h"
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
 #include "engine/nodes/menu.h"

@@ -5,9 +5,9 @@
 
 #include <utility>
 
-#include "app/design.h"
-#include "app/globals.h"
-#include "app/level_routes.h"
+#include "common/design.h"
+#include "common/globals.h"
+#include "common/level_routes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"

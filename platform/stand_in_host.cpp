@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/log.h"
 #include "engine/host/local/local_host.h"
 #include "host/ad_bridge.h"

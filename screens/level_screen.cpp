@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app/design.h"
-#include "app/globals.h"
-#include "app/layout.h"
-#include "app/level_routes.h"
+#include "common/design.h"
+#include "common/globals.h"
+#include "common/layout.h"
+#include "common/level_routes.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"

@@ -2,9 +2,9 @@
 // It takes no input: touches are only recorded, the back key is never enabled.
 #include "screens/loading_add.h"
 
-#include "app/design.h"
-#include "app/globals.h"
-#include "app/layout.h"
+#include "common/design.h"
+#include "common/globals.h"
+#include "common/layout.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/nodes/label.h"

@@ -2,9 +2,9 @@
 // 3.0 s; the back key works from 2.0 s.
 #include "screens/main_screen.h"
 
-#include "app/design.h"
-#include "app/globals.h"
-#include "app/layout.h"
+#include "common/design.h"
+#include "common/globals.h"
+#include "common/layout.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"

@@ -3,8 +3,8 @@
 // bridge; level select is where the popup's yes button leads.
 #include "screens/setting_panel.h"
 
-#include "app/design.h"
-#include "app/globals.h"
+#include "common/design.h"
+#include "common/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/director.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/design.h"
+#include "common/design.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/input/event_dispatcher.h"

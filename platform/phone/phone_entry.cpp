@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/game_application.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"

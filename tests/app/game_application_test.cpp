@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/game_application.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/application.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/storage/key_value_store.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "app/game_application.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/host/local/local_host.h"
 #include "host/ad_bridge.h"
 #include "screens/loading_add.h"

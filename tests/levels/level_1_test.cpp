@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/particle_system.h"

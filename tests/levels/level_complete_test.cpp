@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/trace/trace.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/nodes/menu.h"
 #include "engine/trace/trace.h"
 #include "levels/level_feild.h"

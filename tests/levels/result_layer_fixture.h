@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/level_routes.h"
+#include "common/globals.h"
+#include "common/level_routes.h"
 #include "engine/core/geometry.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_dispatcher.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/scene.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/sprite.h"

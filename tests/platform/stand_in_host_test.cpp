@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/host/host.h"
 #include "engine/host/local/local_host.h"
 #include "engine/trace/trace.h"

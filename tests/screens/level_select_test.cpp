@@ -3,8 +3,8 @@
 // and Home / the back key to the title screen.
 #include <gmock/gmock.h>
 
-#include "app/globals.h"
-#include "app/level_routes.h"
+#include "common/globals.h"
+#include "common/level_routes.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture.h"
 #include "screens/level_screen.h"

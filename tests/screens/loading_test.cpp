@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/game_application.h"
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/files.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/progress_timer.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/frame_drawer.h"
 #include "screens/setting_panel.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"

@@ -2,7 +2,7 @@
 // start, the speaker switch's volumes, and Play through the transition pass into level select.
 #include <gmock/gmock.h>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"

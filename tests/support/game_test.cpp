@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/globals.h"
+#include "app/game_application.h"
+#include "common/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/host/host.h"
@@ -40,6 +41,7 @@ void GameTest::SetUp() {
 
     random::seed(5489u);
     resetGameGlobals();
+    fillLevelRoutes();  // the real level table, as the application fills it
     trace::setCapture(true);
     trace::clear();
     trace::setTime(0);

@@ -1,6 +1,6 @@
-#include "app/layout.h"
+#include "common/layout.h"
 
-#include "app/design.h"
+#include "common/design.h"
 #include "engine/nodes/sprite.h"
 #include "engine/skeleton/skeleton_animation.h"
 

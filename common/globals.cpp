@@ -1,5 +1,5 @@
 // Definitions and load-time values of the game's globals.
-#include "app/globals.h"
+#include "common/globals.h"
 
 int which_level = 1;
 int levelNo = -1;

@@ -1,23 +1,12 @@
-// The level table. A slot without a factory does nothing, like a number outside 1..8.
-#include "app/level_routes.h"
+// The level slots. They start empty and the application fills them at start-up (the ground
+// knows no level); a slot without a factory does nothing, like a number outside 1..8.
+#include "common/level_routes.h"
 
 #include "engine/core/director.h"
-#include "levels/level_1.h"
 
 namespace {
 
-// One line a level, so that each level's slot is filled on its own line.
-LevelSceneFactory g_levels[9] = {
-    nullptr,                // no level 0
-    &level_1::createScene,  // 1
-    nullptr,                // 2
-    nullptr,                // 3
-    nullptr,                // 4
-    nullptr,                // 5
-    nullptr,                // 6
-    nullptr,                // 7
-    nullptr,                // 8
-};
+LevelSceneFactory g_levels[9] = {};  // slot 0 stays empty: there is no level 0
 
 }  // namespace
 

@@ -14,6 +14,6 @@ lv::Scene* createLevelScene(int level);
 // Replaces the running scene by level `level` inside a 1.0 s fade; does nothing without a scene.
 bool replaceWithLevel(int level);
 
-// Puts `factory` into slot `level` (1..8) and returns what was there; for tests that follow a
-// route with a fixture scene.
+// Puts `factory` into slot `level` (1..8) and returns what was there: the application fills the
+// slots at start-up (fillLevelRoutes), tests follow a route with a fixture scene.
 LevelSceneFactory setLevelSceneFactory(int level, LevelSceneFactory factory);
