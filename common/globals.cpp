@@ -1,6 +1,8 @@
 // Definitions and load-time values of the game's globals.
 #include "common/globals.h"
 
+#include "engine/audio/audio.h"
+
 int which_level = 1;
 int levelNo = -1;
 int how_open = 1;
@@ -46,4 +48,9 @@ void resetGameGlobals() {
         level_8_hand = nullptr;
     comman_setting = level_7_setting = level_8_setting = nullptr;
     pixColor = nullptr;
+}
+
+void applySoundVolumes() {
+    lv::audio().setBackgroundMusicVolume(isSound == 1 ? 0.4f : 0.0f);
+    lv::audio().setEffectsVolume(isSound == 1 ? 1.0f : 0.0f);
 }

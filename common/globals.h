@@ -37,5 +37,9 @@ extern setting_panel* level_7_setting;
 extern setting_panel* level_8_setting;
 extern PixelCollision* pixColor;
 
+// Applies isSound to the volumes: music 0.4 and effects 1.0 with sound on, both 0 with it off.
+// The music keeps playing either way.
+void applySoundVolumes();
+
 // Puts every global back to its load-time value (a new launch in the same process, and tests).
 void resetGameGlobals();

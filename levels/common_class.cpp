@@ -8,6 +8,7 @@
 
 #include "common/design.h"
 #include "common/globals.h"
+#include "common/level_texts.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"
@@ -23,7 +24,6 @@ using namespace lv;
 
 namespace {
 
-constexpr unsigned kForever = 4294967295u;
 const Color4B kStoryRed{160, 0, 7, 255};
 
 std::string numbered(const char* format, int n) {
@@ -74,18 +74,9 @@ bool levelShowsResult(const Node* level) {
 
 }  // namespace
 
-common_class* common_class::create() {
-    return createAutoreleased<common_class>();
-}
-
-Scene* common_class::createScene() {
-    Scene* scene = Scene::create();
-    if (common_class* layer = create()) scene->addChild(layer);
-    return scene;
-}
-
-int common_class::levelIndex() {
-    return which_level >= 0 && which_level < kTexts ? which_level : 0;
+const LevelTexts& common_class::levelTexts() {
+    constexpr int kRows = sizeof kLevelTexts / sizeof kLevelTexts[0];
+    return kLevelTexts[which_level >= 0 && which_level < kRows ? which_level : 0];
 }
 
 bool common_class::init() {
@@ -97,28 +88,27 @@ bool common_class::init() {
     addChild(panel_, 10000);
     comman_setting = panel_;
 
-    fillTexts();
-    const int n = levelIndex();
+    const LevelTexts& texts = levelTexts();
     const float sx = designScaleX(), sy = designScaleY();
     const Vec2 centre = windowCentre();
 
     backdrop_ = addSprite(this, "black_screen.png", designPoint(512, 384), 1, 0);
     ray_ = addSprite(this, "level_Ray.png", designPoint(512, 384), 1, 0);
-    ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kForever));
+    ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kRepeatForever));
 
     storyPanel_ = addPanel(this);
     panelPicture_ = addSprite(storyPanel_, "Object_Panal.png", centre, 1, 0);
     storyLabel_ =
-        addLabel(storyPanel_, storyTexts_[n], 25, kStoryRed, designPoint(522, 376), 680, 5000);
-    titleLabel_ =
-        addLabel(storyPanel_, titles_[n], 45, {255, 255, 255, 255}, designPoint(526, 620), 0, 5000);
+        addLabel(storyPanel_, texts.story, 25, kStoryRed, designPoint(522, 376), 680, 5000);
+    titleLabel_ = addLabel(storyPanel_, texts.title, 45, {255, 255, 255, 255},
+                           designPoint(526, 620), 0, 5000);
     // The two long titles would run over the panel's edge at the normal size.
     if (which_level == 5 || which_level == 6) titleLabel_->setSystemFontSize(35);
     continue1_ = addSprite(storyPanel_, "popup_Contunie.png", designPoint(516, 143), 1, 5000);
 
     instructionPanel_ = addPanel(this);
     instructionPicture_ = addSprite(instructionPanel_, "hint_object_Tap.png", centre, 0.8f, 5000);
-    instructionLabel_ = addLabel(instructionPanel_, instructions_[n], 38, kStoryRed,
+    instructionLabel_ = addLabel(instructionPanel_, texts.instruction, 38, kStoryRed,
                                  designPoint(528, 362), 580, 50000);
     continue2_ =
         addSprite(instructionPanel_, "popup_Contunie.png", designPoint(526, 191), 0.8f, 5000);
@@ -142,59 +132,12 @@ bool common_class::init() {
     return true;
 }
 
-void common_class::fillTexts() {
-    titles_[1] = "Suhagraat";
-    titles_[3] = "Honeymoon Plans";
-    titles_[4] = "Packing bags";
-    titles_[5] = "Passport verification";
-    titles_[6] = "Honeymoon destination";
-
-    storyTexts_[1] =
-        "Wedding may be a universal celebration, but sometimes it becomes an unbelievably crazy "
-        "adventure. Suhagraat is also the night where the relatives and friends make fun of the "
-        "groom, teasing him for his impatience in joining his bride.";
-    storyTexts_[2] =
-        "Rasoi ceremony Post marriage, as per tradition, the new bride in the house takes over the "
-        "duties of the kitchen from her mother-in-law. To introduce the bride to the new kitchen, "
-        "like an ice-breaker, the Rasoi ceremony is held where the bride generally cooks something "
-        "sweet for the very first time.";
-    storyTexts_[3] =
-        "The honeymoon is a much-needed respite after months of wedding prep. For many couples, "
-        "it's also the trip of a lifetime \u2014 the first long, exotic trip you'll take together. "
-        "While it sounds heavenly, the task of honeymoon planning (on top of wedding planning) can "
-        "get stressful.";
-    storyTexts_[4] =
-        "As after marriage, wife takes care of all the things of husband, right from socks to "
-        "comb. Help her pack the bags for honeymoon by finding the hidden objects and to complete "
-        "it before time.";
-    storyTexts_[5] =
-        "So the couple is now ready to board the flight for Mauritius, but they need to pass "
-        "through check in process.";
-    storyTexts_[6] =
-        "For most couples, a mix of adventure and relaxation makes for the perfect honeymoon. "
-        "You'll want to explore new things and take part in exciting activities together like "
-        "water sports.";
-
-    instructions_[1] =
-        "Use hint to know what to do or tap on the objects for making different activities "
-        "happen.";
-    instructions_[2] = "Tap on the hint button to see the hints.";
-    instructions_[3] =
-        "Converse with your hubby by clicking the correct box to plan your honeymoon perfectly.";
-    instructions_[4] = "Tap on the clothes showed in the callouts.";
-    instructions_[5] =
-        "Spot the similarities between the real person and the picture. You need to find 4 "
-        "similarities in each picture.";
-    instructions_[6] =
-        "make the couple love each other until they are alone by presing on character.";
-}
-
 void common_class::show_start_instruction(float) {
     const float sx = designScaleX(), sy = designScaleY();
     storyPanel_->runAction(EaseBackOut::create(ScaleTo::create(1.0, sx, sy)));
     continue1_->runAction(Repeat::create(
         Sequence::create(ScaleTo::create(0.5, 1.1f * sx, sy), ScaleTo::create(0.5, sx, sy)),
-        kForever));
+        kRepeatForever));
 }
 
 void common_class::show_end_instruction(float delay) {
@@ -206,7 +149,7 @@ void common_class::show_end_instruction(float delay) {
     continue2_->runAction(
         Repeat::create(Sequence::create(ScaleTo::create(0.5, 0.8f * sx, 0.8f * sy),
                                         ScaleTo::create(0.5, 0.7f * sx, 0.8f * sy)),
-                       kForever));
+                       kRepeatForever));
     scheduleOnce(&common_class::End_Vocal, delay);
     scheduleOnce(&common_class::KeyBackOn, 2.0f);
 }
@@ -229,8 +172,7 @@ void common_class::open_setting() {
 }
 
 bool common_class::onTouchBegan(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
-    const Vec2 p = touchPoint_;
+    const Vec2 p = keepTouchPoint(touch);
     const float sx = designScaleX(), sy = designScaleY();
 
     if (continue1_->getBoundingBox().containsPoint(p) && continue1_->getOpacity() == 255 &&
@@ -266,11 +208,11 @@ bool common_class::onTouchBegan(Touch* touch, Event*) {
 }
 
 void common_class::onTouchMoved(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    keepTouchPoint(touch);
 }
 
 void common_class::onTouchEnded(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    keepTouchPoint(touch);
 }
 
 void common_class::onKeyReleased(int keyCode, Event*) {
@@ -282,17 +224,4 @@ void common_class::onKeyReleased(int keyCode, Event*) {
     } else {
         panel_->HideExitPopup();
     }
-}
-
-void common_class::KeyBackOn(float) {
-    setKeyboardEnabled(true);
-}
-void common_class::Touch_Enable(float) {
-    getEventDispatcher().setEnabled(true);
-}
-void common_class::Touch_Disable(float) {
-    getEventDispatcher().setEnabled(false);
-}
-void common_class::Tap_Sound() {
-    audio().playEffect("tap button.mp3");
 }

@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Event;
@@ -18,14 +17,13 @@ class Touch;
 }  // namespace lv
 
 class setting_panel;
+struct LevelTexts;
 
-class common_class : public lv::Layer {
+class common_class : public GameLayer {
   public:
-    static constexpr int kTexts = 15;  // text tables, indexed by level number
-
-    static common_class* create();
+    LV_CREATE_FUNC(common_class)
     // A scene holding one overlay.
-    static lv::Scene* createScene();
+    static lv::Scene* createScene() { return sceneWith<common_class>(); }
 
     bool init() override;
     const char* typeName() const override { return "common_class"; }
@@ -41,10 +39,6 @@ class common_class : public lv::Layer {
     // Opens the settings panel's buttons (level 2 ends this way).
     void open_setting();
 
-    void KeyBackOn(float dt = 0);
-    void Touch_Enable(float dt = 0);
-    void Touch_Disable(float dt = 0);
-    void Tap_Sound();
     // The overlay is scaled with its level.
     void viewScale(float dt = 0) {}
     void onKeyReleased(int keyCode, lv::Event* event) override;
@@ -72,13 +66,8 @@ class common_class : public lv::Layer {
     common_class() = default;
 
   private:
-    void fillTexts();
-    // The level number the texts and sounds use: which_level, or 0 (empty) outside the tables.
-    static int levelIndex();
-
-    std::string storyTexts_[kTexts];
-    std::string instructions_[kTexts];
-    std::string titles_[kTexts];
+    // The texts of which_level (the empty row outside 0..8).
+    static const LevelTexts& levelTexts();
 
     setting_panel* panel_ = nullptr;
     lv::Sprite* backdrop_ = nullptr;
@@ -93,5 +82,4 @@ class common_class : public lv::Layer {
     lv::Label* instructionLabel_ = nullptr;
     lv::Sprite* continue2_ = nullptr;
     lv::ParticleSystem* sparkle_ = nullptr;
-    lv::Vec2 touchPoint_;
 };

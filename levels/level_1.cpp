@@ -5,6 +5,7 @@
 
 #include "common/design.h"
 #include "common/layout.h"
+#include "common/markers.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
@@ -18,40 +19,19 @@ using namespace lv;
 
 namespace {
 
-LevelSetup levelOneSetup() {
-    LevelSetup s;
-    s.level = 1;
-    s.hintButton = true;
-    s.resetsExitPopupFlag = true;
-    return s;
-}
-
-constexpr unsigned kUntilHidden = 4294967295u;
-
+// The rows of the hint table.
 enum Task { kSideGirl, kSideBoy, kTowel, kPhone, kGlass, kWindow, kDoor };
 
 // The order in which a hint looks for an open task, by the draw 1..3.
-constexpr Task kHintOrders[3][7] = {
+constexpr int kHintOrders[3][7] = {
     {kSideGirl, kSideBoy, kTowel, kPhone, kGlass, kWindow, kDoor},
     {kTowel, kSideGirl, kGlass, kSideBoy, kWindow, kPhone, kDoor},
     {kWindow, kGlass, kSideBoy, kTowel, kPhone, kSideGirl, kDoor},
 };
 
-bool in(const Node* node, Vec2 point) {
-    return node->getBoundingBox().containsPoint(point);
-}
-
 }  // namespace
 
-level_1::level_1() : LevelBase(levelOneSetup()) {}
-
-level_1* level_1::create() {
-    return createAutoreleased<level_1>();
-}
-
-Scene* level_1::createScene() {
-    return sceneWith<level_1>();
-}
+level_1::level_1() : LevelBase(1) {}
 
 bool level_1::buildLevel() {
     addDesignSprite(this, "main_bg_level_1.png", 512, 384, 1);
@@ -89,61 +69,50 @@ bool level_1::buildLevel() {
 
     sideBoy_ = addDesignSkeleton(this, "Boy_Side", 97, 288, 5, "Idle_EB");
     sideGirl_ = addDesignSkeleton(this, "Girl_Side", 326, 159, 5, "Idle_EB");
+    addHints();
     return true;
 }
 
 // ---- touches ----------------------------------------------------------------------------
 
 bool level_1::onTouchBegan(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
     const Vec2 p = touchPoint_;
 
-    // A finger that starts again while it still holds something lost its release (input was
-    // off in between): what it held goes back first.
-    if (dragState_ != 0 && touch->getId() == dragFinger_) putBackHeld();
-
-    if (in(phone_, p) && phone_->getOpacity() == 255) {
+    if (hits(phone_, p) && isOpen(phone_)) {
         hand()->HideHand();
         Tap_Sound();
-        phone_->setOpacity(254);
+        markDone(phone_);
         phone_->setTexture("Phone_Off.png");
         score(phone_->getPosition(), 0.2f);
-    } else if (in(door_, p) && door_->getOpacity() == 255 && sideCharactersGone()) {
+    } else if (hits(door_, p) && isOpen(door_) && sideCharactersGone()) {
         audio().playEffect("laundery_close_door.mp3");
         hand()->HideHand();
-        door_->setOpacity(254);
+        markDone(door_);
         door_->setTexture("Door_Close.png");
         score(designPoint(922, 468), 0.2f);
-    } else if (in(towel_, p) && towel_->getOpacity() == 255) {
+    } else if (hits(towel_, p) && isOpen(towel_)) {
         // One object in hand at a time; a second finger on the other one does nothing.
-        if (dragState_ != 0) return true;
+        if (held()) return true;
         Tap_Sound();
         hand()->HideHand();
-        dragState_ = 1;
-        dragFinger_ = touch->getId();
         towel_->setTexture("Table_1_Towale_Camera_Up.png");
-        savedZ_ = towel_->getLocalZOrder();
-        towel_->setLocalZOrder(900);
-    } else if (in(glass_, p) && glass_->getOpacity() == 255) {
-        if (dragState_ != 0) return true;
+        pickUp(towel_, touch, 900);
+    } else if (hits(glass_, p) && isOpen(glass_)) {
+        if (held()) return true;
         Tap_Sound();
         hand()->HideHand();
-        dragState_ = 2;
-        dragFinger_ = touch->getId();
-        savedZ_ = glass_->getLocalZOrder();
-        glass_->setLocalZOrder(900);
-    } else if (in(curtain_, p) && !curtain_->isVisible()) {
+        pickUp(glass_, touch, 900);
+    } else if (hits(curtain_, p) && !curtain_->isVisible()) {
         audio().playEffect("Curtain close.mp3");
         hand()->HideHand();
         curtain_->setVisible(true);
-        curtain_->setOpacity(254);
+        markDone(curtain_);
         score(designPoint(486, 705), 0.2f);
-    } else if (in(sideGirl_, p) && sideGirl_->isVisible()) {
+    } else if (hits(sideGirl_, p) && sideGirl_->isVisible()) {
         walk_sound_start();
         Tap_Sound();
         hand()->HideHand();
-        // The walk takes the input away; whatever another finger held goes back now.
-        if (dragState_ != 0) putBackHeld();
+        // The walk takes the input away; whatever another finger held goes back with it.
         Touch_Disable();
         sideGirl_->clearTracks();
         sideGirl_->setAnimation(0, "Walk_2", true);
@@ -154,14 +123,12 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
         door_->runAction(Sequence::create(DelayTime::create(3.6), CallFunc::create([this] {
                                               door_->setTexture("Door_Full_Open.png");
                                           })));
-        ++totalFound_;
-        lv::log("totalFound %d", totalFound_);
+        countTask();
         check_done();
-    } else if (in(sideBoy_, p) && sideBoy_->isVisible()) {
+    } else if (hits(sideBoy_, p) && sideBoy_->isVisible()) {
         walk_sound_start();
         Tap_Sound();
         hand()->HideHand();
-        if (dragState_ != 0) putBackHeld();
         Touch_Disable();
         sideBoy_->clearTracks();
         sideBoy_->setAnimation(0, "Side_Walk_1", false);
@@ -176,46 +143,36 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
         // He came out of the cabinet: it shows closed from now on.
         cabinetOpen_->setVisible(false);
         cabinetDoor_->setVisible(false);
-        ++totalFound_;
-        lv::log("totalFound %d", totalFound_);
+        countTask();
         check_done();
     }
     return true;
 }
 
 void level_1::onTouchMoved(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
-    if (dragState_ == 0 || touch->getId() != dragFinger_) return;
-    if (dragState_ == 1) {
-        towel_->setPosition(touchPoint_);
-        if (in(towel_, designPoint(kCameraX, kCameraY))) rumal_action();
-    } else if (dragState_ == 2) {
-        glass_->setPosition(touchPoint_);
-        if (in(glass_, designPoint(kCoupleX, kCoupleY))) {
-            Touch_Disable();
-            milk_action();
-        }
+    if (!holds(touch)) return;
+    followFinger();
+    if (held() == towel_) {
+        if (hits(towel_, designPoint(kCameraX, kCameraY))) rumal_action();
+    } else if (hits(glass_, designPoint(kCoupleX, kCoupleY))) {
+        dropHeld();
+        Touch_Disable();
+        milk_action();
     }
 }
 
 void level_1::onTouchEnded(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
-    if (dragState_ == 0 || touch->getId() != dragFinger_) return;
+    if (!holds(touch)) return;
     putBackHeld();
     wrong_appriciation();
 }
 
-void level_1::putBackHeld() {
-    if (dragState_ == 1) {
-        towel_->setPosition(designPoint(kTowelHomeX, kTowelHomeY));
-        towel_->setTexture("Towale_Down.png");
-        towel_->setLocalZOrder(savedZ_);
-    } else if (dragState_ == 2) {
-        glass_->setPosition(designPoint(kGlassHomeX, kGlassHomeY));
-        glass_->setLocalZOrder(savedZ_);
-    }
-    dragState_ = 0;
-    dragFinger_ = -1;
+void level_1::heldWentHome(Node* node) {
+    if (node == towel_) towel_->setTexture("Towale_Down.png");
+}
+
+int level_1::dragState() const {
+    return held() == towel_ ? 1 : held() == glass_ ? 2 : 0;
 }
 
 // ---- the tasks ---------------------------------------------------------------------------
@@ -223,8 +180,7 @@ void level_1::putBackHeld() {
 void level_1::score(Vec2 at, float delay) {
     hand()->Particle(at, delay, false);
     scheduleOnce(&LevelBase::appriciation, delay);
-    ++totalFound_;
-    lv::log("totalFound %d", totalFound_);
+    countTask();
     check_done();
 }
 
@@ -236,14 +192,13 @@ void level_1::rumal_action() {
     audio().playEffect("put sound.mp3");
     towel_->setPosition(designPoint(185, 139));
     towel_->setTexture("Table_1_Towale_Camera_Up.png");
-    towel_->setOpacity(254);  // it stays at z 900, over the table
-    dragState_ = 0;
-    dragFinger_ = -1;
+    markDone(towel_);  // it stays at z 900, over the table
+    dropHeld();
     score(towel_->getPosition(), 0.5f);
 }
 
 void level_1::milk_action() {
-    glass_->setOpacity(254);
+    markDone(glass_);
     // The win test waits until the glass has been shown to the couple and put back.
     glass_->runAction(Sequence::create(MoveTo::create(0.1, designPoint(kCoupleX, kCoupleY)),
                                        DelayTime::create(2.0),
@@ -251,10 +206,7 @@ void level_1::milk_action() {
                                        CallFunc::create([this] { check_done(); })));
     hand()->Particle(designPoint(461, 458), 2.2f, false);
     scheduleOnce(&LevelBase::appriciation, 2.2f);
-    ++totalFound_;
-    lv::log("totalFound %d", totalFound_);
-    dragState_ = 0;
-    dragFinger_ = -1;
+    countTask();
     scheduleOnce(&LevelBase::Touch_Enable, 2.5f);
 }
 
@@ -289,7 +241,7 @@ void level_1::walk_sound_stop() {
 }
 
 void level_1::check_done() {
-    if (totalFound_ != 7) return;
+    if (tasksDone() != 7) return;
 
     for (SkeletonAnimation* partner : {bride_, groom_}) {
         partner->setAnimation(0, "Animation_2", false);
@@ -303,8 +255,7 @@ void level_1::check_done() {
                                        DelayTime::create(6.0), Hide::create()));
 
     kissSoundId_ = playLoopingEffect("Kiss.mp3");
-    runAction(Sequence::create(DelayTime::create(2.0),
-                               CallFunc::create([this] { stopLoopingEffect(kissSoundId_); })));
+    after(2.0f, [this] { stopLoopingEffect(kissSoundId_); });
 
     scheduleOnce(&LevelBase::call_level_complete, 4.0f);
 }
@@ -313,45 +264,32 @@ void level_1::check_done() {
 
 void level_1::showHint() {
     const int r = random::UniformInt(1, 3)(random::engine());
-    for (Task task : kHintOrders[r - 1]) {
-        if (hintFor(task)) return;
-    }
+    showFirstOpenHint(kHintOrders[r - 1]);
 }
 
-bool level_1::hintFor(int task) {
+void level_1::addHints() {
     Hand_Indication* h = hand();
-    switch (task) {
-        case kTowel:
-            if (towel_->getOpacity() != 255) return false;
-            h->TowWayMove(towel_->getPosition(), designPoint(kCameraX, kCameraY), 90, 0.2f, 1.0f,
-                          kUntilHidden);
-            return true;
-        case kGlass:
-            if (glass_->getOpacity() != 255) return false;
-            h->TowWayMove(glass_->getPosition(), designPoint(460, 461), 90, 0.2f, 1.0f,
-                          kUntilHidden);
-            return true;
-        case kPhone:
-            if (phone_->getOpacity() != 255) return false;
-            h->Blink(phone_->getPosition(), 80, 0.2f, 1.0f, kUntilHidden);
-            return true;
-        case kWindow:
-            if (curtain_->isVisible()) return false;
-            h->Blink(curtain_->getPosition(), 60, 0.2f, 1.0f, kUntilHidden);
-            return true;
-        case kSideGirl:
-            if (!sideGirl_->isVisible()) return false;
-            h->Blink(designPoint(319, 392), 45, 0.2f, 1.0f, kUntilHidden);
-            return true;
-        case kSideBoy:
-            if (!sideBoy_->isVisible()) return false;
-            h->Blink(designPoint(151, 409), 45, 0.2f, 1.0f, kUntilHidden);
-            return true;
-        case kDoor:
-            if (door_->getOpacity() != 255 || !sideCharactersGone()) return false;
-            h->Blink(door_->getPosition(), 90, 0.2f, 1.0f, kUntilHidden);
-            return true;
-        default:
-            return false;
-    }
+    std::vector<Hint> rows(7);
+    rows[kTowel] = {[this] { return isOpen(towel_); },
+                    [this, h] {
+                        h->TowWayMove(towel_->getPosition(), designPoint(kCameraX, kCameraY), 90,
+                                      0.2f, 1.0f, kRepeatForever);
+                    }};
+    rows[kGlass] = {[this] { return isOpen(glass_); },
+                    [this, h] {
+                        h->TowWayMove(glass_->getPosition(), designPoint(460, 461), 90, 0.2f, 1.0f,
+                                      kRepeatForever);
+                    }};
+    rows[kPhone] = {[this] { return isOpen(phone_); },
+                    [this, h] { h->Blink(phone_->getPosition(), 80, 0.2f, 1.0f, kRepeatForever); }};
+    rows[kWindow] = {
+        [this] { return !curtain_->isVisible(); },
+        [this, h] { h->Blink(curtain_->getPosition(), 60, 0.2f, 1.0f, kRepeatForever); }};
+    rows[kSideGirl] = {[this] { return sideGirl_->isVisible(); },
+                       [h] { h->Blink(designPoint(319, 392), 45, 0.2f, 1.0f, kRepeatForever); }};
+    rows[kSideBoy] = {[this] { return sideBoy_->isVisible(); },
+                      [h] { h->Blink(designPoint(151, 409), 45, 0.2f, 1.0f, kRepeatForever); }};
+    rows[kDoor] = {[this] { return isOpen(door_) && sideCharactersGone(); },
+                   [this, h] { h->Blink(door_->getPosition(), 90, 0.2f, 1.0f, kRepeatForever); }};
+    setHints(std::move(rows));
 }

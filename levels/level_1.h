@@ -18,8 +18,8 @@ class level_1 : public LevelBase {
     static constexpr float kCameraX = 188, kCameraY = 141;
     static constexpr float kCoupleX = 463, kCoupleY = 440;
 
-    static level_1* create();
-    static lv::Scene* createScene();
+    LV_CREATE_FUNC(level_1)
+    static lv::Scene* createScene() { return sceneWith<level_1>(); }
     const char* typeName() const override { return "level_1"; }
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
@@ -36,9 +36,9 @@ class level_1 : public LevelBase {
     void check_done();
 
     // ---- what the room shows, for tests --------------------------------------------------
-    int totalFound() const { return totalFound_; }
+    int totalFound() const { return tasksDone(); }
     // 0 nothing held, 1 the towel, 2 the milk glass.
-    int dragState() const { return dragState_; }
+    int dragState() const;
     lv::Sprite* phone() const { return phone_; }
     lv::Sprite* door() const { return door_; }
     lv::Sprite* towel() const { return towel_; }
@@ -57,6 +57,7 @@ class level_1 : public LevelBase {
   protected:
     bool buildLevel() override;
     void showHint() override;
+    void heldWentHome(lv::Node* node) override;
 
   private:
     // The common success steps: a small burst at `at` and a praise voice after `delay`, one
@@ -64,17 +65,11 @@ class level_1 : public LevelBase {
     void score(lv::Vec2 at, float delay);
     // Both side characters have left the room.
     bool sideCharactersGone() const;
-    // The held object back where it rests, at its saved z-order.
-    void putBackHeld();
     // The last steps of a side character: behind the door frame, out of the room, gone.
     void leaveThroughDoor(lv::SkeletonAnimation* who);
-    // Shows the hint for `task` when it is still open; false when it is done.
-    bool hintFor(int task);
+    // The hint table, one row a task.
+    void addHints();
 
-    int totalFound_ = 0;
-    int dragState_ = 0;
-    int dragFinger_ = -1;  // the finger holding the towel or the glass
-    int savedZ_ = 0;
     unsigned walkSoundId_ = 0;
     unsigned kissSoundId_ = 0;
 

@@ -4,12 +4,14 @@
 #include "levels/level_base.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "common/design.h"
 #include "common/globals.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/log.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
@@ -23,8 +25,80 @@
 #include "levels/level_feild.h"
 #include "screens/setting_panel.h"
 #include "ui/hand_indication.h"
+#include "ui/pixel_collision.h"
 
 using namespace lv;
+
+namespace {
+
+LevelSetup row(int level, auto&& fill) {
+    LevelSetup s;
+    s.level = level;
+    fill(s);
+    return s;
+}
+
+// One row a level: how it departs from the shared skeleton.
+const LevelSetup kSetups[9] = {
+    {},
+    row(1,
+        [](LevelSetup& s) {
+            s.hintButton = true;
+            s.resetsExitPopupFlag = true;
+            s.tasks = 7;
+            s.taskLog = "totalFound %d";
+        }),
+    row(2,
+        [](LevelSetup& s) {
+            s.hand = false;
+            s.countdown = false;  // the kitchen keeps its own clock
+            s.timeDisplay = false;
+            s.keyBack = false;
+        }),
+    row(3,
+        [](LevelSetup& s) {
+            s.handFirst = true;
+            s.timeIconAt = s.timeLabelAt = {928, 40};
+            s.stopEffectsBeforeWrongVoice = true;
+        }),
+    row(4,
+        [](LevelSetup& s) {
+            s.timeIconAt = {934, 41};
+            s.timeLabelAt = {934, 42};
+        }),
+    row(5,
+        [](LevelSetup& s) {
+            s.handFirst = true;
+            s.timeIconAt = s.timeLabelAt = {928, 40};
+        }),
+    row(6,
+        [](LevelSetup& s) {
+            s.timeIconAt = {949, 39};
+            s.timeLabelAt = {951, 34};
+        }),
+    row(7,
+        [](LevelSetup& s) {
+            s.cover = LevelSetup::Cover::SettingsPanel;
+            s.countdown = false;
+            s.timeDisplay = false;
+            s.resetsExitPopupFlag = true;
+            s.resetsHowOpen = true;
+        }),
+    row(8,
+        [](LevelSetup& s) {
+            s.cover = LevelSetup::Cover::SettingsPanel;
+            s.countdown = false;
+            s.timeDisplay = false;
+            s.resetsExitPopupFlag = true;
+            s.resetsHowOpen = true;
+        }),
+};
+
+}  // namespace
+
+const LevelSetup& LevelSetup::of(int level) {
+    return kSetups[level >= 1 && level <= 8 ? level : 1];
+}
 
 std::string LevelBase::timeText(int seconds) {
     char text[32];
@@ -60,19 +134,20 @@ bool LevelBase::init() {
     schedule(&LevelBase::viewScale);
 
     // While the overlay is open the level's rules see no touch; the overlay takes its own.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) {
-        if (!overlayOpen()) return onTouchBegan(t, e);
-        touchPoint_ = convertToNodeSpace(t->getLocation());
-        return true;
-    };
-    listener->onTouchMoved = [this](Touch* t, Event* e) {
-        if (!overlayOpen()) onTouchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](Touch* t, Event* e) {
-        if (!overlayOpen()) onTouchEnded(t, e);
-    };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches(
+        [this](Touch* t, Event* e) {
+            if (overlayOpen()) return true;
+            // A finger that begins again while it still holds something lost its release
+            // (input was off in between): what it held goes back first.
+            if (holds(t)) putBackHeld();
+            return onTouchBegan(t, e);
+        },
+        [this](Touch* t, Event* e) {
+            if (!overlayOpen()) onTouchMoved(t, e);
+        },
+        [this](Touch* t, Event* e) {
+            if (!overlayOpen()) onTouchEnded(t, e);
+        });
     return true;
 }
 
@@ -162,20 +237,9 @@ bool LevelBase::overlayOpen() const {
     return overlay_ && overlay_->backdrop()->isVisible();
 }
 
-void LevelBase::viewScale(float) {
-    setScaleY(BridgeClass::scaleMyView());
-}
-void LevelBase::Touch_Enable(float) {
-    getEventDispatcher().setEnabled(true);
-}
-void LevelBase::Touch_Disable(float) {
-    getEventDispatcher().setEnabled(false);
-}
-void LevelBase::KeyBackOn(float) {
-    setKeyboardEnabled(true);
-}
-void LevelBase::Tap_Sound() {
-    audio().playEffect("tap button.mp3");
+void LevelBase::Touch_Disable(float dt) {
+    if (held_) putBackHeld();
+    GameLayer::Touch_Disable(dt);
 }
 
 void LevelBase::check_timer(float) {
@@ -255,17 +319,88 @@ void LevelBase::onKeyReleased(int keyCode, Event*) {
     }
 }
 
-bool LevelBase::onTouchBegan(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+bool LevelBase::onTouchBegan(Touch*, Event*) {
     return true;
 }
 
-void LevelBase::onTouchMoved(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+void LevelBase::onTouchMoved(Touch*, Event*) {}
+
+void LevelBase::onTouchEnded(Touch*, Event*) {}
+
+// ---- helpers -------------------------------------------------------------------------------
+
+bool LevelBase::hits(const Node* node, Vec2 point, float radius) {
+    const Rect box = node->getBoundingBox();
+    if (box.size.width <= 0 || box.size.height <= 0) return false;
+    if (radius <= 0) return box.containsPoint(point);
+    const float nearX = std::clamp(point.x, box.minX(), box.maxX());
+    const float nearY = std::clamp(point.y, box.minY(), box.maxY());
+    return std::hypot(point.x - nearX, point.y - nearY) <= radius;
 }
 
-void LevelBase::onTouchEnded(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+bool LevelBase::hitsPixels(Sprite* sprite, Vec2 point) {
+    return PixelCollision::getInstance()->collidesWithPoint(sprite, point);
+}
+
+bool LevelBase::countTask() {
+    ++tasksDone_;
+    if (setup_.taskLog) lv::log(setup_.taskLog, tasksDone_);
+    return allTasksDone();
+}
+
+bool LevelBase::pickUp(Node* node, const Touch* touch, int liftZ) {
+    if (held_) return false;
+    held_ = node;
+    heldFinger_ = touch->getId();
+    heldHome_ = node->getPosition();
+    heldZ_ = node->getLocalZOrder();
+    node->setLocalZOrder(liftZ);
+    return true;
+}
+
+bool LevelBase::holds(const Touch* touch) const {
+    return held_ && touch->getId() == heldFinger_;
+}
+
+void LevelBase::followFinger() {
+    if (held_) held_->setPosition(touchPoint_);
+}
+
+void LevelBase::dropHeld() {
+    held_ = nullptr;
+    heldFinger_ = -1;
+}
+
+void LevelBase::putBackHeld() {
+    if (!held_) return;
+    Node* node = held_;
+    node->setPosition(heldHome_);
+    node->setLocalZOrder(heldZ_);
+    heldWentHome(node);
+    dropHeld();
+}
+
+bool LevelBase::showFirstOpenHint(std::span<const int> order) {
+    for (int task : order) {
+        if (task < 0 || size_t(task) >= hints_.size()) continue;
+        const Hint& hint = hints_[size_t(task)];
+        if (hint.open && hint.open()) {
+            if (hint.show) hint.show();
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelBase::after(float seconds, std::function<void()> fn) {
+    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(fn))));
+}
+
+void LevelBase::afterOnly(int key, float seconds, std::function<void()> fn) {
+    stopActionByTag(key);
+    Action* call = Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(fn)));
+    call->setTag(key);
+    runAction(call);
 }
 
 unsigned LevelBase::playLoopingEffect(const std::string& file) {

@@ -1,26 +1,34 @@
 // The skeleton every level scene repeats, written once: the banner-adjusted layer, the story
 // overlay (or settings panel) and hint-hand layers on top, the countdown that waits for the
-// overlay to close, the hint button, input gating, voices and the complete / failed hand-off.
-// A level derives from LevelBase, passes its LevelSetup and fills in the hooks:
-//     class level_1 : public LevelBase {
-//     public:
-//         static level_1* create() { return lv::createAutoreleased<level_1>(); }
-//         static lv::Scene* createScene() { return sceneWith<level_1>(); }
-//         level_1() : LevelBase(kSetup) {}
-//         ...
+// overlay to close, the hint button, input gating, voices and the complete / failed hand-off;
+// and the helpers levels share: a drag owned by its finger, task counting, a hint table, hit
+// tests and delayed calls. A level is a LevelBase with its row of LevelSetup::of and the hooks:
+//     class level_9 : public LevelBase {
+//       public:
+//         LV_CREATE_FUNC(level_9)
+//         static lv::Scene* createScene() { return sceneWith<level_9>(); }
+//         const char* typeName() const override { return "level_9"; }
+//         level_9() : LevelBase(9) {}
+//         bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;  // reads touchPoint_
+//       protected:
+//         bool buildLevel() override;  // lays out the level's own nodes
+//         void showHint() override;    // its next hint, e.g. showFirstOpenHint(order)
+//     };
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Event;
 class Label;
 class Menu;
 class MenuItemImage;
+class Node;
 class Ref;
 class Sprite;
 class Touch;
@@ -32,7 +40,7 @@ class setting_panel;
 class Level_Complate;
 class Level_Feild;
 
-// What differs between the levels in the shared skeleton.
+// What differs between the levels in the shared skeleton; LevelSetup::of(n) is level n's row.
 struct LevelSetup {
     // 1..8: which overlay / settings / hand globals the level fills.
     int level = 1;
@@ -63,9 +71,17 @@ struct LevelSetup {
     bool resetsHowOpen = false;                // how_open = 0 (levels 7, 8)
     bool keyBack = true;                       // KeyBackOn 2 s after the build
     bool stopEffectsBeforeWrongVoice = false;  // level 3
+
+    // Tasks to count before the level is won (countTask), and the log line of each count: a
+    // printf format of the count, or nullptr for none.
+    int tasks = 0;
+    const char* taskLog = nullptr;
+
+    // Level n's row (1..8); the level-1 row for any other number.
+    static const LevelSetup& of(int level);
 };
 
-class LevelBase : public lv::Layer {
+class LevelBase : public GameLayer {
   public:
     // Praise voices by draw 1..7, wrong voices by draw 1..4.
     static constexpr const char* kPraiseVoices[7] = {
@@ -77,24 +93,13 @@ class LevelBase : public lv::Layer {
     // "%.2d : %.2d" of minutes and seconds.
     static std::string timeText(int seconds);
 
-    // A new scene holding one L (empty when L fails to build): each level's createScene.
-    template <class L>
-    static lv::Scene* sceneWith() {
-        lv::Scene* scene = lv::Scene::create();
-        if (L* layer = L::create()) scene->addChild(layer);
-        return scene;
-    }
-
     bool init() override;
     void onExit() override;
 
-    // ---- the operations every level offers ------------------------------------------------
-    void viewScale(float dt = 0);
-    // The application's whole event dispatcher: touches, menus and the back key everywhere.
-    void Touch_Enable(float dt = 0);
+    // ---- the operations every level offers (and GameLayer's) -------------------------------
+    // Input off everywhere; an object held by a finger goes back home first, since its release
+    // can no longer arrive.
     void Touch_Disable(float dt = 0);
-    void KeyBackOn(float dt = 0);
-    void Tap_Sound();
     void check_timer(float dt);
     void timerCounter(float dt);
     void call_level_complete(float dt = 0);
@@ -104,8 +109,8 @@ class LevelBase : public lv::Layer {
     // Levels 1-6: empty (the overlay takes the back key). Levels 7, 8: exit popup rule.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
-    // The level's touch handlers, not called while the story overlay is open; the base ones
-    // only keep the touch point (began returns true).
+    // The level's touch handlers, not called while the story overlay is open; touchPoint_ is
+    // already set when they run. The base ones do nothing (began claims the touch).
     virtual bool onTouchBegan(lv::Touch* touch, lv::Event* event);
     virtual void onTouchMoved(lv::Touch* touch, lv::Event* event);
     virtual void onTouchEnded(lv::Touch* touch, lv::Event* event);
@@ -134,8 +139,19 @@ class LevelBase : public lv::Layer {
     Level_Complate* completeLayer() const { return complete_; }
     Level_Feild* failedLayer() const { return failed_; }
     const lv::Vec2& touchPoint() const { return touchPoint_; }
+    int tasksDone() const { return tasksDone_; }
+    // The object a finger holds, or nullptr.
+    lv::Node* held() const { return held_; }
+
+    // ---- hit tests, in the layer's space -----------------------------------------------------
+    // On the node's bounding box; with a radius, whether the circle around the point meets it.
+    // A box of zero width or height is never hit.
+    static bool hits(const lv::Node* node, lv::Vec2 point, float radius = 0);
+    // On a pixel of the sprite that has some red (the pixel-precise hit test).
+    static bool hitsPixels(lv::Sprite* sprite, lv::Vec2 point);
 
   protected:
+    explicit LevelBase(int level) : LevelBase(LevelSetup::of(level)) {}
     explicit LevelBase(const LevelSetup& setup) : setup_(setup) {}
 
     // ---- hooks -----------------------------------------------------------------------------
@@ -149,12 +165,48 @@ class LevelBase : public lv::Layer {
     virtual void showHint() {}
     // Time has run out, just before the failed layer goes on.
     virtual void timeRanOut() {}
+    // A held object has just been put back home (its picture may need to change back).
+    virtual void heldWentHome(lv::Node* node) {}
 
     void addTimeDisplay();
     void addHintButton();
 
-    // Where the last touch was, in the layer's coordinates; the handlers above keep it.
-    lv::Vec2 touchPoint_;
+    // ---- tasks -------------------------------------------------------------------------------
+    // One more task done, logged with the setup's taskLog; true when that was the last one.
+    bool countTask();
+    bool allTasksDone() const { return tasksDone_ >= setup_.tasks; }
+
+    // ---- a drag that belongs to its finger ---------------------------------------------------
+    // `touch`'s finger picks `node` up, lifted to z `liftZ`; false (nothing changes) while
+    // another object is held: one at a time.
+    bool pickUp(lv::Node* node, const lv::Touch* touch, int liftZ);
+    // Whether `touch`'s finger holds the object.
+    bool holds(const lv::Touch* touch) const;
+    // The held object to the touch point.
+    void followFinger();
+    // Lets go where it is: it landed on its target (its z stays as lifted).
+    void dropHeld();
+    // Back where it was picked up, at its old z; heldWentHome runs, then the finger lets go.
+    void putBackHeld();
+
+    // ---- hints -------------------------------------------------------------------------------
+    // One row a task: whether it is still open, and how its hint shows.
+    struct Hint {
+        std::function<bool()> open;
+        std::function<void()> show;
+    };
+    void setHints(std::vector<Hint> hints) { hints_ = std::move(hints); }
+    // Shows the hint of the first task of `order` (indexes into the hint rows) that is still
+    // open; false when none is.
+    bool showFirstOpenHint(std::span<const int> order);
+
+    // ---- delayed calls -----------------------------------------------------------------------
+    // Runs `fn` once after `seconds` (an action on the layer: it ends with the layer). Calls
+    // stack: two calls run `fn` twice.
+    void after(float seconds, std::function<void()> fn);
+    // Like after(), but a call with the same `key` replaces one still pending (its delay counts
+    // again from now): at most one runs for a key.
+    void afterOnly(int key, float seconds, std::function<void()> fn);
 
   private:
     void addCover();
@@ -163,6 +215,12 @@ class LevelBase : public lv::Layer {
     void hideExitPopupFirst();
 
     LevelSetup setup_;
+    int tasksDone_ = 0;
+    std::vector<Hint> hints_;
+    lv::Node* held_ = nullptr;
+    int heldFinger_ = -1;
+    lv::Vec2 heldHome_;
+    int heldZ_ = 0;
     common_class* overlay_ = nullptr;
     setting_panel* ownSettings_ = nullptr;
     Hand_Indication* hand_ = nullptr;

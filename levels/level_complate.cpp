@@ -22,10 +22,6 @@ int timeQuotient(int totalTime) {
 
 }  // namespace
 
-Level_Complate* Level_Complate::create() {
-    return createAutoreleased<Level_Complate>();
-}
-
 float Level_Complate::starTarget(int level, int totalTime) {
     if (level == 7 || level == 8) return 100.0f;
     return static_cast<float>(timeQuotient(totalTime));

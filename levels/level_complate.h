@@ -16,7 +16,7 @@ class Sprite;
 
 class Level_Complate : public ResultLayer {
   public:
-    static Level_Complate* create();
+    LV_CREATE_FUNC(Level_Complate)
 
     bool init() override;
     const char* typeName() const override { return "Level_Complate"; }

@@ -2,10 +2,6 @@
 // press switches both button menus off, so one scene change starts however often the player taps.
 #include "levels/level_feild.h"
 
-Level_Feild* Level_Feild::create() {
-    return lv::createAutoreleased<Level_Feild>();
-}
-
 bool Level_Feild::init() {
     if (!layOutPanel("Game_Over.png", {510, 450})) return false;
     addLevelAndReplay({411, 309}, {603, 305});

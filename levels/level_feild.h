@@ -7,7 +7,7 @@
 
 class Level_Feild : public ResultLayer {
   public:
-    static Level_Feild* create();
+    LV_CREATE_FUNC(Level_Feild)
 
     bool init() override;
     const char* typeName() const override { return "Level_Feild"; }

@@ -21,12 +21,6 @@
 
 using namespace lv;
 
-namespace {
-
-constexpr unsigned kForever = 4294967295u;
-
-}  // namespace
-
 Sprite* ResultLayer::addSprite(Node* parent, const char* file, float x, float y) {
     auto* sprite = Sprite::create(file);
     sprite->setPosition(designPoint(x, y));
@@ -53,7 +47,7 @@ bool ResultLayer::layOutPanel(const char* titleFile, Vec2 titleAt) {
     backdropMenu_ = addButtonMenu(this, backdropItem_, "black_screen.png", 512, 384, nullptr);
 
     ray_ = addSprite(this, "level_Ray.png", 512, 384);
-    ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kForever));
+    ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kRepeatForever));
 
     panel_ = addSprite(this, "level_fail_popup.png", 512, 384);
     title_ = addSprite(this, titleFile, titleAt.x, titleAt.y);
@@ -89,10 +83,7 @@ void ResultLayer::press(Ref* sender, std::function<void()> then) {
     disbleAllButton();
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
-    const float sx = designScaleX(), sy = designScaleY();
-    item->runAction(Sequence::create(ScaleTo::create(0.1, 0.9f * sx, 0.9f * sy),
-                                     ScaleTo::create(0.1, sx, sy),
-                                     CallFunc::create(std::move(then))));
+    pressPulse(item, 0.1f, std::move(then));
 }
 
 void ResultLayer::LevelAction(Ref* sender) {
@@ -120,29 +111,17 @@ void ResultLayer::enableAllButton() {
     replayMenu_->setEnabled(true);
 }
 
-void ResultLayer::Tap_Sound() {
-    audio().playEffect("tap button.mp3");
-}
-void ResultLayer::Touch_Enable(float) {
-    getEventDispatcher().setEnabled(true);
-}
-void ResultLayer::Touch_Disable(float) {
-    getEventDispatcher().setEnabled(false);
-}
-void ResultLayer::KeyBackOn(float) {
-    setKeyboardEnabled(true);
-}
 void ResultLayer::onKeyReleased(int, Event*) {}
 
 bool ResultLayer::onTouchBegan(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    keepTouchPoint(touch);
     return true;
 }
 
 void ResultLayer::onTouchMoved(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    keepTouchPoint(touch);
 }
 
 void ResultLayer::onTouchEnded(Touch* touch, Event*) {
-    touchPoint_ = convertToNodeSpace(touch->getLocation());
+    keepTouchPoint(touch);
 }

@@ -6,8 +6,7 @@
 
 #include <functional>
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Event;
@@ -19,7 +18,7 @@ class Sprite;
 class Touch;
 }  // namespace lv
 
-class ResultLayer : public lv::Layer {
+class ResultLayer : public GameLayer {
   public:
     // ---- the buttons -------------------------------------------------------------------------
     void LevelAction(lv::Ref* sender);
@@ -31,11 +30,6 @@ class ResultLayer : public lv::Layer {
     virtual void disbleAllButton();
     virtual void enableAllButton();
 
-    void Tap_Sound();
-    // The application's whole event dispatcher.
-    void Touch_Enable(float dt = 0);
-    void Touch_Disable(float dt = 0);
-    void KeyBackOn(float dt = 0);
     // The layer is scaled with its level.
     void viewScale(float dt = 0) {}
     // The back key does nothing here.
@@ -87,5 +81,4 @@ class ResultLayer : public lv::Layer {
     lv::MenuItemImage* levelButton_ = nullptr;
     lv::Menu* replayMenu_ = nullptr;
     lv::MenuItemImage* replayButton_ = nullptr;
-    lv::Vec2 touchPoint_;
 };

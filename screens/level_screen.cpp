@@ -23,7 +23,7 @@ using namespace lv;
 
 namespace {
 
-const Vec2 kCentre{512, 384};
+const Vec2 kCenter{512, 384};
 const Vec2 kLeft{-1536, 384};
 const Vec2 kRight{1536, 384};
 
@@ -35,25 +35,19 @@ void slideIcon(Sprite* icon, Vec2 to) {
 
 }  // namespace
 
-Scene* Level_Screen::createScene() {
-    Scene* scene = Scene::create();
-    if (Level_Screen* layer = Level_Screen::create()) scene->addChild(layer);
-    return scene;
-}
-
 bool Level_Screen::init() {
     if (!Layer::init()) return false;
     const float sx = designScaleX();
 
-    addDesignSprite(this, "Level_BG.jpg", kCentre.x, kCentre.y, 0);
-    addDesignSprite(this, "black_screen.png", kCentre.x, kCentre.y, 0);
-    Sprite* rays = addDesignSprite(this, "level_Ray.png", kCentre.x, kCentre.y, 0);
-    rays->runAction(Repeat::create(RotateBy::create(4.0, 180), 4294967295u));
+    addDesignSprite(this, "Level_BG.jpg", kCenter.x, kCenter.y, 0);
+    addDesignSprite(this, "black_screen.png", kCenter.x, kCenter.y, 0);
+    Sprite* rays = addDesignSprite(this, "level_Ray.png", kCenter.x, kCenter.y, 0);
+    rays->runAction(Repeat::create(RotateBy::create(4.0, 180), kRepeatForever));
 
     for (int i = 1; i <= 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Level_Icon_%d.png", i);
-        icons_[i] = addDesignSprite(this, name, kCentre.x, kCentre.y, 0);
+        icons_[i] = addDesignSprite(this, name, kCenter.x, kCenter.y, 0);
         if (i < which_level) icons_[i]->setPosition(designPoint(kLeft.x, kLeft.y));
         if (i > which_level) icons_[i]->setPosition(designPoint(kRight.x, kRight.y));
     }
@@ -84,17 +78,7 @@ bool Level_Screen::init() {
     viewScale(0);
     schedule(&Level_Screen::viewScale);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event*) {
-        touchPoint_ = convertToNodeSpace(touch->getLocation());
-    };
-    listener->onTouchEnded = [this](Touch* touch, Event*) {
-        touchPoint_ = convertToNodeSpace(touch->getLocation());
-    };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches([this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
 
     switchOff(1.0f);
     return true;
@@ -117,16 +101,12 @@ void Level_Screen::arrowPulse(Sprite* arrow, uint8_t endOpacity) {
 }
 
 bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
-    touchPoint_ = p;
-    const float sx = designScaleX(), sy = designScaleY();
+    const Vec2 p = keepTouchPoint(touch);
 
     if (home_->getBoundingBox().containsPoint(p)) {
         Tap_Sound();
         getEventDispatcher().setEnabled(false);
-        home_->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
-                                          ScaleTo::create(0.2, sx, sy),
-                                          CallFunc::create([this] { Replace_Home(); })));
+        pressPulse(home_, 0.2f, [this] { Replace_Home(); });
         return true;
     }
     if (next_->getBoundingBox().containsPoint(p) && next_->getNumberOfRunningActions() == 0) {
@@ -137,7 +117,7 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         slideIcon(icons_[which_level], kLeft);
         arrowPulse(next_, which_level < 7 ? 255 : 150);
         which_level += 1;
-        slideIcon(icons_[which_level], kCentre);
+        slideIcon(icons_[which_level], kCenter);
         return true;
     }
     if (previous_->getBoundingBox().containsPoint(p) &&
@@ -149,7 +129,7 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         slideIcon(icons_[which_level], kRight);
         arrowPulse(previous_, which_level < 3 ? 150 : 255);
         which_level -= 1;
-        slideIcon(icons_[which_level], kCentre);
+        slideIcon(icons_[which_level], kCenter);
         return true;
     }
     for (int i = 1; i <= 8; ++i) {
@@ -162,8 +142,7 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         particles_->setPosition(icon->getPosition());
         particles_->resetSystem();
         which_level = i;
-        icon->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
-                                         ScaleTo::create(0.2, sx, sy)));
+        pressPulse(icon, 0.2f);
         scheduleOnce(&Level_Screen::Replace_Screen, 1.0f);
         break;
     }
@@ -183,17 +162,4 @@ void Level_Screen::Replace_Screen(float) {
 
 void Level_Screen::Replace_Home() {
     Director::getInstance()->replaceSceneWithFade(main_screen::createScene(), 1.0);
-}
-
-void Level_Screen::Tap_Sound() {
-    audio().playEffect("tap button.mp3");
-}
-void Level_Screen::Touch_Enable(float) {
-    getEventDispatcher().setEnabled(true);
-}
-void Level_Screen::KeyBackOn(float) {
-    setKeyboardEnabled(true);
-}
-void Level_Screen::viewScale(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }

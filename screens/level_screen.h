@@ -3,8 +3,7 @@
 // position is the global which_level; every level is always open.
 #pragma once
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class ParticleSystem;
@@ -13,20 +12,16 @@ class Touch;
 class Event;
 }  // namespace lv
 
-class Level_Screen : public lv::Layer {
+class Level_Screen : public GameLayer {
   public:
-    static lv::Scene* createScene();
     LV_CREATE_FUNC(Level_Screen)
+    static lv::Scene* createScene() { return sceneWith<Level_Screen>(); }
     bool init() override;
     const char* typeName() const override { return "Level_Screen"; }
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
     void Replace_Screen(float dt);
     void Replace_Home();
-    void Tap_Sound();
-    void Touch_Enable(float dt);
-    void KeyBackOn(float dt);
-    void viewScale(float dt);
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
 
@@ -39,5 +34,4 @@ class Level_Screen : public lv::Layer {
     lv::Sprite* previous_ = nullptr;
     lv::Sprite* home_ = nullptr;
     lv::ParticleSystem* particles_ = nullptr;
-    lv::Vec2 touchPoint_;
 };

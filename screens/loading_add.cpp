@@ -16,12 +16,6 @@
 
 using namespace lv;
 
-Scene* loading_add::createScene() {
-    Scene* scene = Scene::create();
-    if (loading_add* layer = loading_add::create()) scene->addChild(layer);
-    return scene;
-}
-
 bool loading_add::init() {
     if (!Layer::init()) return false;
     const float sx = designScaleX(), sy = designScaleY();
@@ -66,18 +60,7 @@ bool loading_add::init() {
     viewScale(0);
     schedule(&loading_add::viewScale);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event*) {
-        touchPoint_ = convertToNodeSpace(touch->getLocation());
-        return true;
-    };
-    listener->onTouchMoved = [this](Touch* touch, Event*) {
-        touchPoint_ = convertToNodeSpace(touch->getLocation());
-    };
-    listener->onTouchEnded = [this](Touch* touch, Event*) {
-        touchPoint_ = convertToNodeSpace(touch->getLocation());
-    };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches();
     return true;
 }
 
@@ -96,8 +79,4 @@ void loading_add::Full_Add(float) {
     }
     isFullAdShow = 0;
     BridgeClass::admobFullAd();
-}
-
-void loading_add::viewScale(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }

@@ -3,8 +3,7 @@
 // level select, which asks the host for an interstitial every second time.
 #pragma once
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Label;
@@ -12,21 +11,19 @@ class ProgressTimer;
 class Sprite;
 }  // namespace lv
 
-class loading_add : public lv::Layer {
+class loading_add : public GameLayer {
   public:
-    static lv::Scene* createScene();
     LV_CREATE_FUNC(loading_add)
+    static lv::Scene* createScene() { return sceneWith<loading_add>(); }
     bool init() override;
     const char* typeName() const override { return "loading_add"; }
 
     void ReplaceToMainScreen(float dt);
     void ReplaceScene(float dt);
     void Full_Add(float dt);
-    void viewScale(float dt);
 
   private:
     lv::Label* label_ = nullptr;
     lv::Sprite* barFrame_ = nullptr;
     lv::ProgressTimer* bar_ = nullptr;
-    lv::Vec2 touchPoint_;
 };

@@ -22,14 +22,6 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kTap = "tap button.mp3";
-
-// Music at 0.4 and effects at 1.0 with sound on; both silent with it off. The music keeps playing.
-void applySoundVolumes() {
-    audio().setBackgroundMusicVolume(isSound == 1 ? 0.4f : 0.0f);
-    audio().setEffectsVolume(isSound == 1 ? 1.0f : 0.0f);
-}
-
 // wait `before`, jump in place (height, 3 jumps) in 1.0 s, wait `after`, for ever.
 Action* jumpLoop(float before, float height, float after) {
     return RepeatForever::create(Sequence::create(DelayTime::create(before),
@@ -38,12 +30,6 @@ Action* jumpLoop(float before, float height, float after) {
 }
 
 }  // namespace
-
-Scene* main_screen::createScene() {
-    Scene* scene = Scene::create();
-    if (main_screen* layer = main_screen::create()) scene->addChild(layer);
-    return scene;
-}
 
 bool main_screen::init() {
     if (!Layer::init()) return false;
@@ -163,13 +149,6 @@ void main_screen::twinkle(Sprite* sparkle) {
         Sequence::create(DelayTime::create(wait), FadeIn::create(in), FadeOut::create(out))));
 }
 
-void main_screen::press(Sprite* button, std::function<void()> then) {
-    const float sx = designScaleX(), sy = designScaleY();
-    button->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
-                                       ScaleTo::create(0.2, sx, sy),
-                                       CallFunc::create(std::move(then))));
-}
-
 bool main_screen::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (play_->getBoundingBox().containsPoint(p)) {
@@ -177,10 +156,10 @@ bool main_screen::onTouchBegan(Touch* touch, Event*) {
         playParticles_->setPosition(play_->getPosition());
         playParticles_->resetSystem();
         touch_off();
-        press(play_, [this] { ReplaceScene(); });
+        pressPulse(play_, 0.2f, [this] { ReplaceScene(); });
     } else if (moreApps_->getBoundingBox().containsPoint(p)) {
         Tap_Sound();
-        press(moreApps_, [this] {
+        pressPulse(moreApps_, 0.2f, [this] {
             touch_on(0);
             MoreAppCall();
         });
@@ -192,9 +171,7 @@ bool main_screen::onTouchBegan(Touch* touch, Event*) {
                                            RotateTo::create(0.2, -10), RotateTo::create(0.2, 0)));
     } else if (speaker_->getBoundingBox().containsPoint(p)) {
         Tap_Sound();
-        const float sx = designScaleX(), sy = designScaleY();
-        speaker_->runAction(Sequence::create(ScaleTo::create(0.2, 0.9f * sx, 0.9f * sy),
-                                             ScaleTo::create(0.2, sx, sy)));
+        pressPulse(speaker_, 0.2f);
         isSound = isSound == 1 ? 0 : 1;
         applySoundVolumes();
         speaker_->setTexture(isSound == 1 ? "Main_Speaker_ON.png" : "Main_Speaker_Off.png");
@@ -202,7 +179,7 @@ bool main_screen::onTouchBegan(Touch* touch, Event*) {
         touch_off();
         Tap_Sound();
         BridgeClass::RateGame();
-        press(rate_, [this] { touch_on(0); });
+        pressPulse(rate_, 0.2f, [this] { touch_on(0); });
     }
     return true;
 }
@@ -224,18 +201,9 @@ void main_screen::Start_Vocal(float) {
 void main_screen::Title_Sound() {
     audio().playEffect("main_Screen_title_sound.mp3");
 }
-void main_screen::Tap_Sound() {
-    audio().playEffect(kTap);
-}
 void main_screen::touch_on(float) {
     listener_->setEnabled(true);
 }
 void main_screen::touch_off() {
     listener_->setEnabled(false);
-}
-void main_screen::KeyBackOn(float) {
-    setKeyboardEnabled(true);
-}
-void main_screen::viewScale(float) {
-    setScaleY(BridgeClass::scaleMyView());
 }

@@ -5,8 +5,7 @@
 
 #include <functional>
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class EventListenerTouchOneByOne;
@@ -16,10 +15,10 @@ class Touch;
 class Event;
 }  // namespace lv
 
-class main_screen : public lv::Layer {
+class main_screen : public GameLayer {
   public:
-    static lv::Scene* createScene();
     LV_CREATE_FUNC(main_screen)
+    static lv::Scene* createScene() { return sceneWith<main_screen>(); }
     bool init() override;
     const char* typeName() const override { return "main_screen"; }
     void onKeyReleased(int keyCode, lv::Event* event) override;
@@ -28,17 +27,13 @@ class main_screen : public lv::Layer {
     void MoreAppCall();
     void Start_Vocal(float dt);
     void Title_Sound();
-    void Tap_Sound();
     void touch_on(float dt);
     void touch_off();
-    void KeyBackOn(float dt);
-    void viewScale(float dt);
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
 
   private:
     void twinkle(lv::Sprite* sparkle);
-    void press(lv::Sprite* button, std::function<void()> then);
 
     lv::Sprite* play_ = nullptr;
     lv::Sprite* rate_ = nullptr;

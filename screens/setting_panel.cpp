@@ -19,28 +19,13 @@ using namespace lv;
 
 namespace {
 
-constexpr const char* kTap = "tap button.mp3";
 // The level-list pulse has a tag so that opening the panel again restarts it instead of stacking
 // a second pulse on the first.
 constexpr int kPulseTag = 7001;
 // Everything the fan-out and fold-back start is locked for this long.
 constexpr float kLock = 1.8f;
 
-void applySoundVolumes() {
-    if (isSound == 0) {
-        audio().setEffectsVolume(0.0f);
-        audio().setBackgroundMusicVolume(0.0f);
-    } else if (isSound == 1) {
-        audio().setEffectsVolume(1.0f);
-        audio().setBackgroundMusicVolume(0.4f);
-    }
-}
-
 }  // namespace
-
-setting_panel* setting_panel::create() {
-    return createAutoreleased<setting_panel>();
-}
 
 bool setting_panel::init() {
     if (!Layer::init()) return false;
@@ -119,10 +104,6 @@ Button* setting_panel::makePopupButton(const char* image, int tag, const Vec2& p
 
 bool setting_panel::onTouchBegan(Touch*, Event*) {
     return true;
-}
-
-void setting_panel::Tap_Sound() {
-    audio().playEffect(kTap);
 }
 
 // ---- the gear ------------------------------------------------------------------------------
@@ -215,21 +196,9 @@ void setting_panel::disbleAllButton() {
 
 // ---- the three buttons -------------------------------------------------------------------
 
-void setting_panel::pressEffect(Node* item, std::function<void()> then) {
-    const float sx = designScaleX(), sy = designScaleY();
-    if (then) {
-        item->runAction(Sequence::create(ScaleTo::create(0.1, 0.9f * sx, 0.9f * sy),
-                                         ScaleTo::create(0.1, sx, sy),
-                                         CallFunc::create(std::move(then))));
-    } else {
-        item->runAction(Sequence::create(ScaleTo::create(0.1, 0.9f * sx, 0.9f * sy),
-                                         ScaleTo::create(0.1, sx, sy)));
-    }
-}
-
 void setting_panel::soundAction() {
     Tap_Sound();
-    pressEffect(soundItem_, nullptr);
+    pressPulse(soundItem_, 0.1f);
     if (isSound == 0) {
         soundItem_->setNormalImage("Speaker_On.png");
         soundItem_->setSelectedImage("Speaker_On.png");
@@ -249,7 +218,7 @@ void setting_panel::MoreGames() {
 void setting_panel::levelAction() {
     disbleAllButton();
     Tap_Sound();
-    pressEffect(levelItem_, [this] { ShowExitPopup(); });
+    pressPulse(levelItem_, 0.1f, [this] { ShowExitPopup(); });
 }
 
 // ---- the exit popup ----------------------------------------------------------------------
@@ -294,8 +263,4 @@ void setting_panel::popupButtonEvent(Ref* sender, Button::TouchEventType type) {
 
 void setting_panel::replace_level() {
     Director::getInstance()->replaceScene(Level_Screen::createScene());
-}
-
-void setting_panel::KeyBackOn(float) {
-    setKeyboardEnabled(true);
 }

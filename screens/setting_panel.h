@@ -5,9 +5,8 @@
 
 #include <functional>
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
 #include "engine/nodes/button.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Event;
@@ -18,7 +17,7 @@ class Sprite;
 class Touch;
 }  // namespace lv
 
-class setting_panel : public lv::Layer {
+class setting_panel : public GameLayer {
   public:
     // Tags of the exit popup's buttons.
     static constexpr int kTagBackdrop = 500;
@@ -26,7 +25,7 @@ class setting_panel : public lv::Layer {
     static constexpr int kTagNo = 502;
     static constexpr int kTagMoreGames = 503;
 
-    static setting_panel* create();
+    LV_CREATE_FUNC(setting_panel)
     bool init() override;
     const char* typeName() const override { return "setting_panel"; }
     // The panel's own back key does nothing: the owner decides (HideExitPopup or levelAction).
@@ -47,11 +46,9 @@ class setting_panel : public lv::Layer {
     void disbleAllButton();
     // Level select at once, no transition.
     void replace_level();
-    void KeyBackOn(float dt);
 
     void SettingON();
     void SettingOFF();
-    void Tap_Sound();
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
     void popupButtonEvent(lv::Ref* sender, lv::Button::TouchEventType type);
 
@@ -76,7 +73,6 @@ class setting_panel : public lv::Layer {
     lv::Button* makePopupButton(const char* image, int tag, const lv::Vec2& position, float scaleX,
                                 float scaleY);
     void jump(lv::Menu* menu, float delay, const lv::Vec2& to);
-    void pressEffect(lv::Node* item, std::function<void()> then);
 
     lv::Vec2 slots_[4];
     lv::Menu* gearMenu_ = nullptr;

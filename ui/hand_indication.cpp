@@ -26,16 +26,6 @@ FiniteTimeAction* fadeAndPark() {
 
 }  // namespace
 
-Hand_Indication* Hand_Indication::create() {
-    return createAutoreleased<Hand_Indication>();
-}
-
-Scene* Hand_Indication::createScene() {
-    Scene* scene = Scene::create();
-    scene->addChild(Hand_Indication::create());
-    return scene;
-}
-
 bool Hand_Indication::init() {
     if (!Layer::init()) return false;
     setTraceName("Hand_Indication");
@@ -173,14 +163,14 @@ void Hand_Indication::stop_image_zoom(Sprite* sprite) {
 }
 
 bool Hand_Indication::onTouchBegan(Touch* touch, Event*) {
-    touchPoint_ = convertTouchToNodeSpace(touch);
+    keepTouchPoint(touch);
     return true;
 }
 
 void Hand_Indication::onTouchMoved(Touch* touch, Event*) {
-    touchPoint_ = convertTouchToNodeSpace(touch);
+    keepTouchPoint(touch);
 }
 
 void Hand_Indication::onTouchEnded(Touch* touch, Event*) {
-    touchPoint_ = convertTouchToNodeSpace(touch);
+    keepTouchPoint(touch);
 }

@@ -4,8 +4,7 @@
 // sprite, invisible, far off screen. Relies on engine actions, sprites, particles and audio.
 #pragma once
 
-#include "engine/core/geometry.h"
-#include "engine/core/scene.h"
+#include "ui/game_layer.h"
 
 namespace lv {
 class Event;
@@ -14,21 +13,21 @@ class Sprite;
 class Touch;
 }  // namespace lv
 
-class Hand_Indication : public lv::Layer {
+class Hand_Indication : public GameLayer {
   public:
     // Where idle sprites wait: far outside any screen (screen units, not design-scaled).
     static constexpr float kParkX = 100000000.0f;
     static constexpr float kParkY = 100000000.0f;
 
-    static Hand_Indication* create();
+    LV_CREATE_FUNC(Hand_Indication)
     // A scene holding one new hint-hand layer.
-    static lv::Scene* createScene();
+    static lv::Scene* createScene() { return sceneWith<Hand_Indication>(); }
 
     bool init() override;
     const char* typeName() const override { return "Hand_Indication"; }
 
     // Positions are in the level layer's space, already design-scaled; rotations in degrees.
-    // `repeat` is unsigned: callers pass -1 to repeat until the sprite is hidden.
+    // A `repeat` of lv::kRepeatForever runs until the sprite is hidden.
     void OneWayMove(lv::Vec2 from, lv::Vec2 to, int rotation, float delay, float scale,
                     unsigned int repeat);
     void TowWayMove(lv::Vec2 from, lv::Vec2 to, int rotation, float delay, float scale,
@@ -76,5 +75,4 @@ class Hand_Indication : public lv::Layer {
     lv::Sprite* ring1_ = nullptr;
     lv::Sprite* ring2_ = nullptr;
     lv::ParticleSystem* particle_ = nullptr;
-    lv::Vec2 touchPoint_;
 };

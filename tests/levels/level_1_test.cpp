@@ -458,22 +458,37 @@ TEST_F(Level1Test, OneObjectInHandAtATimeAndAWalkPutsItBack) {
     EXPECT_EQ(wrongs(), 0);
     EXPECT_EQ(level->totalFound(), 1);
 
-    // A release lost while input was off for another reason: when that finger starts again,
-    // what it held goes home before its new touch counts.
+    // A release lost while another layer had input off: when that finger starts again, what it
+    // held goes home before its new touch counts.
     down(kGlass[0], kGlass[1], 0);
     frames(1);
     move(420, 380, 0);
     frames(1);
-    level->Touch_Disable();
+    lv::EventDispatcher& input = *lv::Director::getInstance()->getEventDispatcher();
+    input.setEnabled(false);
     up(420, 380, 0);
     frames(1);
-    level->Touch_Enable();
+    input.setEnabled(true);
     EXPECT_EQ(level->dragState(), 2);
     phone();
     EXPECT_EQ(level->dragState(), 0);
     EXPECT_EQ(level->milkGlass()->getPosition(), lv::Vec2(374, 285));
     EXPECT_EQ(level->milkGlass()->getLocalZOrder(), 8);
     EXPECT_EQ(level->totalFound(), 2);
+
+    // The level switching input off itself puts the held object back at once.
+    down(kGlass[0], kGlass[1], 0);
+    frames(1);
+    move(420, 380, 0);
+    frames(1);
+    level->Touch_Disable();
+    EXPECT_EQ(level->dragState(), 0);
+    EXPECT_EQ(level->milkGlass()->getPosition(), lv::Vec2(374, 285));
+    EXPECT_EQ(level->milkGlass()->getLocalZOrder(), 8);
+    up(420, 380, 0);
+    level->Touch_Enable();
+    frames(1);
+    EXPECT_EQ(wrongs(), 0);
 
     // The towel still works afterwards.
     towel();
