@@ -22,12 +22,12 @@
 #include "levels/level_base.h"
 #include "levels/level_complate.h"
 #include "levels/level_feild.h"
-#include "tests/support/game_test.h"
+#include "tests/support/level_test.h"
 #include "ui/hand_indication.h"
 
 namespace {
 
-using lv::test::GameTest;
+using lv::test::LevelTest;
 
 // Design points a child taps: each lies inside its object and outside everything a rule
 // before it would take.
@@ -46,31 +46,10 @@ std::string texture(lv::Sprite* sprite) {
     return sprite->getFileName();
 }
 
-class Level1Test : public GameTest {
+class Level1Test : public LevelTest {
   protected:
-    level_1* start() {
-        run(level_1::createScene());
-        return find<level_1>();
-    }
-    // Both continue buttons of the story overlay; returns once its backdrop has gone.
-    void closeOverlay(level_1* level) {
-        wait(1.1);
-        tap(516, 143);
-        wait(2.3);
-        tap(526, 191);
-        for (int i = 0; i < 120 && level->overlayOpen(); ++i) frames(1);
-        ASSERT_FALSE(level->overlayOpen());
-    }
-    level_1* play() {
-        level_1* level = start();
-        closeOverlay(level);
-        return level;
-    }
-    void tapAt(const float (&p)[2]) { tap(p[0], p[1]); }
-    bool inputOn() const { return lv::Director::getInstance()->getEventDispatcher()->isEnabled(); }
-    void untilInputOn() {
-        for (int i = 0; i < 900 && !inputOn(); ++i) frames(1);
-    }
+    level_1* start() { return LevelTest::start<level_1>(); }
+    level_1* play() { return LevelTest::play<level_1>(); }
 
   public:
     // ---- the seven tasks, the way a child does them ------------------------------------
@@ -92,31 +71,7 @@ class Level1Test : public GameTest {
     void door() { tapAt(kDoor); }
 
   protected:
-    // Virtual times of the trace lines of `kind` whose details contain `text`.
-    static std::vector<double> times(std::string_view kind, std::string_view text) {
-        std::vector<double> out;
-        const std::string tag = " " + std::string(kind) + " ";
-        for (const std::string& line : lv::trace::lines()) {
-            const size_t at = line.find(tag);
-            if (at != std::string::npos && line.find(text, at) != std::string::npos) {
-                out.push_back(std::strtod(line.c_str(), nullptr));
-            }
-        }
-        return out;
-    }
-    int voices(const char* const* table, int n) const {
-        int count = 0;
-        for (int i = 0; i < n; ++i) count += countTraced("effect", std::string("\"") + table[i]);
-        return count;
-    }
-    int praises() const { return voices(LevelBase::kPraiseVoices, 7); }
-    int wrongs() const { return voices(LevelBase::kWrongVoices, 4); }
-    // The hint hand is parked, invisible, and nothing runs on it.
-    static bool handIdle(level_1* level) {
-        lv::Sprite* hand = level->hand()->hand();
-        return hand->getOpacity() == 0 && hand->getPosition() == Hand_Indication::parkingPoint() &&
-               hand->getNumberOfRunningActions() == 0;
-    }
+    static bool handIdle(level_1* level) { return LevelTest::handIdle(level->hand()); }
 };
 
 TEST_F(Level1Test, EveryTaskCountsOnceWithItsMarkerSoundAndBurst) {

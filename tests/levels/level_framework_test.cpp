@@ -20,43 +20,20 @@
 #include "levels/level_complate.h"
 #include "levels/level_feild.h"
 #include "screens/setting_panel.h"
-#include "tests/support/game_test.h"
+#include "tests/support/level_test.h"
 #include "ui/hand_indication.h"
 
 namespace {
 
-using lv::test::GameTest;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 // The setup the next test level is built with.
 LevelSetup nextSetup;
 
-LevelSetup levelLike(int level) {
-    LevelSetup s;
-    s.level = level;
-    if (level == 1) {
-        s.hintButton = true;
-        s.resetsExitPopupFlag = true;
-    }
-    if (level == 3) {
-        s.handFirst = true;
-        s.timeIconAt = s.timeLabelAt = {928, 40};
-        s.stopEffectsBeforeWrongVoice = true;
-    }
-    if (level == 7) {
-        s.cover = LevelSetup::Cover::SettingsPanel;
-        s.countdown = false;
-        s.timeDisplay = false;
-        s.resetsExitPopupFlag = true;
-        s.resetsHowOpen = true;
-    }
-    return s;
-}
-
 class test_level : public LevelBase {
   public:
-    static test_level* create() { return lv::createAutoreleased<test_level>(); }
+    LV_CREATE_FUNC(test_level)
     static lv::Scene* createScene() { return sceneWith<test_level>(); }
     const char* typeName() const override { return "test_level"; }
 
@@ -82,54 +59,21 @@ class test_level : public LevelBase {
 
 constexpr float kHintX = 912, kHintY = 38;
 
-class LevelFrameworkTest : public GameTest {
+class LevelFrameworkTest : public lv::test::LevelTest {
   protected:
     test_level* start(const LevelSetup& setup) {
         nextSetup = setup;
-        run(test_level::createScene());
-        return find<test_level>();
+        return LevelTest::start<test_level>();
     }
     void pressContinue1() {
         wait(1.1);
         tap(516, 143);
     }
-    // Both continues; returns at the end of the frame that hid the backdrop.
-    void closeOverlay(test_level* level) {
-        pressContinue1();
-        wait(2.3);
-        tap(526, 191);
-        for (int i = 0; i < 120 && level->overlayOpen(); ++i) frames(1);
-        ASSERT_FALSE(level->overlayOpen());
-    }
     std::string label(test_level* level) const { return level->timeLabel()->getString(); }
-    // Index of the first trace line containing both texts; -1 when none.
-    static int lineOf(std::string_view kind, std::string_view text) {
-        const auto& lines = lv::trace::lines();
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].find(" " + std::string(kind) + " ") != std::string::npos &&
-                lines[i].find(text) != std::string::npos) {
-                return int(i);
-            }
-        }
-        return -1;
-    }
-    std::vector<std::string> voicesPlayed() const {
-        std::vector<std::string> out;
-        for (const std::string& line : traced("effect")) {
-            if (line == "stopall") out.push_back(line);
-            for (const char* v : LevelBase::kPraiseVoices) {
-                if (line.find(std::string("\"") + v + "\"") != std::string::npos) out.push_back(v);
-            }
-            for (const char* v : LevelBase::kWrongVoices) {
-                if (line.find(std::string("\"") + v + "\"") != std::string::npos) out.push_back(v);
-            }
-        }
-        return out;
-    }
 };
 
 TEST_F(LevelFrameworkTest, CountdownWaitsForTheOverlayThenTicksDownToTheFailedLayer) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     wait(30);
     EXPECT_EQ(label(level), "00:00");
     EXPECT_EQ(TotalTime, 150);
@@ -158,7 +102,7 @@ TEST_F(LevelFrameworkTest, CountdownWaitsForTheOverlayThenTicksDownToTheFailedLa
 }
 
 TEST_F(LevelFrameworkTest, LevelCompleteStopsTheCountdownForGood) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     closeOverlay(level);
     wait(10.5);
     EXPECT_EQ(label(level), "02 : 20");
@@ -173,7 +117,7 @@ TEST_F(LevelFrameworkTest, LevelCompleteStopsTheCountdownForGood) {
 }
 
 TEST_F(LevelFrameworkTest, TimeRunningOutInTheWinDelayPutsTheCompleteLayerOverTheFailedOne) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     TotalTime = 3;
     closeOverlay(level);
     wait(1.5);  // the winning move, with the level's 4 s delay before its complete layer
@@ -189,7 +133,7 @@ TEST_F(LevelFrameworkTest, TimeRunningOutInTheWinDelayPutsTheCompleteLayerOverTh
 }
 
 TEST_F(LevelFrameworkTest, HintButtonGivesOneHintAndOneTapPerFiveSeconds) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     wait(1.1);
     tap(kHintX, kHintY);  // overlay open: the button is at 200
     EXPECT_EQ(level->hints, 0);
@@ -214,7 +158,7 @@ TEST_F(LevelFrameworkTest, HintButtonGivesOneHintAndOneTapPerFiveSeconds) {
 }
 
 TEST_F(LevelFrameworkTest, TouchesReachTheLevelOnlyOnceTheOverlayHasClosed) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     wait(1.1);
     tap(200, 600);
     EXPECT_EQ(level->touches, 0);
@@ -239,7 +183,7 @@ TEST_F(LevelFrameworkTest, BuildOrderGlobalsAndStartValuesPerSetup) {
         TotalTime = 7;
         how_open = 1;
         isExitPopupVisible = true;
-        test_level* level = start(levelLike(c.level));
+        test_level* level = start(LevelSetup::of(c.level));
         EXPECT_THAT(traced("add"), ElementsAreArray(c.adds));
         EXPECT_EQ(level->getAnchorPoint(), lv::Vec2(0.5f, 1.0f));
         if (c.level == 7) {
@@ -266,7 +210,7 @@ TEST_F(LevelFrameworkTest, BuildOrderGlobalsAndStartValuesPerSetup) {
 }
 
 TEST_F(LevelFrameworkTest, OwnSettingsPanelTakesTheBackKeyTwoSecondsAfterTheBuild) {
-    start(levelLike(7));
+    start(LevelSetup::of(7));
     wait(1.5);
     back();
     wait(0.3);
@@ -288,7 +232,7 @@ TEST_F(LevelFrameworkTest, BackKeyDoesNothingUnderTheCompleteOrFailedLayer) {
     for (const Case c : {Case{1, false}, Case{1, true}, Case{7, false}}) {
         SCOPED_TRACE(::testing::Message() << c.level << (c.failed ? " failed" : " complete"));
         host().clear();
-        test_level* level = start(levelLike(c.level));
+        test_level* level = start(LevelSetup::of(c.level));
         if (c.level == 1) {
             TotalTime = 1;
             closeOverlay(level);  // the back key is on from 2 s after continue 1
@@ -314,7 +258,7 @@ TEST_F(LevelFrameworkTest, ExitPopupIsHiddenBeforeAResultLayerGoesOnTop) {
     for (const bool failed : {true, false}) {
         SCOPED_TRACE(failed ? "failed" : "complete");
         lv::trace::clear();
-        test_level* level = start(levelLike(1));
+        test_level* level = start(LevelSetup::of(1));
         TotalTime = 3;
         closeOverlay(level);
         back();
@@ -339,28 +283,28 @@ TEST_F(LevelFrameworkTest, VoicesDrawFreshFromTheSharedGenerator) {
     for (const int like : {1, 3}) {
         SCOPED_TRACE(like);
         lv::trace::clear();
-        test_level* level = start(levelLike(like));
+        test_level* level = start(LevelSetup::of(like));
         lv::random::seed(2024);
         for (int i = 0; i < 12; ++i) {
             level->appriciation();
             if (i % 3 == 0) level->wrong_appriciation();
         }
-        // The same sequence through the engine's random-integer function.
-        lv::random::seed(2024);
-        std::vector<std::string> expected;
-        for (int i = 0; i < 12; ++i) {
-            expected.push_back(LevelBase::kPraiseVoices[lv::random::randomInt(1, 7) - 1]);
-            if (i % 3 == 0) {
-                if (like == 3) expected.push_back("stopall");  // level 3 silences the rest first
-                expected.push_back(LevelBase::kWrongVoices[lv::random::randomInt(1, 4) - 1]);
-            }
+        // Seed 2024's draws: praise 5 5 6 2 1 7 2 1 1 6 5 5, wrong 4 3 4 4 (after praises 1, 4, 7, 10).
+        std::vector<std::string> expected = {
+            "perfect.mp3",   "girl-oops-try-again.mp3", "perfect.mp3", "Vary_Good.mp3",
+            "Excellent.mp3", "wrong_ans123.mp3",        "amzing.mp3",  "Well_Done.mp3",
+            "Excellent.mp3", "girl-oops-try-again.mp3", "amzing.mp3",  "amzing.mp3",
+            "Vary_Good.mp3", "girl-oops-try-again.mp3", "perfect.mp3", "perfect.mp3"};
+        if (like == 3) {  // level 3 silences every effect before a wrong voice
+            for (size_t i : {13u, 9u, 5u, 1u})
+                expected.insert(expected.begin() + long(i), "stopall");
         }
         EXPECT_EQ(voicesPlayed(), expected);
     }
 }
 
 TEST_F(LevelFrameworkTest, LoopingEffectStopsWhenTheLevelIsReplaced) {
-    test_level* level = start(levelLike(1));
+    test_level* level = start(LevelSetup::of(1));
     const unsigned footsteps = level->footsteps;
     wait(1.0);
     EXPECT_TRUE(audio().isEffectPlaying(footsteps));
