@@ -2,103 +2,36 @@
 // screen: its trace read in order from the first loading screen to the complete layer, with the
 // level's seven tasks and its ending at their times, and the screenshots it took on the way.
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "tests/support/script_run.h"
 
 namespace {
 
-struct Line {
-    double time = 0;
-    std::string kind, details;
-};
-
-std::vector<Line> parse(const std::string& text) {
-    std::vector<Line> out;
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        std::istringstream fields(raw);
-        Line line;
-        fields >> line.time >> line.kind;
-        std::getline(fields >> std::ws, line.details);
-        out.push_back(line);
-    }
-    return out;
-}
-
-// Width and height from a PNG's header; zero when the file is no PNG.
-std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
-    auto be = [&](int at) {
-        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
-               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
-    };
-    return {be(16), be(20)};
-}
+using lv::test::pngSize;
+using lv::test::ScriptRun;
 
 class DemoTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "lumivale-demo-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = new fs::path(pattern);
-        const char* runner = std::getenv("LV_RUNNER");
-        const char* source = std::getenv("LV_SOURCE_DIR");
-        ASSERT_NE(runner, nullptr);
-        ASSERT_NE(source, nullptr);
-        // The runner draws with Mesa's software driver, whose own leaks would fail its exit.
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner +
-                                    "' --headless --script '" + source +
-                                    "/scenarios/demo.txt' --data-dir '" + dir_->string() +
-                                    "' --trace '" + (*dir_ / "trace.txt").string() +
-                                    "' > /dev/null 2> '" + (*dir_ / "errors.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(*dir_ / "trace.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        lines_ = new std::vector<Line>(parse(text.str()));
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(*dir_, ec);
-        delete dir_;
-        delete lines_;
-    }
+    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/demo.txt"); }
+    static void TearDownTestSuite() { run_.reset(); }
 
-    static const std::vector<Line>& lines() { return *lines_; }
-    // Index of the first line at or after `from` of that kind whose details start with `text`.
+    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
     static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        for (size_t i = from; i < lines().size(); ++i) {
-            if (lines()[i].kind == kind && lines()[i].details.rfind(text, 0) == 0) return i;
-        }
-        return npos;
+        return run_->find(kind, text, from);
     }
-    static constexpr size_t npos = size_t(-1);
+    static constexpr size_t npos = ScriptRun::npos;
 
-    static fs::path* dir_;
-    static int status_;
-    static std::vector<Line>* lines_;
+    static std::unique_ptr<ScriptRun> run_;
 };
 
-fs::path* DemoTest::dir_ = nullptr;
-int DemoTest::status_ = -1;
-std::vector<Line>* DemoTest::lines_ = nullptr;
+std::unique_ptr<ScriptRun> DemoTest::run_;
 
 TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
-    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(run_->status(), 0) << run_->errors();
 
     // The screens in the order a player meets them, each at its time.
     struct Step {
@@ -177,12 +110,12 @@ TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
 }
 
 TEST_F(DemoTest, TakesAPictureOfEveryScreen) {
-    ASSERT_EQ(status_, 0);
+    ASSERT_EQ(run_->status(), 0) << run_->errors();
     for (const char* name : {"loading.png", "title.png", "level_select.png", "story.png",
                              "instruction.png", "room.png", "settings.png", "exit_popup.png",
                              "hint.png", "walk.png", "ending.png", "complete.png"}) {
         SCOPED_TRACE(name);
-        const auto size = pngSize(*dir_ / name);
+        const auto size = pngSize(run_->dir() / name);
         EXPECT_EQ(size.first, 1024u);
         EXPECT_EQ(size.second, 768u);
     }

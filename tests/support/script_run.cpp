@@ -1,0 +1,85 @@
+// The scenario runner for end-to-end tests: one headless run of the built program.
+#include "tests/support/script_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace lv::test {
+
+namespace {
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ScriptRun::ScriptRun(const std::string& script, const std::string& flags) {
+    std::string pattern = (fs::temp_directory_path() / "lumivale-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir_ = pattern;
+    const char* runner = std::getenv("LV_RUNNER");
+    const char* source = std::getenv("LV_SOURCE_DIR");
+    if (!runner || !source) return;
+    // The runner draws with Mesa's software driver, whose own leaks would fail its exit.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner +
+                                "' --headless --script '" + source + "/" + script +
+                                "' --data-dir '" + dir_.string() + "' --trace '" +
+                                (dir_ / "trace.txt").string() + "' " + flags + " > /dev/null 2> '" +
+                                (dir_ / "errors.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    lines_ = parseTrace(readFile(dir_ / "trace.txt"));
+}
+
+ScriptRun::~ScriptRun() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+std::string ScriptRun::errors() const {
+    return readFile(dir_ / "errors.txt");
+}
+
+size_t ScriptRun::find(const std::string& kind, const std::string& text, size_t from) const {
+    for (size_t i = from; i < lines_.size(); ++i) {
+        if (lines_[i].kind == kind && lines_[i].details.rfind(text, 0) == 0) return i;
+    }
+    return npos;
+}
+
+std::vector<TraceLine> parseTrace(const std::string& text) {
+    std::vector<TraceLine> out;
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        std::istringstream fields(raw);
+        TraceLine line;
+        fields >> line.time >> line.kind;
+        std::getline(fields >> std::ws, line.details);
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::pair<uint32_t, uint32_t> pngSize(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    if (!in || head[1] != 'P' || head[2] != 'N' || head[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 |
+               uint32_t(head[at + 2]) << 8 | uint32_t(head[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+}  // namespace lv::test
