@@ -1,15 +1,20 @@
 // The shared level skeleton, through a small test level built on it: the countdown waiting for
 // the story overlay and handing off to the failed layer, the complete layer stopping it, the
 // hint button's 5 s lock, the back key under the result layers, the exit popup cleared before
-// them, build order and globals per setup, the voices' draws and looping effects at exit.
+// them, build order and globals per setup, the voices' draws and looping effects at exit; and the
+// helpers levels share: the finger-owned drag, task counting, the hint table, delayed calls and
+// hit tests.
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/globals.h"
+#include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "engine/input/event_dispatcher.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
@@ -39,19 +44,42 @@ class test_level : public LevelBase {
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event) override {
         ++touches;
+        if (hits(box, touchPoint_)) pickUp(box, touch, 900);
         return LevelBase::onTouchBegan(touch, event);
     }
 
-    int touches = 0, hints = 0, starts = 0, timeUps = 0;
+    // A held box follows its finger; a release anywhere puts it back.
+    void onTouchMoved(lv::Touch* touch, lv::Event*) override {
+        if (holds(touch)) followFinger();
+    }
+    void onTouchEnded(lv::Touch* touch, lv::Event*) override {
+        if (holds(touch)) putBackHeld();
+    }
+
+    using LevelBase::Hint;
+    using LevelBase::after;
+    using LevelBase::afterOnly;
+    using LevelBase::countTask;
+    using LevelBase::dropHeld;
+    using LevelBase::pickUp;
+    using LevelBase::setHints;
+    using LevelBase::showFirstOpenHint;
+
+    int touches = 0, hints = 0, starts = 0, timeUps = 0, wentHome = 0;
     unsigned footsteps = 0;
+    lv::Sprite* box = nullptr;  // at (300, 300), z 3
 
     test_level() : LevelBase(nextSetup) {}
 
   protected:
     bool buildLevel() override {
         footsteps = playLoopingEffect("Walk.mp3");
+        box = lv::Sprite::create("Towale_Down.png");
+        box->setPosition(300, 300);
+        addChild(box, 3);
         return true;
     }
+    void heldWentHome(lv::Node*) override { ++wentHome; }
     void countdownStarted() override { ++starts; }
     void showHint() override { ++hints; }
     void timeRanOut() override { ++timeUps; }
@@ -289,7 +317,8 @@ TEST_F(LevelFrameworkTest, VoicesDrawFreshFromTheSharedGenerator) {
             level->appriciation();
             if (i % 3 == 0) level->wrong_appriciation();
         }
-        // Seed 2024's draws: praise 5 5 6 2 1 7 2 1 1 6 5 5, wrong 4 3 4 4 (after praises 1, 4, 7, 10).
+        // Seed 2024's draws: praise 5 5 6 2 1 7 2 1 1 6 5 5, wrong 4 3 4 4 (after praises 1, 4, 7,
+        // 10).
         std::vector<std::string> expected = {
             "perfect.mp3",   "girl-oops-try-again.mp3", "perfect.mp3", "Vary_Good.mp3",
             "Excellent.mp3", "wrong_ans123.mp3",        "amzing.mp3",  "Well_Done.mp3",
@@ -315,3 +344,143 @@ TEST_F(LevelFrameworkTest, LoopingEffectStopsWhenTheLevelIsReplaced) {
 }
 
 }  // namespace
+
+TEST_F(LevelFrameworkTest, ADragBelongsToItsFingerAndGoesHomeWhenItCannotEnd) {
+    test_level* level = start(LevelSetup::of(1));
+    closeOverlay(level);
+    lv::Sprite* box = level->box;
+
+    // Finger 0 lifts the box; finger 1 can neither take it nor move it.
+    down(300, 300, 0);
+    frames(1);
+    EXPECT_EQ(level->held(), box);
+    EXPECT_EQ(box->getLocalZOrder(), 900);
+    down(300, 300, 1);
+    move(200, 500, 1);
+    frames(1);
+    move(350, 250, 0);
+    frames(1);
+    EXPECT_EQ(box->getPosition(), lv::Vec2(350, 250));
+    up(200, 500, 1);
+    frames(1);
+    EXPECT_EQ(level->held(), box);
+
+    // Its own release puts it back, at its old z.
+    up(350, 250, 0);
+    frames(1);
+    EXPECT_EQ(level->held(), nullptr);
+    EXPECT_EQ(box->getPosition(), lv::Vec2(300, 300));
+    EXPECT_EQ(box->getLocalZOrder(), 3);
+    EXPECT_EQ(level->wentHome, 1);
+
+    // The level switching input off puts it back at once.
+    down(300, 300, 0);
+    move(320, 280, 0);
+    frames(1);
+    level->Touch_Disable();
+    EXPECT_EQ(level->held(), nullptr);
+    EXPECT_EQ(box->getPosition(), lv::Vec2(300, 300));
+    level->Touch_Enable();
+
+    // A release lost while another layer had input off: the finger's next touch sends it home
+    // before the level sees that touch.
+    down(300, 300, 0);
+    move(320, 280, 0);
+    frames(1);
+    lv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    up(320, 280, 0);
+    frames(1);
+    lv::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    EXPECT_EQ(level->held(), box);
+    down(600, 600, 0);
+    frames(1);
+    EXPECT_EQ(level->held(), nullptr);
+    EXPECT_EQ(box->getPosition(), lv::Vec2(300, 300));
+    EXPECT_EQ(level->wentHome, 3);
+
+    // Dropped on a target it stays where it is, still lifted.
+    up(600, 600, 0);
+    down(300, 300, 0);
+    move(500, 500, 0);
+    frames(1);
+    level->dropHeld();
+    up(500, 500, 0);
+    frames(1);
+    EXPECT_EQ(box->getPosition(), lv::Vec2(500, 500));
+    EXPECT_EQ(box->getLocalZOrder(), 900);
+}
+
+TEST_F(LevelFrameworkTest, TasksCountWithTheLevelsLogLineUntilTheLastOne) {
+    LevelSetup setup = LevelSetup::of(1);
+    setup.tasks = 2;
+    setup.taskLog = "found %d";
+    test_level* level = start(setup);
+    EXPECT_FALSE(level->countTask());
+    EXPECT_TRUE(level->countTask());
+    EXPECT_EQ(level->tasksDone(), 2);
+    EXPECT_THAT(logLines(), ElementsAre("found 1", "found 2"));
+
+    lv::trace::clear();
+    setup.taskLog = nullptr;  // a level without a log line of its own
+    level = start(setup);
+    level->countTask();
+    EXPECT_THAT(logLines(), ElementsAre());
+}
+
+TEST_F(LevelFrameworkTest, AHintGoesToTheFirstOpenTaskOfTheOrder) {
+    test_level* level = start(LevelSetup::of(1));
+    bool open[3] = {true, false, true};
+    std::vector<int> shown;
+    std::vector<test_level::Hint> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back({[&open, i] { return open[i]; }, [&shown, i] { shown.push_back(i); }});
+    }
+    level->setHints(std::move(rows));
+    const int order[] = {1, 2, 0};
+    const int outOfTable[] = {7, -1, 0};
+    EXPECT_TRUE(level->showFirstOpenHint(order));  // 1 is done: 2
+    EXPECT_TRUE(level->showFirstOpenHint(outOfTable));
+    open[0] = open[2] = false;
+    EXPECT_FALSE(level->showFirstOpenHint(order));
+    EXPECT_THAT(shown, ElementsAre(2, 0));
+}
+
+TEST_F(LevelFrameworkTest, DelayedCallsStackOrReplaceByKey) {
+    test_level* level = start(LevelSetup::of(1));
+    std::vector<double> stacked, replaced;
+    const double t0 = now();
+    level->after(1.0f, [&] { stacked.push_back(now()); });
+    level->afterOnly(7, 1.0f, [&] { replaced.push_back(now()); });
+    wait(0.5);
+    level->after(1.0f, [&] { stacked.push_back(now()); });
+    level->afterOnly(7, 1.0f, [&] { replaced.push_back(now()); });  // the first never runs
+    wait(2.0);
+    ASSERT_EQ(stacked.size(), 2u);
+    EXPECT_NEAR(stacked[0] - t0, 1.0, 1e-6);
+    EXPECT_NEAR(stacked[1] - t0, 1.5, 1e-6);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_NEAR(replaced[0] - t0, 1.5, 1e-6);
+}
+
+TEST_F(LevelFrameworkTest, HitsTakeTheBoxOrACircleAroundThePoint) {
+    test_level* level = start(LevelSetup::of(1));
+    const lv::Rect box = level->box->getBoundingBox();
+    struct Case {
+        lv::Vec2 point;
+        float radius;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{box.midX(), box.midY()}, 0, true},
+        {{box.maxX() + 10, box.midY()}, 0, false},
+        {{box.maxX() + 10, box.midY()}, 20, true},        // the circle reaches the edge
+        {{box.maxX() + 15, box.maxY() + 15}, 20, false},  // past the corner: 21.2 away
+        {{box.maxX() + 14, box.maxY() + 14}, 20, true},   // 19.8 away
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LevelBase::hits(level->box, c.point, c.radius), c.hit)
+            << c.point.x << "," << c.point.y << " r " << c.radius;
+    }
+    level->box->setScale(0);  // a box of no size is never hit
+    EXPECT_FALSE(LevelBase::hits(level->box, {box.midX(), box.midY()}, 20));
+}
