@@ -27,7 +27,7 @@ inline lv::Vec2 designPoint(float x, float y) {
 }
 
 // The centre of the window.
-inline lv::Vec2 windowCentre() {
+inline lv::Vec2 windowCenter() {
     const lv::Size w = lv::Director::getInstance()->getWinSize();
     return {w.width / 2, w.height / 2};
 }

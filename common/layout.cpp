@@ -1,3 +1,4 @@
+// The layout helpers: sprites and skeletons placed at design points with the design scale.
 #include "common/layout.h"
 
 #include "common/design.h"

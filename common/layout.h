@@ -12,11 +12,12 @@ class Sprite;
 class SkeletonAnimation;
 }  // namespace lv
 
-// Adds `file` to `parent` at design point (x, y), z `z`, scaled (sx, sy).
+// Adds `file` to `parent` at design point (x, y), z `z`, at the design scale
+// (designScaleX(), designScaleY() of common/design.h).
 lv::Sprite* addDesignSprite(lv::Node* parent, const std::string& file, float x, float y, int z);
 
-// Adds skeleton NAME.json + NAME.atlas (loaded at scale 1, then scaled (sx, sy)) at design
-// point (x, y), z `z`: setup pose, tracks cleared, `animation` on track 0.
+// Adds skeleton NAME.json + NAME.atlas (loaded at scale 1, then set to the design scale) at
+// design point (x, y), z `z`: setup pose, tracks cleared, `animation` on track 0.
 lv::SkeletonAnimation* addDesignSkeleton(lv::Node* parent, const std::string& name, float x,
                                          float y, int z, const std::string& animation,
                                          bool loop = true);

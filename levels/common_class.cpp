@@ -41,13 +41,13 @@ Sprite* addSprite(Node* parent, const char* file, Vec2 at, float scale, int z) {
 }
 
 // Made with no box, left / top, then centred; wrapping labels get a width and no fixed height.
-Label* addLabel(Node* parent, const std::string& text, float size, Color4B colour, Vec2 at,
+Label* addLabel(Node* parent, const std::string& text, float size, Color4B color, Vec2 at,
                 float wrapWidth, int z) {
     Label* label = Label::createWithTTF(text, "segoepr.ttf", size, Size(), TextHAlignment::Left,
                                         TextVAlignment::Top);
     label->setHorizontalAlignment(TextHAlignment::Center);
     if (wrapWidth > 0) label->setDimensions(wrapWidth, 0);
-    label->setTextColor(colour);
+    label->setTextColor(color);
     label->setPosition(at);
     label->setScale(designScaleX(), designScaleY());
     parent->addChild(label, z);
@@ -90,14 +90,14 @@ bool common_class::init() {
 
     const LevelTexts& texts = levelTexts();
     const float sx = designScaleX(), sy = designScaleY();
-    const Vec2 centre = windowCentre();
+    const Vec2 center = windowCenter();
 
     backdrop_ = addSprite(this, "black_screen.png", designPoint(512, 384), 1, 0);
     ray_ = addSprite(this, "level_Ray.png", designPoint(512, 384), 1, 0);
     ray_->runAction(Repeat::create(RotateBy::create(4.0, 180), kRepeatForever));
 
     storyPanel_ = addPanel(this);
-    panelPicture_ = addSprite(storyPanel_, "Object_Panal.png", centre, 1, 0);
+    panelPicture_ = addSprite(storyPanel_, "Object_Panal.png", center, 1, 0);
     storyLabel_ =
         addLabel(storyPanel_, texts.story, 25, kStoryRed, designPoint(522, 376), 680, 5000);
     titleLabel_ = addLabel(storyPanel_, texts.title, 45, {255, 255, 255, 255},
@@ -107,7 +107,7 @@ bool common_class::init() {
     continue1_ = addSprite(storyPanel_, "popup_Contunie.png", designPoint(516, 143), 1, 5000);
 
     instructionPanel_ = addPanel(this);
-    instructionPicture_ = addSprite(instructionPanel_, "hint_object_Tap.png", centre, 0.8f, 5000);
+    instructionPicture_ = addSprite(instructionPanel_, "hint_object_Tap.png", center, 0.8f, 5000);
     instructionLabel_ = addLabel(instructionPanel_, texts.instruction, 38, kStoryRed,
                                  designPoint(528, 362), 580, 50000);
     continue2_ =

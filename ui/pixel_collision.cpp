@@ -330,8 +330,8 @@ bool PixelCollision::spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, i
                                          int h) {
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
-            const lv::Vec2 centre(x + 0.5f, y + 0.5f);
-            const auto pa = sampleOnCpu(a, centre), pb = sampleOnCpu(b, centre);
+            const lv::Vec2 center(x + 0.5f, y + 0.5f);
+            const auto pa = sampleOnCpu(a, center), pb = sampleOnCpu(b, center);
             if (!pa || !pb || pa->a == 0 || pb->a == 0) continue;
             // The solid-colour pass blends each sprite with (source alpha, one).
             const float alpha = (pa->a * pa->a + pb->a * pb->a) / 255.0f;
