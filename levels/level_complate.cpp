@@ -68,7 +68,11 @@ void Level_Complate::NextLevel() {
         nextMenu_->setVisible(false);
         nextMenu_->setEnabled(false);
     }
-    replaceWithLevel(which_level);
+    if (replaceWithLevel(which_level)) return;
+    // Nowhere to go on to: the screen stays as it was, every button usable again.
+    which_level -= 1;
+    nextMenu_->setVisible(true);
+    enableAllButton();
 }
 
 void Level_Complate::disbleAllButton() {

@@ -97,8 +97,10 @@ void ResultLayer::ReplaceLevel() {
     Director::getInstance()->replaceSceneWithFade(loading_add::createScene(), 1.0);
 }
 
+// A level with no scene (an empty slot, a number outside 1..8) leaves the player here with
+// every button usable again, rather than on a screen that no longer answers.
 void ResultLayer::ReplayLevel() {
-    replaceWithLevel(which_level);
+    if (!replaceWithLevel(which_level)) enableAllButton();
 }
 
 void ResultLayer::disbleAllButton() {

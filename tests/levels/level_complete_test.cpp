@@ -121,6 +121,16 @@ TEST_F(LevelCompleteTest, EachButtonRoutesOnceThroughTheLevelTable) {
     }
 }
 
+TEST_F(LevelCompleteTest, NextOrReplayIntoAnEmptySlotLeavesTheScreenUsable) {
+    // Next from 7 into an empty slot 8: Next stays shown and usable too.
+    expectDeadEndLeavesTheScreenUsable(7, 8, {kNextX, kButtonY}, {kLevelX, kButtonY},
+                                       [](Level_Complate* layer) {
+                                           EXPECT_TRUE(layer->nextMenu()->isVisible());
+                                           EXPECT_TRUE(layer->nextMenu()->isEnabled());
+                                       });
+    expectDeadEndLeavesTheScreenUsable(3, 3, {kReplayX, kButtonY}, {kLevelX, kButtonY});
+}
+
 TEST_F(LevelCompleteTest, PressShrinksTheButtonAndFadesTwoTenthsOfASecondLater) {
     Level_Complate* layer = openReady(6);
     expectPressEffectThenFade(layer->replayButton(), {kReplayX, kButtonY});

@@ -62,6 +62,10 @@ TEST_F(LevelFailedTest, EachButtonRoutesOnceThroughTheLevelTable) {
     }
 }
 
+TEST_F(LevelFailedTest, ReplayIntoAnEmptySlotLeavesTheScreenUsable) {
+    expectDeadEndLeavesTheScreenUsable(5, 5, {kReplayX, kReplayY}, {kLevelX, kLevelY});
+}
+
 TEST_F(LevelFailedTest, PressShrinksTheButtonAndFadesTwoTenthsOfASecondLater) {
     Level_Feild* layer = openReady(3);
     expectPressEffectThenFade(layer->levelButton(), {kLevelX, kLevelY});

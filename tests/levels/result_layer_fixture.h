@@ -158,6 +158,27 @@ class ResultLayerTest : public GameTest {
         EXPECT_EQ(traced("scene").size(), scene ? 1u : 0u);
     }
 
+    // With the slot `emptySlot` of the level table empty, a press at `press` on level `level`'s
+    // layer leads nowhere: once its press effect is over the player is still here, which_level
+    // as it was, every button usable again, and the level list at `levelList` still leads on.
+    // `more` checks whatever else the layer must show at that moment.
+    void expectDeadEndLeavesTheScreenUsable(int level, int emptySlot, Vec2 press, Vec2 levelList,
+                                            void (*more)(L*) = nullptr) {
+        setLevelSceneFactory(emptySlot, nullptr);
+        L* layer = openReady(level);
+        lv::trace::clear();
+        tap(press.x, press.y);
+        wait(0.3);
+        EXPECT_TRUE(traced("scene").empty()) << traceText();
+        EXPECT_EQ(which_level, level);
+        EXPECT_TRUE(layer->levelMenu()->isEnabled());
+        EXPECT_TRUE(layer->replayMenu()->isEnabled());
+        if (more) more(layer);
+        tap(levelList.x, levelList.y);
+        wait(0.3);
+        EXPECT_EQ(traced("scene"), std::vector<std::string>{"loading_add fade 1.0"});
+    }
+
     // On a ready layer: a press of `button` at `at` shrinks it, and the fade starts 0.2 s after
     // the press, once the button is back at its size.
     void expectPressEffectThenFade(MenuItemImage* button, Vec2 at) {
