@@ -22,6 +22,8 @@ namespace {
 // The level-list pulse has a tag so that opening the panel again restarts it instead of stacking
 // a second pulse on the first.
 constexpr int kPulseTag = 7001;
+// The level list's press effect: while it runs, the exit popup is already on its way.
+constexpr int kPressTag = 7002;
 // Everything the fan-out and fold-back start is locked for this long.
 constexpr float kLock = 1.8f;
 
@@ -216,9 +218,12 @@ void setting_panel::MoreGames() {
 }
 
 void setting_panel::levelAction() {
+    // A second back key inside the press effect would open the popup (and ask for the box ad)
+    // twice: one press, one action.
+    if (levelItem_->getActionByTag(kPressTag)) return;
     disbleAllButton();
     Tap_Sound();
-    pressPulse(levelItem_, 0.1f, [this] { ShowExitPopup(); });
+    pressPulse(levelItem_, 0.1f, [this] { ShowExitPopup(); })->setTag(kPressTag);
 }
 
 // ---- the exit popup ----------------------------------------------------------------------

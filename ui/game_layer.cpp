@@ -33,16 +33,15 @@ void GameLayer::viewScale(float) {
     setScaleY(BridgeClass::scaleMyView());
 }
 
-void GameLayer::pressPulse(Node* node, float half, std::function<void()> then) {
+Action* GameLayer::pressPulse(Node* node, float half, std::function<void()> then) {
     const float sx = designScaleX(), sy = designScaleY();
-    if (then) {
-        node->runAction(Sequence::create(ScaleTo::create(half, 0.9f * sx, 0.9f * sy),
-                                         ScaleTo::create(half, sx, sy),
-                                         CallFunc::create(std::move(then))));
-    } else {
-        node->runAction(Sequence::create(ScaleTo::create(half, 0.9f * sx, 0.9f * sy),
-                                         ScaleTo::create(half, sx, sy)));
-    }
+    Action* pulse =
+        then ? Sequence::create(ScaleTo::create(half, 0.9f * sx, 0.9f * sy),
+                                ScaleTo::create(half, sx, sy), CallFunc::create(std::move(then)))
+             : Sequence::create(ScaleTo::create(half, 0.9f * sx, 0.9f * sy),
+                                ScaleTo::create(half, sx, sy));
+    node->runAction(pulse);
+    return pulse;
 }
 
 EventListenerTouchOneByOne* GameLayer::listenToTouches(TouchBegan began, TouchHandler moved,

@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 
 namespace lv {
+class Action;
 class Event;
 class EventListenerTouchOneByOne;
 class Node;
@@ -53,8 +54,8 @@ class GameLayer : public lv::Layer {
                                                     TouchHandler ended = {});
 
     // Scales `node` to 0.9 of the design scale in `half` seconds and back in `half`, then runs
-    // `then` (when given): the press effect of the game's buttons.
-    static void pressPulse(lv::Node* node, float half, std::function<void()> then = nullptr);
+    // `then` (when given): the press effect of the game's buttons. Returns the running action.
+    static lv::Action* pressPulse(lv::Node* node, float half, std::function<void()> then = nullptr);
 
     // Converts the touch into the layer's space and keeps it in touchPoint_.
     const lv::Vec2& keepTouchPoint(const lv::Touch* touch);

@@ -325,6 +325,17 @@ TEST_F(SettingPanelTest, ExitPopupSwapsTheBannerForTheBoxAdAndTheBackKeyTogglesI
     EXPECT_TRUE(isExitPopupVisible);
     EXPECT_THAT(hostMethods(), ElementsAre("hide_Banner ()V", "Show_Box_Landscape_Right ()V"));
     EXPECT_FLOAT_EQ(panel->popup()->getScaleX(), 1.0f);
+
+    // Two back presses inside the 0.2 s press effect: one press, one popup.
+    back();
+    wait(0.4);
+    trace::clear();
+    back();
+    back();
+    wait(0.4);
+    EXPECT_TRUE(isExitPopupVisible);
+    EXPECT_EQ(taps(), 1);
+    EXPECT_THAT(hostMethods(), ElementsAre("hide_Banner ()V", "Show_Box_Landscape_Right ()V"));
 }
 
 TEST_F(SettingPanelTest, PopupButtonsActOnReleaseAndTheBackdropTakesItsTouches) {
