@@ -89,7 +89,7 @@ void Level_Screen::switchOff(float enableAfter) {
     scheduleOnce(&Level_Screen::Touch_Enable, enableAfter);
 }
 
-void Level_Screen::arrowPulse(Sprite* arrow, uint8_t endOpacity) {
+void Level_Screen::arrowPulse(Sprite* arrow) {
     const float sx = designScaleX(), sy = designScaleY();
     // The mirrored arrow keeps its mirroring through the pulse.
     const float flip = arrow->getScaleX() < 0 ? -1.0f : 1.0f;
@@ -97,7 +97,14 @@ void Level_Screen::arrowPulse(Sprite* arrow, uint8_t endOpacity) {
         {ScaleTo::create(0.2, flip * 0.7f * sx, sy), EaseBackOut::create(RotateBy::create(0.2, 45)),
          EaseBackOut::create(RotateBy::create(0.2, -45)),
          EaseBackOut::create(ScaleTo::create(0.1, flip * sx, sy)),
-         CallFunc::create([arrow, endOpacity] { arrow->setOpacity(endOpacity); })}));
+         CallFunc::create([this, arrow] { arrow->setOpacity(arrowOpacity(arrow)); })}));
+}
+
+// Dimmed exactly at the ends of the carousel. Decided when a pulse ends, from where the carousel
+// stands then: a tap on the other arrow during the pulse may have moved it.
+uint8_t Level_Screen::arrowOpacity(const Sprite* arrow) const {
+    const bool atEnd = arrow == next_ ? which_level >= 8 : which_level <= 1;
+    return atEnd ? 150 : 255;
 }
 
 bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
@@ -115,7 +122,7 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         Tap_Sound();
         previous_->setOpacity(255);
         slideIcon(icons_[which_level], kLeft);
-        arrowPulse(next_, which_level < 7 ? 255 : 150);
+        arrowPulse(next_);
         which_level += 1;
         slideIcon(icons_[which_level], kCenter);
         return true;
@@ -127,7 +134,7 @@ bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
         Tap_Sound();
         next_->setOpacity(255);
         slideIcon(icons_[which_level], kRight);
-        arrowPulse(previous_, which_level < 3 ? 150 : 255);
+        arrowPulse(previous_);
         which_level -= 1;
         slideIcon(icons_[which_level], kCenter);
         return true;

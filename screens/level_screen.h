@@ -26,7 +26,8 @@ class Level_Screen : public GameLayer {
     bool onTouchBegan(lv::Touch* touch, lv::Event* event);
 
   private:
-    void arrowPulse(lv::Sprite* arrow, uint8_t endOpacity);
+    void arrowPulse(lv::Sprite* arrow);
+    uint8_t arrowOpacity(const lv::Sprite* arrow) const;
     void switchOff(float enableAfter);
 
     lv::Sprite* icons_[9] = {nullptr};  // by level number; slot 0 holds nothing

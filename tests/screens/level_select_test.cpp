@@ -104,6 +104,39 @@ TEST_F(LevelSelectTest, SevenNextsReachLevelEightAndLeaveTheArrowAt150) {
     EXPECT_EQ(next()->getOpacity(), 255);
 }
 
+// A tap on one arrow while the other still pulses: when that pulse ends it must not dim its
+// arrow in the middle of the carousel.
+TEST_F(LevelSelectTest, AnArrowIsDimmedOnlyAtItsEndWhateverTheOtherArrowDidDuringItsPulse) {
+    struct Case {
+        int from;
+        float x1, y1, x2, y2;  // first and third tap, then the second
+        int to;
+    } cases[] = {
+        {1, kNextX, kNextY, kPrevX, kPrevY, 2},  // next, previous, next
+        {8, kPrevX, kPrevY, kNextX, kNextY, 7},  // previous, next, previous
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        lv::Director::getInstance()->reset();
+        which_level = c.from;
+        run(Level_Screen::createScene());
+        wait(1.0);
+        tap(c.x1, c.y1);
+        wait(0.3);
+        tap(c.x2, c.y2);  // its pulse runs until 0.7 s after this tap
+        wait(0.45);
+        tap(c.x1, c.y1);
+        wait(1.0);
+        EXPECT_EQ(which_level, c.to);
+        EXPECT_EQ(next()->getOpacity(), 255);
+        EXPECT_EQ(previous()->getOpacity(), 255);
+        // And the arrow answers: one more tap on it moves the carousel back.
+        tap(c.x2, c.y2);
+        wait(1.0);
+        EXPECT_EQ(which_level, c.from);
+    }
+}
+
 TEST_F(LevelSelectTest, TappingTheCentredIconStartsItsLevelAfterOneSecondInAFade) {
     routeEveryLevelToTheFixture();
     which_level = 5;
