@@ -29,7 +29,8 @@ bool loading_add::init() {
                                   TextHAlignment::Left, TextVAlignment::Top);
     // With no font at all (not even the fallback) the label is an empty node, not a crash.
     if (!label_) label_ = Label::create();
-    label_->setPosition(designPoint(512, 137));
+    // Below the couple's feet (they stand at y 143): at y 137 the word covered the groom's legs.
+    label_->setPosition(designPoint(512, 92));
     label_->setTextColor(Color4B{255, 255, 255, 255});
     label_->setScale(sx, sy);
     addChild(label_, 20);

@@ -47,13 +47,15 @@ void hintHand(Output& out) {
 
 void storyPanels(Output& out) {
     // The story panel (820 x 640, centred): a berry ribbon at the top for the white title, a
-    // paper inside for the red story text, room at the bottom for the continue button.
+    // framed paper inside for the red story text, room at the bottom for the continue button.
     Canvas p(820, 640);
     panel(p, 0, 0, 820, 640, pal::rose, pal::cream);
     p.roundRect(110, 44, 600, 80, 30).fillVertical(pal::berry.lighter(0.1), pal::berry.darker(0.1), 44, 124)
         .stroke(pal::ink, 4).clear();
     for (double x : {70.0, 750.0}) p.heart(x, 84, 56).paint(pal::coral, pal::ink, 3);
-    for (int i = 0; i < 5; ++i) p.rect(110, 150 + i * 70, 600, 2).fill(pal::peach.alpha(0.5)).clear();
+    // A thin frame around the story, not ruled lines: the texts run to three, four or five lines
+    // centred on the panel, and no one set of rules would sit under all of them.
+    p.roundRect(44, 146, 732, 340, 20).stroke(pal::peach.alpha(0.6), 3).clear();
     out.png("Object_Panal.png", p);
 
     Canvas cont(240, 84);
