@@ -54,11 +54,12 @@ void StandInHost::registerOn(lv::LocalHost& host) {
     const std::string activity = AppActivityClassName;
     onVoid(activity, "launchMarket", [] { lv::log("host: store page requested"); });
     onVoid(activity, "popup1", [this] {
-        if (!exitPrompt_) {
+        const std::optional<bool> answer = exitPrompt_ ? exitPrompt_() : std::nullopt;
+        if (!answer) {
             lv::log("host: exit prompt (no window to ask in; the game goes on)");
             return;
         }
-        quitChosen_ = exitPrompt_();
+        quitChosen_ = *answer;
         lv::log("host: exit prompt answered: %s", quitChosen_ ? "quit" : "keep playing");
     });
 }

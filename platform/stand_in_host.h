@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 namespace lv {
 class LocalHost;
@@ -18,9 +19,12 @@ class StandInHost {
     // Registers every method of both classes on `host`.
     void registerOn(lv::LocalHost& host);
 
-    // The exit prompt: returns true when the player chose to quit. Without one (headless) the
-    // prompt is only logged and the game goes on.
-    void setExitPrompt(std::function<bool()> prompt) { exitPrompt_ = std::move(prompt); }
+    // The exit prompt: returns true when the player chose to quit, none when there is nobody to
+    // ask (headless without a scripted answer). Unanswered, the prompt is only logged and the
+    // game goes on.
+    void setExitPrompt(std::function<std::optional<bool>()> prompt) {
+        exitPrompt_ = std::move(prompt);
+    }
     bool quitChosen() const { return quitChosen_; }
 
     // Device pixels the banner covers now: 0 before Show_Banner_Bottom and while hidden.
@@ -33,5 +37,5 @@ class StandInHost {
     bool bannerShown_ = false;
     bool boxShown_ = false;
     bool quitChosen_ = false;
-    std::function<bool()> exitPrompt_;
+    std::function<std::optional<bool>()> exitPrompt_;
 };
