@@ -174,9 +174,8 @@ class HostViewDrawer final : public FrameDrawer {
             text("Advertisement", design.width / 2, h / 2, design.width * 0.6f, h * 0.6f);
         }
         if (host_->boxShown()) {
-            // A medium rectangle (300 x 250 device pixels) at the right, centred in height.
-            const float w = 300 * kx, h = 250 * ky;
-            const float x = design.width - w - 16 * kx, y = (design.height - h) / 2;
+            const DesignBox box = boxAdPlace(int(frame.height));
+            const float x = box.x, y = box.y, w = box.w, h = box.h;
             quad(x, y, w, h, {32, 36, 44, 255});
             quad(x + 4 * kx, y + 4 * ky, w - 8 * kx, h - 8 * ky, {58, 84, 112, 255});
             text("Box ad", x + w / 2, y + h / 2, w * 0.7f, h * 0.3f);

@@ -11,6 +11,16 @@ namespace lv {
 class LocalHost;
 }
 
+// Where the stand-in shows its box ad, in design coordinates (1024 x 768, y up): a medium
+// rectangle of 300 x 250 device pixels on a frame of the given height (4:3), shrunk only when
+// the frame is too small for it. The game opens the box ad with its exit popup, whose right
+// third holds the yes, no and more-games buttons; the ad goes on the popup's television screen,
+// the one part of it with nothing to press.
+struct DesignBox {
+    float x = 0, y = 0, w = 0, h = 0;  // lower-left corner and size
+};
+DesignBox boxAdPlace(int frameHeight);
+
 class StandInHost {
   public:
     // bannerHeight: device pixels of the banner once it is shown (0: the host has no banner).
