@@ -63,8 +63,7 @@ std::string executableDir() {
 // its prefix (bin/lumivale, share/lumivale/assets).
 std::string defaultAssetDir() {
     const fs::path dir = executableDir();
-    for (const fs::path& p :
-         {dir / "assets", dir.parent_path() / "share" / "lumivale" / "assets"}) {
+    for (const fs::path& p : {dir / "assets", (dir / LV_ASSETS_FROM_BIN).lexically_normal()}) {
         if (fs::is_directory(p)) return p.string();
     }
     return (dir / "assets").string();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 std::string scriptNumber(float value) {
     if (value == 0) return "0";  // no "-0"
@@ -42,9 +43,11 @@ void ScriptWriter::flushFrames(long keep) {
 }
 
 void ScriptWriter::touch(const char* kind, float x, float y, int finger) {
-    std::string text = std::string(kind) + " " + scriptNumber(x) + " " + scriptNumber(y);
-    if (finger != 0) text += " " + std::to_string(finger);
-    command(text);
+    // A stream, not a chain of +: GCC 12 warns (falsely) about the strings' inlined copies.
+    std::ostringstream text;
+    text << kind << ' ' << scriptNumber(x) << ' ' << scriptNumber(y);
+    if (finger != 0) text << ' ' << finger;
+    command(text.str());
 }
 
 void ScriptWriter::command(const std::string& text) {
