@@ -561,6 +561,12 @@ void GameSession::pumpEvents() {
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // A paused game draws no frames: its last one is shown again, fitted to
+                        // the window's new shape, instead of what the window had before.
+                        if (!d->isAnimating()) present();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (pointerDown_) {  // a press cut off by leaving is a lifted finger
