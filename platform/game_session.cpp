@@ -401,9 +401,18 @@ bool GameSession::start(std::string& error) {
 
     if (options_.mute) {
         setAudio(std::make_unique<RecordAudio>());
+    } else if (options_.headless) {
+        setAudio(createSdlAudio("dummy"));
     } else {
-        if (!options_.headless) quietenAlsa();
-        setAudio(createSdlAudio(options_.headless ? "dummy" : nullptr));
+        // The sound device is the machine's, not the session's: what the backend says about it
+        // goes to standard error only, so that a recorded session replays to the same trace on
+        // a machine with another sound card (or none).
+        quietenAlsa();
+        trace::setStream(nullptr);
+        setLogToStderr(true);
+        setAudio(createSdlAudio(nullptr));
+        setLogToStderr(traceFile_ != stdout);
+        trace::setStream(traceFile_);
     }
 
     auto& local = lv::host().install(std::make_unique<LocalHost>());

@@ -39,7 +39,7 @@ std::optional<FramePoint> windowToFrame(const PixelRect& picture, int frameW, in
 
 PixelRect firstWindow(int frameW, int frameH, const PixelRect& usable) {
     const int roomW = std::max(usable.w - 2 * kBorderAllowance, kMinWindowW);
-    const int roomH = std::max(usable.h - kTitleBarAllowance - kBorderAllowance, kMinWindowH);
+    const int roomH = std::max(usable.h - 2 * kTitleBarAllowance, kMinWindowH);
     PixelRect r;
     r.w = frameW;
     r.h = frameH;
@@ -55,9 +55,9 @@ PixelRect firstWindow(int frameW, int frameH, const PixelRect& usable) {
         r.h = int(std::lround(r.h * k));
     }
     r.x = usable.x + (usable.w - r.w) / 2;
-    // The title bar sits above the window's top: centre the window with it, then keep it below
-    // the usable area's top edge.
-    r.y = usable.y + kTitleBarAllowance + (usable.h - kTitleBarAllowance - r.h) / 2;
+    // Centred, the window has a title bar's room above and below it; on a display too small for
+    // that, the title bar still goes on the screen and the bottom runs off it.
+    r.y = usable.y + (usable.h - r.h) / 2;
     r.y = std::max(r.y, usable.y + kTitleBarAllowance);
     r.x = std::max(r.x, usable.x);
     return r;

@@ -28,12 +28,13 @@ std::optional<FramePoint> windowToFrame(const PixelRect& picture, int frameW, in
 // The smallest window the game is shown in: below it buttons and text no longer read.
 constexpr int kMinWindowW = 320, kMinWindowH = 240;
 
-// Room kept around the first window on the display: the title bar and borders the window
-// manager adds (which a window learns only once it is shown) and a margin, so that the whole
-// window, title bar included, lands on the screen.
+// Room kept around the first window on the display for the title bar and borders the window
+// manager adds, which a window learns only once it is shown. Some window managers place a
+// window's own area at the position asked for, others its frame (title bar included): with the
+// allowance above and below, the whole window lands on the screen either way.
 constexpr int kTitleBarAllowance = 40, kBorderAllowance = 8;
 
 // The first window for a frame of frameW × frameH on a display whose usable area (without
 // panels) is `usable`: the frame's own size when it fits, else scaled down (same shape) until it
-// does, never below the minimum; centred in the usable area with the title bar inside it.
+// does, never below the minimum; centred in the usable area with room for the title bar.
 PixelRect firstWindow(int frameW, int frameH, const PixelRect& usable);

@@ -77,26 +77,30 @@ TEST(FirstWindow, FitsTheDisplayScaledDownCentredWithItsTitleBarOnScreen) {
         int frameH;
         PixelRect window;
     } cases[] = {
-        // Room for the frame: its own size, centred below the title bar.
-        {"1920x1080 with a 32 px top panel", {0, 32, 1920, 1048}, 768, {448, 192, 1024, 768}},
-        {"2560x1440", {0, 0, 2560, 1440}, 1080, {560, 200, 1440, 1080}},
-        // Too tall: scaled down to the room (height less the title bar and a margin), 4:3 kept.
-        {"1366x768 laptop, panel at the bottom", {0, 0, 1366, 728}, 768, {229, 44, 907, 680}},
-        {"1280x720", {0, 0, 1280, 720}, 1080, {192, 44, 896, 672}},
+        // Room for the frame: its own size, centred.
+        {"1920x1080 with a 32 px top panel", {0, 32, 1920, 1048}, 768, {448, 172, 1024, 768}},
+        {"2560x1440", {0, 0, 2560, 1440}, 1080, {560, 180, 1440, 1080}},
+        // Too tall: scaled down to the room (height less a title bar above and below), 4:3 kept.
+        {"1366x768 laptop, panel at the bottom", {0, 0, 1366, 728}, 768, {251, 40, 864, 648}},
+        {"1280x720", {0, 0, 1280, 720}, 1080, {213, 40, 853, 640}},
         // Too wide for a narrow portrait display: the width decides.
-        {"800x1280 portrait", {0, 0, 800, 1280}, 768, {8, 366, 784, 588}},
+        {"800x1280 portrait", {0, 0, 800, 1280}, 768, {8, 346, 784, 588}},
         // A second display to the right: placed on it.
-        {"1920x1080 right of another", {1920, 0, 1920, 1080}, 768, {2368, 176, 1024, 768}},
+        {"1920x1080 right of another", {1920, 0, 1920, 1080}, 768, {2368, 156, 1024, 768}},
         // A display smaller than the minimum window: the minimum, title bar still on screen.
         {"320x200", {0, 0, 320, 200}, 768, {0, 40, 320, 240}},
         // A frame below the minimum grows to it.
-        {"1920x1080, a 120 px frame", {0, 0, 1920, 1080}, 120, {800, 440, 320, 240}},
+        {"1920x1080, a 120 px frame", {0, 0, 1920, 1080}, 120, {800, 420, 320, 240}},
     };
     for (const auto& c : cases) {
         const int frameW = (c.frameH * 4 + 1) / 3;
         EXPECT_EQ(firstWindow(frameW, c.frameH, c.usable), c.window) << c.display;
         const PixelRect w = firstWindow(frameW, c.frameH, c.usable);
         EXPECT_GE(w.y - kTitleBarAllowance, c.usable.y) << c.display << ": title bar above";
+        // Placed by its frame instead, the window still ends on the screen where there is room.
+        if (c.usable.h >= kMinWindowH + 2 * kTitleBarAllowance) {
+            EXPECT_LE(w.y + kTitleBarAllowance + w.h, c.usable.y + c.usable.h) << c.display;
+        }
         EXPECT_GE(w.w * 3, w.h * 4 - 4) << c.display << ": 4:3 kept";
         EXPECT_LE(w.w * 3, w.h * 4 + 4) << c.display << ": 4:3 kept";
     }
