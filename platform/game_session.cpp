@@ -1,15 +1,19 @@
 // The desktop session. The director's frame is the device frame of --frame-height (4:3): the
-// game reads its height as the phone's, the banner's pixels are counted on it, and mouse
-// positions are mapped onto it from whatever size the window has been given.
+// game reads its height as the phone's and the banner's pixels are counted on it. In a window
+// the frame is shown letterboxed at the window's own pixel size, and mouse positions are mapped
+// back onto it through the same rectangle.
 #include "platform/game_session.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -30,11 +34,14 @@
 #include "engine/nodes/label.h"
 #include "engine/random/random.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
+#include "platform/frame_presenter.h"
+#include "platform/script_writer.h"
 #include "platform/stand_in_host.h"
 
 namespace fs = std::filesystem;
@@ -44,11 +51,50 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr uint32_t kHeadlessSeed = 5489u;
+constexpr const char* kIconFile = "lumivale_icon.png";
 
 std::string executableDir() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : self.parent_path().string();
+}
+
+// The build keeps the assets beside the program; an install keeps them in the data folder of
+// its prefix (bin/lumivale, share/lumivale/assets).
+std::string defaultAssetDir() {
+    const fs::path dir = executableDir();
+    for (const fs::path& p : {dir / "assets", (dir / LV_ASSETS_FROM_BIN).lexically_normal()}) {
+        if (fs::is_directory(p)) return p.string();
+    }
+    return (dir / "assets").string();
+}
+
+// A file a flag names may sit in folders that do not exist yet (out/demo/trace.txt on a fresh
+// clone): they are made, as a shell's user would expect.
+bool makeParentFolders(const std::string& file, std::string& error) {
+    const fs::path parent = fs::path(file).parent_path();
+    if (parent.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (fs::is_directory(parent)) return true;
+    error = "cannot make the folder " + parent.string();
+    return false;
+}
+
+void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the ALSA library prints a line to standard error for every device SDL
+// tries, before the audio backend says once that it plays silence. Its error handler is set to
+// one that says nothing; SDL loads the same library and so finds it already quiet.
+void quietenAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(sayNothing);
+    }
+    // Kept loaded: the handler lives in the library for as long as SDL uses it.
 }
 
 std::string userDataDir() {
@@ -72,13 +118,20 @@ class HostViewDrawer final : public FrameDrawer {
 
     void drawFrame(Node& scene, Color4B veil) override {
         if (skip) return;
+        if (beforeFrame) beforeFrame();
         if (context_) context_->beginFrame({0, 0, 0, 1});
         scene_.drawFrame(scene, veil);
         drawHostViews();
-        if (context_) context_->present();
+        if (present) {
+            present();
+        } else if (context_) {
+            context_->present();
+        }
     }
 
     bool skip = false;
+    // The window's own steps around a frame: fitting the frame buffer, showing it letterboxed.
+    std::function<void()> beforeFrame, present;
 
   private:
     void quad(float x, float y, float w, float h, Color4B c) {
@@ -120,9 +173,8 @@ class HostViewDrawer final : public FrameDrawer {
             text("Advertisement", design.width / 2, h / 2, design.width * 0.6f, h * 0.6f);
         }
         if (host_->boxShown()) {
-            // A medium rectangle (300 x 250 device pixels) at the right, centred in height.
-            const float w = 300 * kx, h = 250 * ky;
-            const float x = design.width - w - 16 * kx, y = (design.height - h) / 2;
+            const DesignBox box = boxAdPlace(int(frame.height));
+            const float x = box.x, y = box.y, w = box.w, h = box.h;
             quad(x, y, w, h, {32, 36, 44, 255});
             quad(x + 4 * kx, y + 4 * ky, w - 8 * kx, h - 8 * ky, {58, 84, 112, 255});
             text("Box ad", x + w / 2, y + h / 2, w * 0.7f, h * 0.3f);
@@ -163,17 +215,23 @@ bool GameSession::openView(std::string& error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoStarted_ = true;
+        // Headless, the frame is the drawing surface itself; a window fits the display first.
+        PixelRect size{0, 0, options_.frameWidth(), options_.frameHeight};
+        SDL_Rect usable{};
+        if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            size = firstWindow(options_.frameWidth(), options_.frameHeight,
+                               {usable.x, usable.y, usable.w, usable.h});
+        }
+        windowed_ = size;
         const GLContextAttrs attrs = Application::getGLContextAttrs();
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-        context_ = GraphicsContext::open(options_.frameWidth(), options_.frameHeight,
-                                         options_.headless, "Lumivale");
+        context_ = GraphicsContext::open(size.w, size.h, options_.headless, "Lumivale");
         if (!context_) {
             // Some drivers have no depth or stencil buffer to give; the game draws without them.
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
             SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-            context_ = GraphicsContext::open(options_.frameWidth(), options_.frameHeight,
-                                             options_.headless, "Lumivale");
+            context_ = GraphicsContext::open(size.w, size.h, options_.headless, "Lumivale");
         }
     }
     Renderer* renderer = nullptr;
@@ -191,7 +249,79 @@ bool GameSession::openView(std::string& error) {
     }
     drawer_ = std::make_unique<HostViewDrawer>(context_.get(), *renderer, standIn_.get());
     Director::getInstance()->setFrameDrawer(drawer_.get());
+    if (context_ && !options_.headless) dressWindow();
     return true;
+}
+
+void GameSession::dressWindow() {
+    SDL_Window* window = context_->window();
+    SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
+    // Placed by hand: the window manager would centre it on the whole display, title bar and
+    // all, which puts the bar under a top panel or off the screen when the window is tall.
+    SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    if (SDL_Surface* icon = IMG_Load(files::assetPath(kIconFile).c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        log("window: no icon (%s)", IMG_GetError());
+    }
+    presenter_ = std::make_unique<FramePresenter>();
+    drawer_->beforeFrame = [this] { fitFrame(); };
+    drawer_->present = [this] { present(); };
+    if (options_.fullscreen) setFullscreen(true);
+    fitFrame();
+}
+
+PixelRect GameSession::picture() const {
+    if (!context_ || options_.headless) {
+        return {0, 0, options_.frameWidth(), options_.frameHeight};
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(context_->window(), &w, &h);
+    return letterbox(w, h, options_.frameWidth(), options_.frameHeight);
+}
+
+void GameSession::fitFrame() {
+    // The picture in drawable pixels (more than window coordinates on a dense display), so the
+    // frame is drawn at the size it is shown and nothing is scaled twice.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(context_->window(), &w, &h);
+    const PixelRect shown = letterbox(w, h, options_.frameWidth(), options_.frameHeight);
+    auto& gl = static_cast<GlRenderer&>(context_->renderer());
+    if (shown.w > 0 && shown.h > 0 && (shown.w != gl.frameWidth() || shown.h != gl.frameHeight())) {
+        gl.setFrameSize(shown.w, shown.h);
+    }
+}
+
+void GameSession::present() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(context_->window(), &w, &h);
+    presenter_->present(static_cast<GlRenderer&>(context_->renderer()), context_->window(),
+                        letterbox(w, h, options_.frameWidth(), options_.frameHeight));
+}
+
+bool GameSession::fullscreen() const {
+    return context_ && (SDL_GetWindowFlags(context_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GameSession::setFullscreen(bool on) {
+    if (!context_ || options_.headless || on == fullscreen()) return;
+    SDL_Window* window = context_->window();
+    if (on) {
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+    }
+    // The desktop's own resolution: no mode change, so leaving is instant and the display
+    // keeps its other windows where they were.
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: cannot %s fullscreen: %s", on ? "enter" : "leave", SDL_GetError());
+        return;
+    }
+    if (!on) {
+        // Some window managers hand back the fullscreen size; the player's window is restored.
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
 }
 
 bool GameSession::start(std::string& error) {
@@ -204,6 +334,7 @@ bool GameSession::start(std::string& error) {
     if (tracePath == "-") {
         traceFile_ = stdout;
     } else if (!tracePath.empty()) {
+        if (!makeParentFolders(tracePath, error)) return false;
         traceFile_ = std::fopen(tracePath.c_str(), "w");
         if (!traceFile_) {
             error = "cannot write the trace to " + tracePath;
@@ -216,7 +347,7 @@ bool GameSession::start(std::string& error) {
     setLogToStderr(traceFile_ != stdout);
 
     std::string assets = options_.assets;
-    if (assets.empty()) assets = (fs::path(executableDir()) / "assets").string();
+    if (assets.empty()) assets = defaultAssetDir();
     if (!fs::is_directory(assets)) {
         error = "no asset folder at " + assets + " (build the game, or pass --assets DIR)";
         return false;
@@ -245,17 +376,43 @@ bool GameSession::start(std::string& error) {
     openStore(dataDir_);
 
     if (options_.seed) {
-        random::seed(*options_.seed);
+        seed_ = *options_.seed;
+        random::seed(seed_);
     } else if (options_.headless) {
-        random::seed(kHeadlessSeed);
+        seed_ = kHeadlessSeed;
+        random::seed(seed_);
     } else {
-        log("seed %u (replay with --seed)", random::seedFromClock());
+        // Said on standard error, not in the trace: it is the runner's, and a replay of this
+        // session with --seed would not have it.
+        seed_ = random::seedFromClock();
+        std::cerr << "lumivale: seed " << seed_ << " (replay with --seed " << seed_ << ")\n";
+    }
+
+    if (!options_.record.empty()) {
+        if (!makeParentFolders(options_.record, error)) return false;
+        recordFile_.open(options_.record, std::ios::binary | std::ios::trunc);
+        if (!recordFile_) {
+            error = "cannot write the recording to " + options_.record;
+            return false;
+        }
+        recorder_ = std::make_unique<ScriptWriter>(recordFile_);
+        recorder_->raw(recordedHeader(options_, seed_));
     }
 
     if (options_.mute) {
         setAudio(std::make_unique<RecordAudio>());
+    } else if (options_.headless) {
+        setAudio(createSdlAudio("dummy"));
     } else {
-        setAudio(createSdlAudio(options_.headless ? "dummy" : nullptr));
+        // The sound device is the machine's, not the session's: what the backend says about it
+        // goes to standard error only, so that a recorded session replays to the same trace on
+        // a machine with another sound card (or none).
+        quietenAlsa();
+        trace::setStream(nullptr);
+        setLogToStderr(true);
+        setAudio(createSdlAudio(nullptr));
+        setLogToStderr(traceFile_ != stdout);
+        trace::setStream(traceFile_);
     }
 
     auto& local = lv::host().install(std::make_unique<LocalHost>());
@@ -275,33 +432,84 @@ bool GameSession::start(std::string& error) {
     app->initGLContextAttrs();
     // Launch takes the view the platform has, making one only where there is none yet.
     if (!drawer_ && !openView(error)) return false;
-    if (standIn_ && context_ && !options_.headless) {
-        SDL_Window* window = context_->window();
-        standIn_->setExitPrompt([window] {
-            const SDL_MessageBoxButtonData buttons[] = {
-                {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-            };
-            const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                                         window,
-                                         "Lumivale",
-                                         "Do you want to quit the game?",
-                                         2,
-                                         buttons,
-                                         nullptr};
-            int chosen = 0;
-            if (SDL_ShowMessageBox(&box, &chosen) != 0) return false;
-            // The box took the focus for a moment; that was no trip to the background.
-            SDL_PumpEvents();
-            SDL_FlushEvent(SDL_WINDOWEVENT);
-            return chosen == 1;
-        });
-    }
+    if (standIn_) standIn_->setExitPrompt([this] { return answerExitPrompt(); });
     if (!app->applicationDidFinishLaunching()) {
         error = "launch failed";
         return false;
     }
     return true;
+}
+
+std::optional<bool> GameSession::answerExitPrompt() {
+    std::optional<bool> answer;
+    if (scriptAnswer_) {
+        answer = scriptAnswer_;
+        scriptAnswer_.reset();
+    } else if (context_ && !options_.headless) {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+        };
+        const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                     context_->window(),
+                                     "Lumivale",
+                                     "Do you want to quit the game?",
+                                     2,
+                                     buttons,
+                                     nullptr};
+        int chosen = 0;
+        answer = SDL_ShowMessageBox(&box, &chosen) == 0 && chosen == 1;
+        // The box took the focus for a moment; that was no trip to the background.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+    // The prompt came up inside the frame being stepped: a replay needs the answer before it.
+    if (answer && recorder_)
+        recorder_->commandBeforeThisFrame(*answer ? "prompt quit" : "prompt stay");
+    return answer;
+}
+
+void GameSession::record(const std::string& line) {
+    if (recorder_) recorder_->command(line);
+}
+
+void GameSession::step() {
+    if (recorder_) recorder_->frame();
+    Director::getInstance()->step(kFrame);
+}
+
+std::optional<Vec2> GameSession::toFrame(int x, int y, bool clamp) const {
+    const auto p =
+        windowToFrame(picture(), options_.frameWidth(), options_.frameHeight, x, y, clamp);
+    if (!p) return std::nullopt;
+    return Vec2(p->x, p->y);
+}
+
+void GameSession::touch(ScriptCommand::Op op, const Vec2& at) {
+    using Op = ScriptCommand::Op;
+    Director* d = Director::getInstance();
+    const char* kind = "down";
+    switch (op) {
+        case Op::Down:
+            d->injectTouchDown(0, at);
+            break;
+        case Op::Move:
+            d->injectTouchMove(0, at);
+            kind = "move";
+            break;
+        case Op::Up:
+            d->injectTouchUp(0, at);
+            kind = "up";
+            break;
+        default:
+            d->injectTouchCancel(0, at);
+            kind = "cancel";
+            break;
+    }
+    if (recorder_) {
+        const Vec2 design = d->convertViewToDesign(at);
+        recorder_->touch(kind, design.x, design.y, 0);
+    }
 }
 
 void GameSession::setBackground(bool background) {
@@ -313,19 +521,13 @@ void GameSession::setBackground(bool background) {
     } else {
         d->injectForeground();
     }
+    record(background ? "background" : "foreground");
 }
 
 void GameSession::pumpEvents() {
     if (!context_ || options_.headless) return;
+    using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
-    SDL_Window* window = context_->window();
-    auto toFrame = [&](int x, int y) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        const Size frame = d->getFrameSize();
-        return Vec2(w > 0 ? float(x) * frame.width / float(w) : float(x),
-                    h > 0 ? float(y) * frame.height / float(h) : float(y));
-    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -333,33 +535,46 @@ void GameSession::pumpEvents() {
                 quit_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                // A press on a bar is no touch: the bars are not part of the phone's screen.
                 if (e.button.button == SDL_BUTTON_LEFT && !pointerDown_) {
-                    pointerDown_ = true;
-                    d->injectTouchDown(0, toFrame(e.button.x, e.button.y));
+                    if (const auto at = toFrame(e.button.x, e.button.y, false)) {
+                        pointerDown_ = true;
+                        touch(Op::Down, *at);
+                    }
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (pointerDown_) d->injectTouchMove(0, toFrame(e.motion.x, e.motion.y));
+                if (pointerDown_) touch(Op::Move, *toFrame(e.motion.x, e.motion.y, true));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && pointerDown_) {
                     pointerDown_ = false;
-                    d->injectTouchUp(0, toFrame(e.button.x, e.button.y));
+                    touch(Op::Up, *toFrame(e.button.x, e.button.y, true));
                 }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
-                if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
-                    !e.key.repeat) {
+                const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                    (key == SDLK_F11 || (enter && (e.key.keysym.mod & KMOD_ALT)))) {
+                    setFullscreen(!fullscreen());
+                } else if ((key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) &&
+                           !e.key.repeat) {
                     d->injectKey(kKeyBack, e.type == SDL_KEYDOWN);
+                    // The game acts on the release, and a script's `back` is a press and a
+                    // release in one frame: the release is the moment that counts.
+                    if (e.type == SDL_KEYUP) record("back");
                 }
                 break;
             }
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        context_->resized();
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // A paused game draws no frames: its last one is shown again, fitted to
+                        // the window's new shape, instead of what the window had before.
+                        if (!d->isAnimating()) present();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -367,7 +582,7 @@ void GameSession::pumpEvents() {
                             pointerDown_ = false;
                             int x = 0, y = 0;
                             SDL_GetMouseState(&x, &y);
-                            d->injectTouchCancel(0, toFrame(x, y));
+                            touch(Op::Cancel, *toFrame(x, y, true));
                         }
                         setBackground(true);
                         break;
@@ -387,7 +602,7 @@ void GameSession::pumpEvents() {
 
 void GameSession::frame() {
     pumpEvents();
-    Director::getInstance()->step(kFrame);
+    step();
     if (standIn_ && standIn_->quitChosen()) quit_ = true;
 }
 
@@ -404,30 +619,47 @@ int GameSession::play(const Script& script) {
                 break;
             case Op::Down:
                 d->injectTouchDown(c.finger, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("down", c.x, c.y, c.finger);
                 break;
             case Op::Move:
                 d->injectTouchMove(c.finger, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("move", c.x, c.y, c.finger);
                 break;
             case Op::Up:
                 d->injectTouchUp(c.finger, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("up", c.x, c.y, c.finger);
+                break;
+            case Op::Cancel:
+                d->injectTouchCancel(c.finger, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("cancel", c.x, c.y, c.finger);
                 break;
             case Op::Tap:
                 d->injectTouchDown(0, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("down", c.x, c.y, 0);
                 frame();
                 d->injectTouchUp(0, d->convertDesignToView({c.x, c.y}));
+                if (recorder_) recorder_->touch("up", c.x, c.y, 0);
                 break;
             case Op::Back:
                 d->injectKey(kKeyBack, true);
                 d->injectKey(kKeyBack, false);
+                record("back");
                 break;
             case Op::Background:
                 d->injectBackground();
+                record("background");
                 break;
             case Op::Foreground:
                 d->injectForeground();
+                record("foreground");
                 break;
             case Op::Dump:
                 if (Scene* scene = d->getRunningScene()) dumpTree(*scene);
+                record("dump");
+                break;
+            case Op::Prompt:
+                // Recorded when the prompt comes, in the frame it answers.
+                scriptAnswer_ = c.quit;
                 break;
             case Op::Screenshot: {
                 Renderer* r = context_ ? &context_->renderer() : nullRenderer_.get();
@@ -438,10 +670,12 @@ int GameSession::play(const Script& script) {
                 } else {
                     std::cerr << "lumivale: screenshot " << files::writablePath(c.file) << "\n";
                 }
+                record("screenshot " + c.file);
                 break;
             }
             case Op::Quit:
                 quit_ = true;
+                record("quit");
                 break;
         }
         if (traceFile_) std::fflush(traceFile_);
@@ -462,7 +696,7 @@ int GameSession::runWindow() {
         owed = std::min(owed + double(now - last) / perSecond, 0.25);
         last = now;
         if (!d->isAnimating()) {
-            d->step(kFrame);  // hands over background / foreground only
+            step();  // hands over background / foreground only
             owed = 0;
             SDL_WaitEventTimeout(nullptr, 50);
             continue;
@@ -474,7 +708,7 @@ int GameSession::runWindow() {
         }
         for (int i = 0; i < steps && !quit_; ++i) {
             drawer_->skip = i + 1 < steps;
-            d->step(kFrame);
+            step();
             owed -= kFrame;
             if (standIn_ && standIn_->quitChosen()) quit_ = true;
         }
@@ -485,19 +719,24 @@ int GameSession::runWindow() {
 }
 
 int runLumivale(int argc, char** argv) {
-    const ParsedOptions parsed =
-        parseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedOptions parsed = parseRunnerOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "lumivale: " << parsed.error << "\n";
         return 2;
     }
-    const RunnerOptions& o = parsed.options;
-    if (o.help) {
+    if (parsed.options.help) {
         std::cout << runnerUsage();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << runnerVersion();
+        return 0;
+    }
+    const std::string scriptFile = parsed.options.script;
     Script script;
-    if (!o.script.empty()) {
+    if (!scriptFile.empty()) {
+        const RunnerOptions& o = parsed.options;
         std::ifstream in(o.script, std::ios::binary);
         if (!in) {
             std::cerr << "lumivale: cannot read the script " << o.script << "\n";
@@ -510,7 +749,18 @@ int runLumivale(int argc, char** argv) {
             std::cerr << "lumivale: " << o.script << ": " << script.error << "\n";
             return 2;
         }
+        // A recorded run's flags come first, so that the command line's own win.
+        if (!script.runFlags.empty()) {
+            std::vector<std::string> all = script.runFlags;
+            all.insert(all.end(), args.begin(), args.end());
+            parsed = parseRunnerOptions(all);
+            if (!parsed.error.empty()) {
+                std::cerr << "lumivale: " << scriptFile << ": run line: " << parsed.error << "\n";
+                return 2;
+            }
+        }
     }
+    const RunnerOptions& o = parsed.options;
 
     GameSession session(o);
     std::string error;

@@ -4,12 +4,17 @@
 // Relies on SDL2 for the window and events, and on the engine's gl and null renderers.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/core/geometry.h"
 #include "platform/options.h"
 #include "platform/script.h"
+#include "platform/window_geometry.h"
 
 namespace lv {
 class GraphicsContext;
@@ -18,6 +23,8 @@ class LocalHost;
 }  // namespace lv
 class StandInHost;
 class HostViewDrawer;
+class FramePresenter;
+class ScriptWriter;
 
 class GameSession {
   public:
@@ -40,11 +47,30 @@ class GameSession {
 
     const std::string& dataDir() const { return dataDir_; }
     StandInHost* standIn() const { return standIn_.get(); }
+    uint32_t seed() const { return seed_; }
+
+    // The window (not headless): fullscreen on the display it is on, or back to the size and
+    // place it had before.
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    // Where the frame is shown in the window, in window coordinates; the rest is bars.
+    PixelRect picture() const;
 
   private:
     void pumpEvents();
     void setBackground(bool background);
     bool openView(std::string& error);
+    void dressWindow();
+    // Keeps the frame buffer the picture's size, before each frame is drawn.
+    void fitFrame();
+    void present();
+    // One frame of 1/60 s, counted for the recording.
+    void step();
+    // A mouse position (window coordinates) in frame pixels; none on a bar unless clamped.
+    std::optional<lv::Vec2> toFrame(int x, int y, bool clamp) const;
+    void touch(ScriptCommand::Op op, const lv::Vec2& framePoint);
+    std::optional<bool> answerExitPrompt();
+    void record(const std::string& line);
 
     RunnerOptions options_;
     std::string dataDir_;
@@ -55,6 +81,12 @@ class GameSession {
     std::unique_ptr<lv::Renderer> nullRenderer_;
     std::unique_ptr<HostViewDrawer> drawer_;
     std::unique_ptr<StandInHost> standIn_;
+    std::unique_ptr<FramePresenter> presenter_;
+    PixelRect windowed_;  // the window's size and place before it went fullscreen
+    uint32_t seed_ = 0;
+    std::ofstream recordFile_;
+    std::unique_ptr<ScriptWriter> recorder_;
+    std::optional<bool> scriptAnswer_;  // a script's answer for the next exit prompt
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;

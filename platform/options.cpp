@@ -67,8 +67,14 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.noHost = true;
         } else if (flag == "--mute") {
             o.mute = true;
+        } else if (flag == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (flag == "--record") {
+            if (!value(o.record)) break;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
         } else {
             parsed.error = "unknown argument \"" + flag + "\" (--help lists the flags)";
             break;
@@ -81,28 +87,44 @@ std::string runnerUsage() {
     return "Usage: lumivale [flags]\n"
            "Plays Lumivale in a window (the mouse is the finger, Escape or Backspace the back "
            "key,\n"
-           "leaving the window sends the game to the background), or headless on virtual time.\n"
+           "leaving the window sends the game to the background, F11 or Alt+Enter toggles\n"
+           "fullscreen), or headless on virtual time.\n"
            "\n"
            "  --headless           no window: offscreen drawing, silent audio, virtual time\n"
-           "  --script FILE        play the commands of FILE (see below), then exit (headless)\n"
+           "  --script FILE        play the commands of FILE (see below): headless, then exit;\n"
+           "                       in a window, then the player goes on from there\n"
            "  --trace FILE         write the trace to FILE (\"-\": standard output; headless\n"
            "                       default: standard output; in a window: none)\n"
            "  --seed N             seed of the game's random draws (headless default: 5489;\n"
-           "                       in a window: from the clock, logged)\n"
+           "                       in a window: from the clock, printed on standard error)\n"
            "  --data-dir DIR       the writable folder: key-value store and screenshots\n"
            "                       (default: the user's data folder, or a new temporary folder\n"
            "                       when headless)\n"
-           "  --assets DIR         the asset folder (default: assets/ beside this program)\n"
+           "  --assets DIR         the asset folder (default: assets/ beside this program, or\n"
+           "                       share/lumivale/assets of the prefix it is installed in)\n"
            "  --frame-height PX    height of the device frame, 4:3 (default 768): the design\n"
-           "                       is stretched onto it and the game reads it as its height\n"
+           "                       is stretched onto it and the game reads it as its height;\n"
+           "                       the first window is this size where the display has room\n"
            "  --banner-height PX   the stand-in host's bottom banner in device pixels\n"
            "                       (default 90; 0: no banner)\n"
            "  --no-host            run without the host's ad and activity classes\n"
            "  --mute               no sound\n"
+           "  --fullscreen         start the window fullscreen\n"
+           "  --record FILE        write the session in the window to FILE as a script, with\n"
+           "                       the seed and the flags that shape the run in its first\n"
+           "                       lines; --headless --script FILE plays it again\n"
+           "  --version            the program's version\n"
            "  --help               this text\n"
            "\n"
            "Script commands, one a line, # starts a comment; X Y are design coordinates\n"
            "(1024 x 768, y up), F a finger number (default 0):\n"
-           "  wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] | tap X Y | back\n"
-           "  background | foreground | dump | screenshot FILE | quit\n";
+           "  wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] | cancel X Y [F]\n"
+           "  tap X Y | back | background | foreground | dump | screenshot FILE\n"
+           "  prompt quit|stay (the answer to the next exit prompt) | quit\n"
+           "A comment line \"# run: FLAGS\" before the first command (--record writes one) gives\n"
+           "--seed, --frame-height, --banner-height and --no-host defaults for the run.\n";
+}
+
+std::string runnerVersion() {
+    return std::string("lumivale ") + LV_VERSION + "\n";
 }

@@ -18,7 +18,10 @@ struct RunnerOptions {
     int bannerHeight = 90;         // the stand-in host's banner, device pixels
     bool noHost = false;
     bool mute = false;
+    bool fullscreen = false;  // the window starts fullscreen (F11 and Alt+Enter toggle it)
+    std::string record;       // empty: none; else the player's session is written there as a script
     bool help = false;
+    bool version = false;
 
     int frameWidth() const { return (frameHeight * 4 + 1) / 3; }
 };
@@ -30,3 +33,5 @@ struct ParsedOptions {
 
 ParsedOptions parseRunnerOptions(const std::vector<std::string>& args);
 std::string runnerUsage();
+// "lumivale VERSION", one line.
+std::string runnerVersion();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -31,6 +32,30 @@ bool toWhole(const std::string& text, long& out) {
     return errno == 0 && end != text.c_str() && *end == '\0';
 }
 
+// The flags a recorded run may carry: those that change what the game does, nothing that only
+// says where files go. Each flag with the number of values it takes.
+std::string takeRunFlags(const std::vector<std::string>& note, std::vector<std::string>& out) {
+    static const struct {
+        const char* flag;
+        size_t values;
+    } shaping[] = {{"--seed", 1}, {"--frame-height", 1}, {"--banner-height", 1}, {"--no-host", 0}};
+    out.clear();
+    for (size_t i = 1; i < note.size(); ++i) {
+        size_t values = SIZE_MAX;
+        for (const auto& s : shaping) {
+            if (note[i] == s.flag) values = s.values;
+        }
+        if (values == SIZE_MAX)
+            return "a run line carries only --seed, --frame-height, "
+                   "--banner-height and --no-host, not \"" +
+                   note[i] + "\"";
+        if (i + values >= note.size()) return note[i] + " needs a value";
+        for (size_t k = 0; k <= values; ++k) out.push_back(note[i + k]);
+        i += values;
+    }
+    return "";
+}
+
 }  // namespace
 
 Script parseScript(std::string_view text) {
@@ -46,12 +71,14 @@ Script parseScript(std::string_view text) {
         {"down", Op::Down, 2, 3},
         {"move", Op::Move, 2, 3},
         {"up", Op::Up, 2, 3},
+        {"cancel", Op::Cancel, 2, 3},
         {"tap", Op::Tap, 2, 2},
         {"back", Op::Back, 0, 0},
         {"background", Op::Background, 0, 0},
         {"foreground", Op::Foreground, 0, 0},
         {"dump", Op::Dump, 0, 0},
         {"screenshot", Op::Screenshot, 1, 1},
+        {"prompt", Op::Prompt, 1, 1},
         {"quit", Op::Quit, 0, 0},
     };
 
@@ -64,17 +91,26 @@ Script parseScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNo;
-        if (size_t hash = line.find('#'); hash != std::string_view::npos)
+        auto fail = [&](const std::string& why) {
+            script.error = "line " + std::to_string(lineNo) + ": " + why;
+            script.commands.clear();
+            script.runFlags.clear();
+        };
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) {
+            const std::vector<std::string> note = words(line.substr(hash + 1));
+            if (script.commands.empty() && !note.empty() && note[0] == "run:") {
+                if (const std::string why = takeRunFlags(note, script.runFlags); !why.empty()) {
+                    fail(why);
+                    return script;
+                }
+            }
             line = line.substr(0, hash);
+        }
         const std::vector<std::string> w = words(line);
         if (w.empty()) {
             if (end == text.size()) break;
             continue;
         }
-        auto fail = [&](const std::string& why) {
-            script.error = "line " + std::to_string(lineNo) + ": " + why;
-            script.commands.clear();
-        };
         const Form* form = nullptr;
         for (const Form& f : forms) {
             if (w[0] == f.name) form = &f;
@@ -115,6 +151,7 @@ Script parseScript(std::string_view text) {
             case Op::Down:
             case Op::Move:
             case Op::Up:
+            case Op::Cancel:
             case Op::Tap: {
                 double x = 0, y = 0;
                 if (!toNumber(w[1], x) || !toNumber(w[2], y)) {
@@ -135,6 +172,13 @@ Script parseScript(std::string_view text) {
             }
             case Op::Screenshot:
                 c.file = w[1];
+                break;
+            case Op::Prompt:
+                if (w[1] != "quit" && w[1] != "stay") {
+                    fail("prompt is answered quit or stay, not \"" + w[1] + "\"");
+                    return script;
+                }
+                c.quit = w[1] == "quit";
                 break;
             default:
                 break;

@@ -1,5 +1,7 @@
 // Scripts of the headless runner: one command a line, `#` starts a comment. The whole text is
-// checked before anything plays, so a bad line stops the run before its first frame.
+// checked before anything plays, so a bad line stops the run before its first frame. A comment
+// line `# run: FLAGS` before the first command (what --record writes) carries the flags that
+// shaped a recorded run.
 #pragma once
 
 #include <string>
@@ -13,12 +15,14 @@ struct ScriptCommand {
         Down,    // x, y, finger
         Move,
         Up,
-        Tap,  // x, y
+        Cancel,  // x, y, finger: a touch cut off (the window lost the focus mid-press)
+        Tap,     // x, y
         Back,
         Background,
         Foreground,
         Dump,
         Screenshot,  // file
+        Prompt,      // quit: the answer to the next exit prompt (quit or stay)
         Quit,
     };
     Op op = Op::Frames;
@@ -27,10 +31,13 @@ struct ScriptCommand {
     float x = 0, y = 0;
     int finger = 0;
     std::string file;
+    bool quit = false;
 };
 
 struct Script {
     std::vector<ScriptCommand> commands;
+    // The flags of the `# run:` line, one word each (only those that shape a run are allowed).
+    std::vector<std::string> runFlags;
     // "line N: why", empty when every line was good.
     std::string error;
 };

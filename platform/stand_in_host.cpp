@@ -2,12 +2,25 @@
 // log lines here say what the host did about it, as the phone's host would in its own log.
 #include "platform/stand_in_host.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/globals.h"
 #include "engine/core/log.h"
 #include "engine/host/local/local_host.h"
 #include "host/ad_bridge.h"
+
+DesignBox boxAdPlace(int frameHeight) {
+    // The popup's backdrop (640 x 440, drawn 1.2 times at the centre) has its screen at
+    // (52, 56) to (460, 384) of its picture: design x 190 to 680, y 187 to 581.
+    constexpr float kScreenX = 190, kScreenY = 187, kScreenW = 490, kScreenH = 394;
+    const float devicePerDesign = float(frameHeight) / 768.0f;
+    float w = 300 / devicePerDesign, h = 250 / devicePerDesign;
+    const float fit = std::min({1.0f, kScreenW / w, kScreenH / h});
+    w *= fit;
+    h *= fit;
+    return {kScreenX + (kScreenW - w) / 2, kScreenY + (kScreenH - h) / 2, w, h};
+}
 
 StandInHost::StandInHost(int bannerHeight) : bannerPixels_(bannerHeight) {}
 
@@ -54,11 +67,12 @@ void StandInHost::registerOn(lv::LocalHost& host) {
     const std::string activity = AppActivityClassName;
     onVoid(activity, "launchMarket", [] { lv::log("host: store page requested"); });
     onVoid(activity, "popup1", [this] {
-        if (!exitPrompt_) {
+        const std::optional<bool> answer = exitPrompt_ ? exitPrompt_() : std::nullopt;
+        if (!answer) {
             lv::log("host: exit prompt (no window to ask in; the game goes on)");
             return;
         }
-        quitChosen_ = exitPrompt_();
+        quitChosen_ = *answer;
         lv::log("host: exit prompt answered: %s", quitChosen_ ? "quit" : "keep playing");
     });
 }

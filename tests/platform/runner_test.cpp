@@ -134,18 +134,75 @@ TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));  // the run went on to its end
 }
 
+TEST_F(RunnerTest, TheFoldersOfTheTraceAndTheDataAreMadeAsNamed) {
+    // As README's command on a fresh clone: out/demo/ does not exist yet.
+    const fs::path out = dir / "out" / "demo";
+    std::ofstream(dir / "script.txt") << "frames 2\n";
+    const std::string command =
+        std::string("'") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+        (dir / "script.txt").string() + "' --data-dir '" + out.string() + "' --trace '" +
+        (out / "trace.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << slurp(dir / "errors.txt");
+    EXPECT_TRUE(has(slurp(out / "trace.txt"), "0.000 scene loading_add\n"));
+    EXPECT_TRUE(fs::exists(out / "lumivale_store.json"));
+}
+
+TEST_F(RunnerTest, AnInstalledProgramFindsItsAssetsInItsPrefix) {
+    // The layout cmake --install makes: bin/lumivale and share/lumivale/assets.
+    fs::create_directories(dir / "prefix" / "bin");
+    fs::create_directories(dir / "prefix" / "share" / "lumivale");
+    fs::copy_file(std::getenv("LV_RUNNER"), dir / "prefix" / "bin" / "lumivale");
+    fs::create_directory_symlink(std::getenv("LV_ASSETS"),
+                                 dir / "prefix" / "share" / "lumivale" / "assets");
+    std::ofstream(dir / "script.txt") << "frames 1\n";
+    const std::string command =
+        "'" + (dir / "prefix" / "bin" / "lumivale").string() + "' --headless --script '" +
+        (dir / "script.txt").string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
+        (dir / "out.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << slurp(dir / "errors.txt");
+    EXPECT_TRUE(has(slurp(dir / "out.txt"), "0.000 scene loading_add\n"));
+}
+
 TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
     const std::string command = std::string("'") + std::getenv("LV_RUNNER") + "' --help > '" +
                                 (dir / "help.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string help = slurp(dir / "help.txt");
-    for (const char* word :
-         {"--headless",     "--script",        "--trace",   "--seed", "--data-dir", "--assets",
-          "--frame-height", "--banner-height", "--no-host", "--mute", "--help",     "wait S",
-          "frames N",       "down X Y [F]",    "tap X Y",   "back",   "background", "foreground",
-          "dump",           "screenshot FILE", "quit"}) {
+    for (const char* word : {"--headless",
+                             "--script",
+                             "--trace",
+                             "--seed",
+                             "--data-dir",
+                             "--assets",
+                             "--frame-height",
+                             "--banner-height",
+                             "--no-host",
+                             "--mute",
+                             "--help",
+                             "wait S",
+                             "frames N",
+                             "down X Y [F]",
+                             "tap X Y",
+                             "back",
+                             "background",
+                             "foreground",
+                             "dump",
+                             "screenshot FILE",
+                             "quit",
+                             "--fullscreen",
+                             "--record FILE",
+                             "--version",
+                             "cancel X Y [F]",
+                             "prompt quit|stay",
+                             "# run:",
+                             "F11",
+                             "in a window, then the player goes on"}) {
         EXPECT_TRUE(has(help, word)) << word;
     }
+    const std::string version = std::string("'") + std::getenv("LV_RUNNER") + "' --version > '" +
+                                (dir / "version.txt").string() + "'";
+    ASSERT_EQ(std::system(version.c_str()), 0);
+    EXPECT_EQ(slurp(dir / "version.txt").rfind("lumivale ", 0), 0u);
 }
 
 }  // namespace

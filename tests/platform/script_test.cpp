@@ -22,9 +22,11 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
         "tap 512 384\n"
         "back\nbackground\nforeground\ndump\n"
         "screenshot title.png\n"
-        "quit");
+        "quit\n"
+        "cancel 3 4 1\n"
+        "prompt quit\nprompt stay");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.commands.size(), 13u);
+    ASSERT_EQ(s.commands.size(), 16u);
     EXPECT_EQ(s.commands[0].op, Op::Wait);
     EXPECT_EQ(s.commands[0].frames, 420);
     EXPECT_EQ(s.commands[0].line, 2);
@@ -44,6 +46,11 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
     for (size_t i = 0; i < std::size(tail); ++i) EXPECT_EQ(s.commands[7 + i].op, tail[i]) << i;
     EXPECT_EQ(s.commands[11].file, "title.png");
     EXPECT_EQ(s.commands[12].line, 15);
+    EXPECT_EQ(s.commands[13].op, Op::Cancel);
+    EXPECT_EQ(s.commands[13].finger, 1);
+    EXPECT_EQ(s.commands[14].op, Op::Prompt);
+    EXPECT_TRUE(s.commands[14].quit);
+    EXPECT_FALSE(s.commands[15].quit);
 }
 
 TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
@@ -65,6 +72,7 @@ TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
         {"back now\n", "line 1: back takes 0 arguments, not 1"},
         {"screenshot\n", "line 1: screenshot takes 1 argument, not 0"},
         {"Wait 1\n", "line 1: unknown command \"Wait\""},
+        {"prompt maybe\n", "line 1: prompt is answered quit or stay"},
     };
     for (const auto& c : cases) {
         const Script s = parseScript(c.text);
@@ -81,13 +89,15 @@ TEST(RunnerFlags, DefaultsAndEveryFlag) {
     EXPECT_EQ(none.options.frameWidth(), 1024);
     EXPECT_FALSE(none.options.seed.has_value());
 
-    const ParsedOptions all =
-        parseRunnerOptions({"--headless", "--script", "s.txt", "--trace", "t.txt", "--seed",
-                            "4294967295", "--data-dir", "d", "--assets", "a", "--frame-height",
-                            "720", "--banner-height", "0", "--no-host", "--mute", "--help"});
+    const ParsedOptions all = parseRunnerOptions(
+        {"--headless",   "--script",        "s.txt", "--trace",   "t.txt",  "--seed",
+         "4294967295",   "--data-dir",      "d",     "--assets",  "a",      "--frame-height",
+         "720",          "--banner-height", "0",     "--no-host", "--mute", "--help",
+         "--fullscreen", "--record",        "r.txt", "--version"});
     ASSERT_EQ(all.error, "");
     const RunnerOptions& o = all.options;
-    EXPECT_TRUE(o.headless && o.noHost && o.mute && o.help);
+    EXPECT_TRUE(o.headless && o.noHost && o.mute && o.help && o.fullscreen && o.version);
+    EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.trace, "t.txt");
     EXPECT_EQ(o.seed, 4294967295u);
@@ -108,7 +118,8 @@ TEST(RunnerFlags, BadFlagsNameThemselves) {
         {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number"},
         {{"--frame-height", "0"}, "--frame-height: \"0\" is not a whole number"},
         {{"--banner-height"}, "--banner-height needs a value"},
-        {{"--fullscreen"}, "unknown argument \"--fullscreen\""},
+        {{"--record"}, "--record needs a value"},
+        {{"--fulscreen"}, "unknown argument \"--fulscreen\""},
     };
     for (const auto& c : cases) {
         const ParsedOptions p = parseRunnerOptions(c.args);

@@ -1,8 +1,10 @@
 // The stand-in host on the local backend, as the game reaches it through the bridge: the banner
-// it reports and shows, the box ad, the exit prompt with and without a window.
+// it reports and shows, the box ad and where it is drawn, the exit prompt with and without a
+// window.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/globals.h"
 #include "engine/host/host.h"
@@ -82,6 +84,37 @@ TEST_F(StandInHostTest, TheExitPromptQuitsOnlyWhenThePlayerSaysSo) {
     BridgeClass::exitGame();
     EXPECT_TRUE(standIn.quitChosen());
     EXPECT_EQ(asked, 2);
+    // A prompt function with nobody behind it (headless, no scripted answer) leaves the game on.
+    standIn.setExitPrompt([] { return std::optional<bool>(); });
+    BridgeClass::exitGame();
+    EXPECT_NE(lv::trace::details("log").back().find("no window"), std::string::npos);
+}
+
+TEST(StandInBoxAd, HidesNoButtonOfTheExitPopupAtAnyFrameHeight) {
+    // The popup's yes, no and more-games buttons: 110 px pictures at C + (300, 160 / 0 / -160).
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    const Box buttons[] = {{757, 489, 867, 599}, {757, 329, 867, 439}, {757, 169, 867, 279}};
+    const Box tvScreen{190, 187, 680, 581};
+    for (int height : {60, 240, 360, 480, 600, 720, 768, 1080, 1440, 2160, 8640}) {
+        const DesignBox ad = boxAdPlace(height);
+        const Box a{ad.x, ad.y, ad.x + ad.w, ad.y + ad.h};
+        for (const Box& b : buttons) {
+            const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+            EXPECT_TRUE(apart) << height << " px: the ad covers a button at y " << b.y0;
+        }
+        EXPECT_GE(a.x0, tvScreen.x0 - 0.5f) << height;
+        EXPECT_LE(a.x1, tvScreen.x1 + 0.5f) << height;
+        EXPECT_GE(a.y0, tvScreen.y0 - 0.5f) << height;
+        EXPECT_LE(a.y1, tvScreen.y1 + 0.5f) << height;
+        EXPECT_NEAR(ad.w / ad.h, 300.0f / 250.0f, 1e-3f) << height << ": the ad keeps its shape";
+    }
+    // Where the frame has room, the ad has its own 300 x 250 device pixels.
+    const DesignBox at768 = boxAdPlace(768), at1536 = boxAdPlace(1536);
+    EXPECT_FLOAT_EQ(at768.w, 300);
+    EXPECT_FLOAT_EQ(at768.h, 250);
+    EXPECT_FLOAT_EQ(at1536.w, 150);
 }
 
 }  // namespace

@@ -1,20 +1,29 @@
 // The window session's input, with SDL's events pushed as a desktop would send them (on the
 // offscreen video driver, so no display is needed): the mouse is the finger at the right design
-// point whatever the window's size, Escape and Backspace are the back key, and losing the focus
-// sends the game to the background until it comes back.
+// point whatever the window's size and shape (a press on a bar touches nothing), Escape and
+// Backspace are the back key, losing the focus sends the game to the background until it comes
+// back, F11 and Alt+Enter toggle fullscreen, and a recorded session plays again headless to the
+// same trace.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/event_listener.h"
 #include "engine/input/touch.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/trace/trace.h"
 #include "platform/game_session.h"
 
@@ -78,12 +87,18 @@ void motion(int x, int y) {
     push(e);
 }
 
-void key(Uint32 type, SDL_Keycode code, bool repeat = false) {
+void key(Uint32 type, SDL_Keycode code, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     push(e);
+}
+
+void click(int x, int y) {
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
 }
 
 void window(Uint8 what) {
@@ -91,6 +106,44 @@ void window(Uint8 what) {
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     push(e);
+}
+
+// A fresh data folder for one test, removed after it.
+struct TempDir {
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lumivale-window-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+RunnerOptions windowOptions(const fs::path& data, int frameHeight) {
+    RunnerOptions options;
+    options.frameHeight = frameHeight;
+    options.bannerHeight = 0;
+    options.mute = true;
+    options.dataDir = data.string();
+    options.assets = std::getenv("LV_ASSETS");
+    return options;
+}
+
+// A probe layer as the running scene, so every touch and key the game gets is written down.
+Probe* runProbe(GameSession& session) {
+    auto* scene = lv::Scene::create();
+    auto* probe = Probe::create();
+    scene->addChild(probe);
+    lv::Director::getInstance()->replaceScene(scene);
+    session.frame();
+    return probe;
+}
+
+void resize(int w, int h) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 TEST(WindowSession, MouseKeysAndFocusReachTheGameAsFingerBackKeyAndLifecycle) {
@@ -171,6 +224,210 @@ TEST(WindowSession, MouseKeysAndFocusReachTheGameAsFingerBackKeyAndLifecycle) {
     }
     std::error_code ec;
     fs::remove_all(data, ec);
+}
+
+TEST(WindowSession, AWideOrTallWindowLetterboxesTheFrameAndBarsTouchNothing) {
+    TempDir dir;
+    GameSession session(windowOptions(dir.path, 720));  // a 960 x 720 device frame
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    Probe* probe = runProbe(session);
+    const struct {
+        const char* window;
+        int w, h;
+        PixelRect picture;
+        std::vector<std::pair<int, int>> clicks;
+        std::vector<std::string> touched;  // design points, y up, truncated
+    } cases[] = {
+        {"wide 1280 x 720",
+         1280,
+         720,
+         {160, 0, 960, 720},
+         {{100, 300}, {1200, 300}, {160, 0}, {1119, 719}},
+         {"down 0 768", "up 0 768", "down 1022 1", "up 1022 1"}},
+        {"tall 600 x 900",
+         600,
+         900,
+         {0, 225, 600, 450},
+         {{300, 100}, {300, 700}, {0, 225}, {300, 450}},
+         {"down 0 768", "up 0 768", "down 512 384", "up 512 384"}},
+    };
+    for (const auto& c : cases) {
+        resize(c.w, c.h);
+        EXPECT_EQ(session.picture(), c.picture) << c.window;
+        probe->events.clear();
+        for (const auto& [x, y] : c.clicks) click(x, y);
+        session.frame();
+        EXPECT_EQ(probe->events, c.touched) << c.window;
+        // The frame is drawn at the picture's own size, not stretched from the window's.
+        auto* gl = static_cast<lv::GlRenderer*>(lv::Renderer::current());
+        EXPECT_EQ(gl->frameWidth(), c.picture.w) << c.window;
+        EXPECT_EQ(gl->frameHeight(), c.picture.h) << c.window;
+    }
+
+    // A press on the picture dragged onto a bar goes on along the picture's edge.
+    resize(1280, 720);
+    probe->events.clear();
+    button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    motion(20, 360);
+    button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 360);
+    session.frame();
+    EXPECT_EQ(probe->events, (std::vector<std::string>{"down 512 384", "move 0 384", "up 0 384"}));
+}
+
+TEST(WindowSession, F11AndAltEnterToggleFullscreenAndLeavingRestoresTheWindow) {
+    TempDir dir;
+    GameSession session(windowOptions(dir.path, 480));
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    Probe* probe = runProbe(session);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    resize(800, 500);
+    const struct {
+        const char* keys;
+        SDL_Keycode code;
+        Uint16 mod;
+        bool repeat, fullscreen;
+    } steps[] = {
+        {"F11", SDLK_F11, KMOD_NONE, false, true},
+        {"F11 held: no second toggle", SDLK_F11, KMOD_NONE, true, true},
+        {"F11 again", SDLK_F11, KMOD_NONE, false, false},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, false, true},
+        {"Enter alone", SDLK_RETURN, KMOD_NONE, false, true},
+        {"Alt+Enter on the keypad", SDLK_KP_ENTER, KMOD_RALT, false, false},
+    };
+    for (const auto& s : steps) {
+        key(SDL_KEYDOWN, s.code, s.repeat, s.mod);
+        key(SDL_KEYUP, s.code, false, s.mod);
+        session.frame();
+        EXPECT_EQ(session.fullscreen(), s.fullscreen) << s.keys;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (!s.fullscreen) {
+            EXPECT_EQ(w, 800) << s.keys;
+            EXPECT_EQ(h, 500) << s.keys;
+        }
+        // The picture follows the window in both states, 4:3 inside it.
+        EXPECT_EQ(session.picture(), letterbox(w, h, 640, 480)) << s.keys;
+    }
+    EXPECT_TRUE(probe->events.empty());  // none of these keys reached the game
+}
+
+TEST(WindowSession, TheFirstWindowFitsTheDisplayAndTheGameKeepsTheFrameHeightItWasGiven) {
+    TempDir dir;
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    RunnerOptions options = windowOptions(dir.path, 2160);  // taller than any test display
+    options.fullscreen = true;
+    GameSession session(options);
+    std::string error;
+    ASSERT_TRUE(session.start(error)) << error;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_TRUE(session.fullscreen());
+    EXPECT_EQ(lv::Director::getInstance()->getFrameSize().height, 2160);
+    session.setFullscreen(false);  // back to the first window, which fits the display
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowPosition(window, &x, &y);
+    const PixelRect expected = firstWindow(2880, 2160, {usable.x, usable.y, usable.w, usable.h});
+    EXPECT_EQ((PixelRect{x, y, w, h}), expected);
+    EXPECT_LT(h, 2160);
+    int minW = 0, minH = 0;
+    SDL_GetWindowMinimumSize(window, &minW, &minH);
+    EXPECT_EQ(minW, 320);
+    EXPECT_EQ(minH, 240);
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Window pixels of a design point (y up) on the session's picture.
+std::pair<int, int> at(const GameSession& session, float x, float y) {
+    const lv::Vec2 view = lv::Director::getInstance()->convertDesignToView({x, y});
+    const PixelRect p = session.picture();
+    const lv::Size frame = lv::Director::getInstance()->getFrameSize();
+    return {p.x + int(view.x * p.w / frame.width), p.y + int(view.y * p.h / frame.height)};
+}
+
+TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
+    TempDir dir;
+    resetGameGlobals();  // a launch of its own, as the replay's process has
+    RunnerOptions options = windowOptions(dir.path / "window", 720);
+    options.bannerHeight = 90;
+    options.record = (dir.path / "recorded" / "session.txt").string();  // a folder to be made
+    options.trace = (dir.path / "window_trace.txt").string();
+    {
+        GameSession session(options);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        resize(1280, 720);  // a wide window: the picture starts 160 px in
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) session.frame();
+        };
+        frames(624);     // the loading bar, then the title's first 3.4 s
+        click(60, 400);  // a bar: nothing
+        const auto play = at(session, 171, 283);
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, play.first, play.second);
+        frames(1);
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, play.first, play.second);
+        frames(276);  // the transition pass, then the fade into level select
+        const auto next = at(session, 966, 408);
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, next.first, next.second);
+        frames(2);
+        motion(next.first - 3, next.second + 2);
+        frames(1);
+        button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, next.first - 3, next.second + 2);
+        frames(90);
+        key(SDL_KEYDOWN, SDLK_ESCAPE);  // level select's back key: home to the title
+        frames(3);
+        key(SDL_KEYUP, SDLK_ESCAPE);
+        frames(300);
+        key(SDL_KEYDOWN, SDLK_ESCAPE);  // the title's back key: the host's exit prompt
+        key(SDL_KEYUP, SDLK_ESCAPE);
+        frames(30);
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+        frames(2);
+        window(SDL_WINDOWEVENT_FOCUS_LOST);  // the held press is cut off
+        frames(20);
+        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        frames(10);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        push(quit);
+        frames(1);
+        ASSERT_TRUE(session.quitting());
+    }
+    const std::string script = slurp(dir.path / "recorded" / "session.txt");
+    EXPECT_NE(script.find("# run: --seed "), std::string::npos) << script;
+    EXPECT_NE(script.find("--frame-height 720 --banner-height 90\n"), std::string::npos);
+    for (const char* line : {"\ndown ", "\nmove ", "\nup ", "\nback\n", "\nprompt stay\n",
+                             "\ncancel ", "\nbackground\n", "\nforeground\n"}) {
+        EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+    }
+
+    // Only the script: seed, frame and banner come from its run line.
+    const fs::path replay = dir.path / "replay_trace.txt";
+    const std::string command =
+        std::string("'") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+        (dir.path / "recorded" / "session.txt").string() + "' --data-dir '" +
+        (dir.path / "replay").string() + "' --trace '" + replay.string() + "' 2> '" +
+        (dir.path / "errors.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << slurp(dir.path / "errors.txt");
+    const std::string played = slurp(dir.path / "window_trace.txt");
+    const std::string replayed = slurp(replay);
+    // The session went where the script says: level select, home, the prompt answered.
+    for (const char* line : {"scene Level_Screen fade 1.0", "scene main_screen fade 1.0",
+                             "host: exit prompt answered: keep playing", "music pause"}) {
+        EXPECT_NE(played.find(line), std::string::npos) << line << " in\n" << played;
+    }
+    EXPECT_EQ(replayed, played);
 }
 
 }  // namespace
