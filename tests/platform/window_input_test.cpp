@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "engine/input/event_dispatcher.h"
