@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_application.h"
 #include "common/design.h"
 #include "common/globals.h"
 #include "engine/core/director.h"
@@ -17,6 +18,7 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "levels/common_class.h"
 #include "levels/cooking_view.h"
+#include "levels/level_complate.h"
 #include "screens/level_screen.h"
 #include "screens/setting_panel.h"
 #include "tests/support/level_test.h"
@@ -100,6 +102,27 @@ class CookingViewTest : public LevelTest {
         return s;
     }
 };
+
+TEST_F(CookingViewTest, LevelOnesNextLeadsIntoTheKitchen) {
+    fillLevelRoutes();
+    which_level = 1;
+    TotalTime = 100;
+    lv::Scene* scene = lv::Scene::create();
+    lv::Layer* under = lv::Layer::create();
+    scene->addChild(under);
+    run(scene);
+    under->addChild(Level_Complate::create(), 1200);
+    wait(1.5);
+    tap(628, 278);  // Next
+    wait(1.5);
+    CookingView* level = find<CookingView>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(which_level, 2);
+    EXPECT_TRUE(wasTraced("scene", "CookingView fade 1.0"));
+    EXPECT_TRUE(level->overlayOpen());
+    EXPECT_TRUE(wasTraced("music", "play \"Start_Vocal_2.mp3\""));
+    EXPECT_EQ(level->hand(), nullptr);
+}
 
 TEST_F(CookingViewTest, NineTapsCookAndServeThreeDishes) {
     CookingView* level = play();
