@@ -25,15 +25,15 @@ std::unique_ptr<GameApplication>& owner() {
 
 // One line a level: which_level -> the level's scene factory.
 constexpr LevelSceneFactory kLevelScenes[9] = {
-    nullptr,                    // no level 0
-    &level_1::createScene,      // 1
+    nullptr,                // no level 0
+    &level_1::createScene,  // 1
     &CookingView::createScene,  // 2
-    nullptr,                    // 3
-    nullptr,                    // 4
-    nullptr,                    // 5
-    nullptr,                    // 6
-    nullptr,                    // 7
-    nullptr,                    // 8
+    nullptr,                // 3
+    nullptr,                // 4
+    nullptr,                // 5
+    nullptr,                // 6
+    nullptr,                // 7
+    nullptr,                // 8
 };
 
 }  // namespace
