@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
+#include "levels/cooking_view.h"
 #include "levels/level_1.h"
 #include "screens/loading_add.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<GameApplication>& owner() {
 constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // no level 0
     &level_1::createScene,  // 1
-    nullptr,                // 2
+    &CookingView::createScene,  // 2
     nullptr,                // 3
     nullptr,                // 4
     nullptr,                // 5
