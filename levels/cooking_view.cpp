@@ -78,10 +78,10 @@ CookingView::CookingView() : LevelBase(2) {}
 
 bool CookingView::buildLevel() {
     const float sx = designScaleX(), sy = designScaleY(), mean = meanDesignScale();
-    const Vec2 centre = windowCentre();
+    const Vec2 center = windowCenter();
 
     Sprite* background = Sprite::create("Background.png");
-    background->setPosition(centre);
+    background->setPosition(center);
     background->setScale(sx, sy);
     addChild(background, 0);
 
@@ -114,7 +114,7 @@ bool CookingView::buildLevel() {
     characterHandIteamShowHide(0, 0);
 
     Sprite* front = Sprite::create("Front_Table.png");
-    front->setPosition(centre);
+    front->setPosition(center);
     front->setScale(sx, sy);
     addChild(front, 3);
     addDesignSprite(this, "stuv.png", 168, 250, 4);
@@ -173,7 +173,7 @@ bool CookingView::buildLevel() {
     hintPanel_->setVisible(false);
 
     stars_ = ParticleSystem::create("fallingstar.plist");
-    stars_->setPosition(centre);
+    stars_->setPosition(center);
     stars_->setScale(mean);
     stars_->stopSystem();
     addChild(stars_, 0);
