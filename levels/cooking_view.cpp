@@ -45,7 +45,7 @@ ParticleSystem* addSteam(Node* parent, Vec2 at, int tag = -1) {
     return steam;
 }
 
-Vec2 centreOf(const Node* node) {
+Vec2 centerOf(const Node* node) {
     const Size s = node->getContentSize();
     return {s.width / 2, s.height / 2};
 }
@@ -56,10 +56,10 @@ Sprite* addDish(Node* parent, const char* food, float foodScale, float x, float 
     dish->setPosition(designPoint(x, y));
     dish->setScale(0.5f * meanDesignScale());
     Sprite* onPlate = Sprite::create(food);
-    onPlate->setPosition(centreOf(dish));
+    onPlate->setPosition(centerOf(dish));
     onPlate->setScale(foodScale);
     dish->addChild(onPlate);
-    addSteam(dish, centreOf(dish), 1);
+    addSteam(dish, centerOf(dish), 1);
     dish->setVisible(false);
     parent->addChild(dish, 0);
     return dish;
@@ -124,12 +124,12 @@ bool CookingView::buildLevel() {
     panSalt_ = addDesignSprite(this, "pan_salt.png", 238, 295, 4);
     panSalt_->setOpacity(0);
     panEgg_ = addDesignSprite(this, "pan_egg.png", 238, 295, 4);
-    addSteam(panEgg_, centreOf(panEgg_), 1)->setVisible(false);
+    addSteam(panEgg_, centerOf(panEgg_), 1)->setVisible(false);
     panEgg_->setVisible(false);
     cookedOmelet_ = addDesignSprite(this, "BoildOmlete.png", 238, 300, 4);
     cookedOmelet_->setOpacity(0);
     panBread_ = addDesignSprite(this, "Bread.png", 238, 295, 4);
-    addSteam(panBread_, centreOf(panBread_), 2)->setVisible(false);
+    addSteam(panBread_, centerOf(panBread_), 2)->setVisible(false);
     panBread_->setVisible(false);
     addDesignSprite(this, "pan_Front.png", 270, 311, 4);
 
@@ -168,7 +168,7 @@ bool CookingView::buildLevel() {
     hintLabel_->setHorizontalAlignment(TextHAlignment::Center);
     hintLabel_->setDimensions(600, 0);
     hintLabel_->setTextColor({0, 0, 0, 255});
-    hintLabel_->setPosition(centreOf(hintPanel_));
+    hintLabel_->setPosition(centerOf(hintPanel_));
     hintPanel_->addChild(hintLabel_);
     hintPanel_->setVisible(false);
 
