@@ -11,6 +11,8 @@
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "levels/level_1.h"
+#include "levels/level_7.h"
+#include "levels/level_8.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -31,8 +33,8 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // 4
     nullptr,                // 5
     nullptr,                // 6
-    nullptr,                // 7
-    nullptr,                // 8
+    &level_7::createScene,  // 7
+    &level_8::createScene,  // 8
 };
 
 }  // namespace
