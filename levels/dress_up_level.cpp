@@ -190,10 +190,6 @@ std::string DressUpLevel::slotName(int side, int n) const {
     return numbered(side == 0 ? dressUp_.left.slots : dressUp_.right.slots, n);
 }
 
-bool DressUpLevel::wears(int side, int n) {
-    return dresser_->findSlot(slotName(side, n))->color.a == 1.0f;
-}
-
 void DressUpLevel::undress(int side) {
     for (int n = 1; n <= kPictures; ++n) dresser_->findSlot(slotName(side, n))->color.a = 0.0f;
 }
@@ -207,10 +203,9 @@ void DressUpLevel::onButtonClick(Ref* sender, Button::TouchEventType type) {
     const int n = tag % 10 == 0 ? 10 : tag % 10;
     lv::log("tag is %d", n);
 
-    const int side = tag >= kLeftFirstTag && tag < kRightFirstTag                ? 0
-                     : tag >= kRightFirstTag && tag < kRightFirstTag + kPictures ? 1
-                                                                                 : -1;
-    if (side < 0) return;
+    // Tags 11..20 belong to the left list, 21..30 to the right one.
+    const int side = (tag - kLeftFirstTag) / kPictures;
+    if (tag < kLeftFirstTag || side > 1) return;
     const DressUp::List& row = side == 0 ? dressUp_.left : dressUp_.right;
     undress(side);
     hand()->Particle(designPoint(row.burstAt.x, row.burstAt.y), 0.2f, false);

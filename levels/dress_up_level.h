@@ -71,8 +71,6 @@ class DressUpLevel : public LevelBase {
     lv::SkeletonAnimation* sun() const { return sun_; }
     // Slot n (1..10) of list `side`, by the level's slot pattern.
     std::string slotName(int side, int n) const;
-    // The slot's alpha is 1 (worn).
-    bool wears(int side, int n);
 
   protected:
     explicit DressUpLevel(const DressUp& dressUp);

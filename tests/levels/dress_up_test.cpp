@@ -49,8 +49,9 @@ struct Level {
     int number;
     const char* scene;  // the level layer's class name
     const char* sound;
-    const char* slot[2];  // slot 1 and slot 10 of each list, by name: the first one
-    const char* lastSlot[2];
+    // Each list's skeleton slots and pictures: slot PREFIXn, picture PICTUREn.png.
+    const char* slots[2];
+    const char* pictures[2];
     Vec2 burst[2];  // where a choice's burst goes off
     Vec2 listAt[2];
     // Centres of the ten pictures in the inner container when every picture is 120 high.
@@ -62,8 +63,8 @@ const Level kLevels[] = {
      7,
      "level_7",
      "sound_7.mp3",
-     {"B_1", "D_1"},
-     {"B_10", "D_10"},
+     {"B_", "D_"},
+     {"B_", "D_"},
      {{489, 438}, {489, 438}},
      {{30, 40}, {873, 40}},
      1140,
@@ -72,8 +73,8 @@ const Level kLevels[] = {
      8,
      "level_8",
      "sound_8.mp3",
-     {"Pant/1", "T_Shirt/1"},
-     {"Pant/10", "T_Shirt/10"},
+     {"Pant/", "T_Shirt/"},
+     {"Boy_pant_", "Boy_tshirt_"},
      {{453, 310}, {453, 436}},
      {{25, 40}, {865, 40}},
      1344,
@@ -136,11 +137,13 @@ class DressUpTest : public lv::test::LevelTest, public ::testing::WithParamInter
         const Vec2 at = onScreen(level->picture(side, n));
         tap(at.x, at.y);
     }
-    // Indexes (1..10) of the worn slots of `side`.
-    static std::vector<int> worn(DressUpLevel* level, int side) {
+    // Indexes (1..10) of the worn slots of `side`, read from the skeleton by their names.
+    std::vector<int> worn(DressUpLevel* level, int side) const {
         std::vector<int> out;
         for (int n = 1; n <= 10; ++n) {
-            if (level->wears(side, n)) out.push_back(n);
+            const std::string slot = L().slots[side] + std::to_string(n);
+            EXPECT_TRUE(level->dresser()->hasSlot(slot)) << slot;
+            if (level->dresser()->findSlot(slot)->color.a == 1.0f) out.push_back(n);
         }
         return out;
     }
@@ -179,8 +182,6 @@ TEST_P(DressUpTest, BuildsPanelThenHandOverTheSceneryWithEveryOutfitOff) {
 
     for (int side = 0; side < 2; ++side) {
         EXPECT_THAT(worn(level, side), ::testing::IsEmpty());
-        EXPECT_TRUE(level->dresser()->hasSlot(L().slot[side]));
-        EXPECT_TRUE(level->dresser()->hasSlot(L().lastSlot[side]));
     }
     EXPECT_EQ(level->dresser()->getCurrentAnimationName(), "Animation_1");
     EXPECT_EQ(level->dresser()->getOpacity(), 255);
@@ -381,8 +382,6 @@ TEST_P(DressUpTest, APictureWearsItsOwnSlotAndOnlyThatOneOfItsList) {
         EXPECT_EQ(countTraced("effect", "tool_particle.mp3"), 1);
         wait(2);
     }
-    EXPECT_EQ(level->slotName(0, 10), L().lastSlot[0]);
-    EXPECT_EQ(level->slotName(1, 10), L().lastSlot[1]);
 }
 
 TEST_P(DressUpTest, PraiseAndReactionAtMostOnceEveryTwoSeconds) {
