@@ -266,8 +266,11 @@ TEST_P(DressUpTest, ListsLayTheirPicturesOutByTheirHeightsAndScrollToTheBottom) 
         EXPECT_EQ(list->getContentSize(), lv::Size(200, 600));
         EXPECT_EQ(list->getScrollBarOpacity(), 0);
         EXPECT_TRUE(list->isBounceEnabled());
-        for (int n = 1; n <= 10; ++n)
+        for (int n = 1; n <= 10; ++n) {
             EXPECT_EQ(level->picture(side, n)->getTag(), 10 * (side + 1) + n);
+            EXPECT_EQ(level->picture(side, n)->getNormalImage()->getFileName(),
+                      L().pictures[side] + std::to_string(n) + ".png");
+        }
     }
     // It starts at the top end and reaches the bottom end in 1.0 s.
     EXPECT_LT(level->list(0)->getInnerContainerPosition().y, 0);
