@@ -12,6 +12,8 @@
 #include "host/ad_bridge.h"
 #include "levels/cooking_view.h"
 #include "levels/level_1.h"
+#include "levels/level_7.h"
+#include "levels/level_8.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -32,8 +34,8 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // 4
     nullptr,                // 5
     nullptr,                // 6
-    nullptr,                // 7
-    nullptr,                // 8
+    &level_7::createScene,  // 7
+    &level_8::createScene,  // 8
 };
 
 }  // namespace
