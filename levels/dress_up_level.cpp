@@ -250,5 +250,5 @@ void DressUpLevel::done() {
             DelayTime::create(0), MoveTo::create(1.0, designPoint(kListsOut[side], row.at.y))));
     }
     call_level_complete();
-    hand()->Particle(windowCentre(), 0.2f, true);
+    hand()->Particle(windowCenter(), 0.2f, true);
 }

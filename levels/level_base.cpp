@@ -38,6 +38,15 @@ LevelSetup row(int level, auto&& fill) {
     return s;
 }
 
+// The two dress-up levels: their own settings panel instead of the story overlay, no countdown.
+void dressUp(LevelSetup& s) {
+    s.cover = LevelSetup::Cover::SettingsPanel;
+    s.countdown = false;
+    s.timeDisplay = false;
+    s.resetsExitPopupFlag = true;
+    s.resetsHowOpen = true;
+}
+
 // One row a level: how it departs from the shared skeleton.
 const LevelSetup kSetups[9] = {
     {},
@@ -76,22 +85,8 @@ const LevelSetup kSetups[9] = {
             s.timeIconAt = {949, 39};
             s.timeLabelAt = {951, 34};
         }),
-    row(7,
-        [](LevelSetup& s) {
-            s.cover = LevelSetup::Cover::SettingsPanel;
-            s.countdown = false;
-            s.timeDisplay = false;
-            s.resetsExitPopupFlag = true;
-            s.resetsHowOpen = true;
-        }),
-    row(8,
-        [](LevelSetup& s) {
-            s.cover = LevelSetup::Cover::SettingsPanel;
-            s.countdown = false;
-            s.timeDisplay = false;
-            s.resetsExitPopupFlag = true;
-            s.resetsHowOpen = true;
-        }),
+    row(7, dressUp),
+    row(8, dressUp),
 };
 
 }  // namespace
