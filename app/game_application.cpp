@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "levels/level_1.h"
+#include "levels/level_5.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -29,7 +30,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // 2
     nullptr,                // 3
     nullptr,                // 4
-    nullptr,                // 5
+    &Level_5::createScene,  // 5
     nullptr,                // 6
     nullptr,                // 7
     nullptr,                // 8
