@@ -238,6 +238,8 @@ void Level_5::found(Sheet& s, int spot, bool her) {
 }
 
 void Level_5::check_done_boy() {
+    // Time ran out in the 2 s before: the level is lost and her sheet never comes.
+    if (failedLayer()) return;
     if (stage_ != Stage::His || foundTotal_ != kPlaces) return;
     stage_ = Stage::Hers;
 

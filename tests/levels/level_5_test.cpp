@@ -609,8 +609,9 @@ TEST_F(Level5Test, HerFifthPlaceBringsTheEndingOnceAndTheCompleteLayer) {
     EXPECT_EQ(countTraced("add", "Level_Complate"), 1);
 }
 
-// Where the countdown runs out: in his sheet, in hers, or in the 2 s after her fifth place.
-enum TimeOutStage { kHis, kHers, kAfterHerFifth };
+// Where the countdown runs out: in his sheet, in the 2 s after his fifth place, in hers, or in
+// the 2 s after her fifth place.
+enum TimeOutStage { kHis, kAfterHisFifth, kHers, kAfterHerFifth };
 
 class Level5TimeOutTest : public Level5Test, public testing::WithParamInterface<TimeOutStage> {};
 
@@ -618,9 +619,14 @@ TEST_P(Level5TimeOutTest, TheFailedLayerComesAndUnderItTheLevelTakesNoTap) {
     const TimeOutStage stage = GetParam();
     which_level = 5;
     Level_5* level = play();
-    if (stage == kHis) {
+    if (stage == kHis || stage == kAfterHisFifth) {
         until(opened_, 5.5);
         tapPlace(false, false, 1);
+        if (stage == kAfterHisFifth) {
+            for (int n = 2; n <= 4; ++n) tapPlace(false, false, n);
+            until(opened_, 150 - 1.0);
+            tapPlace(false, false, 5);
+        }
     } else {
         playToHerSheet();
         tapPlace(true, false, 1);
@@ -638,6 +644,15 @@ TEST_P(Level5TimeOutTest, TheFailedLayerComesAndUnderItTheLevelTakesNoTap) {
     EXPECT_EQ(countTraced("add", "Level_Feild z=1100"), 1);
     EXPECT_EQ(level->timeLabel()->getString(), "00 : 00");
 
+    if (stage == kAfterHisFifth) {
+        // The lost level does not go on to her sheet.
+        until(opened_, 150 + 8.0);
+        EXPECT_EQ(level->foundTotal(), 5);
+        EXPECT_EQ(level->computerPhoto()->getFileName(), "boy_photo_pc.png");
+        EXPECT_EQ(level->sheetLayer(true)->getScaleX(), 0);
+        EXPECT_EQ(countTraced("effect", kSpot), 1);
+        return;
+    }
     if (stage == kAfterHerFifth) {
         // The ending still comes, and the complete layer over the failed one.
         until(opened_, 150 - 1.0 + 2.0 + 6.0 + 0.1);
@@ -672,7 +687,8 @@ TEST_P(Level5TimeOutTest, TheFailedLayerComesAndUnderItTheLevelTakesNoTap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, Level5TimeOutTest, testing::Values(kHis, kHers, kAfterHerFifth));
+INSTANTIATE_TEST_SUITE_P(Stages, Level5TimeOutTest,
+                         testing::Values(kHis, kAfterHisFifth, kHers, kAfterHerFifth));
 
 TEST_F(Level5Test, UnderTheExitPopupNoPlaceCountsAndLeavingStopsTheKiss) {
     Level_5* level = play();
