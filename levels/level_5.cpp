@@ -151,8 +151,8 @@ void Level_5::openSheet(Sheet& s, float layerAt, float passportAt, float picture
 
 // ---- taps ------------------------------------------------------------------------------------
 
-// The exit popup covers the pictures but not the hint button; the result layers take every
-// touch themselves.
+// Under the exit popup the desk takes no tap: the hint button lies outside the popup. (The
+// result layers take every touch themselves.)
 bool Level_5::closedToTaps() const {
     return isExitPopupVisible;
 }

@@ -462,6 +462,7 @@ TEST_F(Level5Test, TheHintFindsTheFirstUnfoundPlaceCoolsDownAndBlocksInput) {
     EXPECT_EQ(level->foundLabel()->getString(), "3");
     EXPECT_FALSE(inputOn());
     EXPECT_EQ(level->hintButtonItem()->getOpacity(), 50);
+    EXPECT_GT(level->hintCooldown()->getPercentage(), 99);
 
     until(pressed, 2.5);
     EXPECT_NEAR(level->hintCooldown()->getPercentage(), 50, 0.5);
