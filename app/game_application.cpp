@@ -12,6 +12,7 @@
 #include "host/ad_bridge.h"
 #include "levels/cooking_view.h"
 #include "levels/level_1.h"
+#include "levels/level_5.h"
 #include "levels/level_7.h"
 #include "levels/level_8.h"
 #include "screens/loading_add.h"
@@ -27,13 +28,13 @@ std::unique_ptr<GameApplication>& owner() {
 
 // One line a level: which_level -> the level's scene factory.
 constexpr LevelSceneFactory kLevelScenes[9] = {
-    nullptr,                // no level 0
+    nullptr,  // no level 0
     &level_1::createScene,  // 1
     &CookingView::createScene,  // 2
-    nullptr,                // 3
-    nullptr,                // 4
-    nullptr,                // 5
-    nullptr,                // 6
+    nullptr,  // 3
+    nullptr,  // 4
+    &Level_5::createScene,  // 5
+    nullptr,  // 6
     &level_7::createScene,  // 7
     &level_8::createScene,  // 8
 };

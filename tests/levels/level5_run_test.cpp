@@ -1,0 +1,118 @@
+// The level-5 script played by the built runner, headless, from launch through level select and
+// both sheets to the level-complete screen: its trace read in order from the level's scene to
+// the complete layer, with the places, the hint, the changeover and the ending at their times,
+// and the screenshots it took on the way.
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/script_run.h"
+
+namespace {
+
+using lv::test::pngSize;
+using lv::test::ScriptRun;
+
+class Level5RunTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level5.txt"); }
+    static void TearDownTestSuite() { run_.reset(); }
+
+    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
+    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
+        return run_->find(kind, text, from);
+    }
+    static double timeOf(size_t line) { return lines()[line].time; }
+    static constexpr size_t npos = ScriptRun::npos;
+
+    static std::unique_ptr<ScriptRun> run_;
+};
+
+std::unique_ptr<ScriptRun> Level5RunTest::run_;
+
+TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
+    ASSERT_EQ(run_->status(), 0) << run_->errors();
+
+    // Level select, then level 5 built (hand before overlay) and faded in.
+    size_t at = find("scene", "Level_Screen fade 1.0");
+    ASSERT_NE(at, npos);
+    const size_t hand = find("add", "Hand_Indication z=1000", at);
+    const size_t overlay = find("add", "common_class z=1000", at);
+    const size_t scene = find("scene", "Level_5 fade 1.0", at);
+    ASSERT_NE(scene, npos);
+    ASSERT_NE(hand, npos);
+    ASSERT_NE(overlay, npos);
+    EXPECT_LT(hand, overlay);
+    EXPECT_LT(overlay, scene);
+    EXPECT_NE(find("log", "\"dummy_r_girl[5] is 5\"", at), npos);
+    at = scene;
+
+    // Each sheet: the spot sound, then its five places counted 1..5.
+    double fifth[2] = {0, 0};
+    size_t spot[2] = {npos, npos};
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        SCOPED_TRACE(sheet == 0 ? "his sheet" : "her sheet");
+        spot[sheet] = find("effect", "play \"spot the diiference.mp3\" once", at);
+        ASSERT_NE(spot[sheet], npos);
+        at = spot[sheet];
+        for (int n = 1; n <= 5; ++n) {
+            const size_t found = find("log", "\"" + std::to_string(n) + " total found\"", at);
+            ASSERT_NE(found, npos) << n;
+            at = found;
+        }
+        fifth[sheet] = timeOf(at);
+    }
+    // His fifth place came by the hint: input off for 6 s from that very frame.
+    const size_t off = find("input", "off", find("log", "\"4 total found\"", scene));
+    ASSERT_NE(off, npos);
+    EXPECT_NEAR(timeOf(off), fifth[0], 1e-6);
+    const size_t on = find("input", "on", off);
+    ASSERT_NE(on, npos);
+    EXPECT_NEAR(timeOf(on) - timeOf(off), 6.0, 1e-6);
+    // Her sheet's spot sound 4.2 s into the changeover, 2 s after his fifth place.
+    EXPECT_NEAR(timeOf(spot[1]), fifth[0] + 2.0 + 4.2, 1e-6);
+    // Her last tap found two places in the same frame.
+    EXPECT_NEAR(timeOf(find("log", "\"4 total found\"", spot[1])), fifth[1], 1e-6);
+
+    // The ending 2 s after her fifth place: the kiss from 0.5 s to 3.5 s, the falling stars at
+    // 4 s, the complete layer at 6 s.
+    const size_t kiss = find("effect", "play \"Kiss.mp3\" loop", at);
+    ASSERT_NE(kiss, npos);
+    EXPECT_NEAR(timeOf(kiss), fifth[1] + 2.5, 1e-6);
+    const std::string id = lines()[kiss].details.substr(lines()[kiss].details.find("id="));
+    const size_t kissStops = find("effect", "stop " + id, kiss);
+    ASSERT_NE(kissStops, npos);
+    EXPECT_NEAR(timeOf(kissStops), fifth[1] + 5.5, 1e-6);
+    const size_t stars = find("effect", "play \"tool_particle.mp3\"", kiss);
+    ASSERT_NE(stars, npos);
+    EXPECT_NEAR(timeOf(stars), fifth[1] + 6.0, 1e-6);
+    const size_t complete = find("add", "Level_Complate z=1200", at);
+    ASSERT_NE(complete, npos);
+    EXPECT_NEAR(timeOf(complete), fifth[1] + 8.0, 1e-6);
+
+    // Nothing failed, nothing was found twice, nothing left the level on the way.
+    EXPECT_EQ(find("add", "Level_Feild"), npos);
+    EXPECT_EQ(find("effect", "play \"spot the diiference.mp3\"", spot[1] + 1), npos);
+    EXPECT_EQ(find("log", "\"6 total found\""), npos);
+    EXPECT_EQ(find("scene", "", scene + 1), npos);
+    // The final dump shows the complete layer over the desk.
+    EXPECT_NE(find("node", "1 Level_5", complete), npos);
+    EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
+}
+
+TEST_F(Level5RunTest, TakesAPictureOfEveryStep) {
+    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    for (const char* name :
+         {"level_select.png", "story.png", "instruction.png", "desk.png", "passport.png",
+          "his_sheet.png", "his_finds.png", "hint_cooldown.png", "her_passport.png",
+          "her_sheet.png", "her_finds.png", "ending.png", "stars.png", "complete.png"}) {
+        SCOPED_TRACE(name);
+        const auto size = pngSize(run_->dir() / name);
+        EXPECT_EQ(size.first, 1024u);
+        EXPECT_EQ(size.second, 768u);
+    }
+}
+
+}  // namespace
