@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "levels/level_1.h"
+#include "levels/level_3.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -27,7 +28,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // no level 0
     &level_1::createScene,  // 1
     nullptr,                // 2
-    nullptr,                // 3
+    &level_3::createScene,  // 3
     nullptr,                // 4
     nullptr,                // 5
     nullptr,                // 6
