@@ -198,6 +198,31 @@ TEST_F(Level3Test, TheCardPicturesShareOneSizeUnderTheirPitch) {
     }
 }
 
+TEST_F(Level3Test, TheWifesHeadStaysClearOfThePhoneThroughHerAnimation) {
+    level_3* level = start();
+    lv::Sprite* phone = nullptr;
+    for (lv::Node* child : level->getChildren()) {
+        auto* sprite = dynamic_cast<lv::Sprite*>(child);
+        if (sprite && texture(sprite) == "level_3_Mobile.png") phone = sprite;
+    }
+    ASSERT_NE(phone, nullptr);
+    const float phoneRight = phone->getBoundingBox().maxX();
+    lv::SkeletonAnimation* wife = level->wife();
+    // Only her face and fringe left drawing: the box around them, every 0.1 s of a loop.
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(step);
+        wait(0.1);
+        for (const auto& slot : wife->data()->slots) {
+            if (slot.name != "head" && slot.name != "hair_front") {
+                wife->findSlot(slot.name)->attachment = nullptr;
+            }
+        }
+        const lv::Rect head = wife->getBoundingBox();
+        EXPECT_GT(head.size.height, 60);
+        EXPECT_GT(head.minX(), phoneRight);
+    }
+}
+
 TEST_F(Level3Test, TheMessageTypesAsTheCardsArriveAndACardCountsOnlyOnceItIsThere) {
     level_3* level = play();
     // The first message starts with the countdown's first tick, 1 s after it started.
