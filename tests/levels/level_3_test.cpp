@@ -571,4 +571,27 @@ TEST_F(Level3Test, TimeRunningOutInTheWaitBringsTheFailedLayerAndReplayStartsAFr
     EXPECT_NE(createLevelScene(3), nullptr);
 }
 
+TEST_F(Level3Test, TimeRunningOutUnderTheClosingMessageLeavesTheCompleteLayerOnTop) {
+    level_3* level = play();
+    until(2.6);
+    for (int q = 1; q <= 4; ++q) answer(level);
+    while (TotalTime > 3) frames(1);
+    wait(0.5);
+    tapCard(kRight[5]);
+    const double fifth = times("effect", "tap button.mp3").back();
+    untilInputOn();
+    ASSERT_EQ(level->questionNo(), 6);
+    EXPECT_EQ(TotalTime, 1);
+
+    wait(1.0);  // the last tick, while the stars fall
+    ASSERT_NE(level->failedLayer(), nullptr);
+    EXPECT_EQ(level->completeLayer(), nullptr);
+    while (now() < fifth + 6.0 + kFrame) frames(1);
+    ASSERT_NE(level->completeLayer(), nullptr);
+    EXPECT_GT(level->completeLayer()->getLocalZOrder(), level->failedLayer()->getLocalZOrder());
+    EXPECT_EQ(countTraced("add", "Level_Feild z=1100"), 1);
+    EXPECT_EQ(countTraced("add", "Level_Complate z=1200"), 1);
+    EXPECT_EQ(TotalTime, 0);
+}
+
 }  // namespace
