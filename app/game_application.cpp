@@ -12,6 +12,7 @@
 #include "host/ad_bridge.h"
 #include "levels/cooking_view.h"
 #include "levels/level_1.h"
+#include "levels/level_3.h"
 #include "levels/level_5.h"
 #include "levels/level_7.h"
 #include "levels/level_8.h"
@@ -31,7 +32,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,  // no level 0
     &level_1::createScene,  // 1
     &CookingView::createScene,  // 2
-    nullptr,  // 3
+    &level_3::createScene,  // 3
     nullptr,  // 4
     &Level_5::createScene,  // 5
     nullptr,  // 6

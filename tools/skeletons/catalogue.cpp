@@ -79,16 +79,18 @@ void weddingSet(SkeletonBuilder& b, const Person& p, double leanDir) {
 
 SkeletonBuilder coupleGirl() {
     SkeletonBuilder b("couple_girl");
-    // Drawn a little right of the origin: the packing level puts her at (-80, -20) and still
-    // shows her at the left edge, while the couple screens keep the pair together.
-    const Person p = addPerson(b, "", "", 60, 0, 300, bride());
+    // Drawn 118 px right of the origin: in the chat level (598, 164) her head and face stay
+    // clear of the phone's right edge (x 659); in the wedding-night room (406, 128) she sits
+    // beside the groom (345, 119) instead of over his face, close enough that the kiss lean
+    // meets; the packing level's (-80, -20) shows her head at the left edge.
+    const Person p = addPerson(b, "", "", 118, 0, 300, bride());
     weddingSet(b, p, 1);  // she stands right of the groom and leans left
     return b;
 }
 
 SkeletonBuilder coupleBoy() {
     SkeletonBuilder b("couple_Boy");
-    const Person p = addPerson(b, "", "", 60, 0, 315, groom());  // same offset as the bride
+    const Person p = addPerson(b, "", "", 60, 0, 315, groom());  // 60 px right of the origin
     weddingSet(b, p, -1);
     return b;
 }
