@@ -14,11 +14,11 @@
 #include <string>
 
 #include "engine/core/action_manager.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/view.h"
-#include "engine/input/event_dispatcher.h"
 
 namespace lv {
 

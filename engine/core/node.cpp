@@ -8,10 +8,10 @@
 #include "engine/core/action.h"
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/trace/trace.h"
 
 namespace lv {

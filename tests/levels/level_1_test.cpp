@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"

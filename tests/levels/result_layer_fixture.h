@@ -14,10 +14,10 @@
 
 #include "app/globals.h"
 #include "app/level_routes.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/geometry.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/frame_drawer.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/trace/trace.h"
 #include "platform/game_session.h"
 

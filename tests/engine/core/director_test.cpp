@@ -6,9 +6,9 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/application.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/transition.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {

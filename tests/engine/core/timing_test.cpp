@@ -7,7 +7,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {

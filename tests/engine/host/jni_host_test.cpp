@@ -9,8 +9,8 @@
 
 #include "engine/host/jni/jni_host.h"
 #include "engine/host/jni/modified_utf8.h"
-#include "engine/host/jvm/test_vm.h"
 #include "engine/trace/trace.h"
+#include "tests/engine/host/jvm/test_vm.h"
 
 namespace lv {
 namespace {

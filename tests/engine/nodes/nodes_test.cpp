@@ -8,9 +8,9 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/nodes/button.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"

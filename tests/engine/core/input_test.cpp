@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/actions.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {
