@@ -21,7 +21,8 @@ void rooms(Output& out) {
     for (int k = 0; k < 7; ++k) {
         const double h = 60 + (k * 37) % 90, x = 58 + k * 38;
         bg.rect(x, Y(492) - h, 32, h).fill(hex(0x7A8FA8)).stroke(hex(0x5A6C82), 2).clear();
-        for (int w = 0; w < 3; ++w) bg.rect(x + 6, Y(492) - h + 10 + w * 18, 8, 8).fill(pal::sun).clear();
+        for (int w = 0; w < 3; ++w)
+            bg.rect(x + 6, Y(492) - h + 10 + w * 18, 8, 8).fill(pal::sun).clear();
     }
     bg.rect(187, Y(700), 6, 220).fill(pal::white).clear();
     // A wall clock beside the husband's head.
@@ -32,15 +33,27 @@ void rooms(Output& out) {
     // Sitting room: warm pink wall with hearts, a window with flowers, a lamp and a sofa.
     bg.rect(512, 0, 512, 768).fillVertical(hex(0xFFD6DE), hex(0xF7B3C2), 0, 768).clear();
     for (int i = 0; i < 9; ++i)
-        for (int j = 0; j < 8; ++j) bg.heart(540 + i * 58 + (j % 2) * 29, 30 + j * 70, 16).fill(pal::white.alpha(0.3)).clear();
+        for (int j = 0; j < 8; ++j)
+            bg.heart(540 + i * 58 + (j % 2) * 29, 30 + j * 70, 16)
+                .fill(pal::white.alpha(0.3))
+                .clear();
     bg.roundRect(760, Y(700), 220, 200, 12).paint(pal::wood, pal::ink, 5);
-    bg.rect(772, Y(688), 196, 176).fillVertical(hex(0xBDE6FF), hex(0xFFF1C8), Y(688), Y(512)).clear();
+    bg.rect(772, Y(688), 196, 176)
+        .fillVertical(hex(0xBDE6FF), hex(0xFFF1C8), Y(688), Y(512))
+        .clear();
     bg.circle(930, Y(650), 22).fill(pal::sun).clear();
     bg.rect(867, Y(688), 6, 176).fill(pal::wood).clear();
-    for (int k = 0; k < 5; ++k) bg.circle(790 + k * 40, Y(520), 12).paint(k % 2 ? pal::rose : pal::gold, pal::ink, 2);
+    for (int k = 0; k < 5; ++k)
+        bg.circle(790 + k * 40, Y(520), 12).paint(k % 2 ? pal::rose : pal::gold, pal::ink, 2);
     bg.roundRect(740, Y(506), 260, 16, 6).paint(pal::wood, pal::ink, 3);
-    bg.roundRect(660, Y(330), 340, 150, 40).fillVertical(pal::berry.lighter(0.2), pal::berry, Y(330), Y(180)).stroke(pal::ink, 4).clear();
-    bg.roundRect(640, Y(250), 380, 90, 30).fill(pal::berry.lighter(0.1)).stroke(pal::ink, 4).clear();
+    bg.roundRect(660, Y(330), 340, 150, 40)
+        .fillVertical(pal::berry.lighter(0.2), pal::berry, Y(330), Y(180))
+        .stroke(pal::ink, 4)
+        .clear();
+    bg.roundRect(640, Y(250), 380, 90, 30)
+        .fill(pal::berry.lighter(0.1))
+        .stroke(pal::ink, 4)
+        .clear();
     bg.rect(512, Y(140), 512, 140).fillVertical(hex(0xC98B5E), hex(0xA8693A), Y(140), 768).clear();
     // The seam between the two places, a chain of hearts, mostly behind the phone.
     bg.rect(506, 0, 12, 768).fill(pal::cream).clear();
@@ -51,7 +64,10 @@ void rooms(Output& out) {
     // with a teacup before the wife.
     Canvas up(1024, 768);
     up.roundRect(-20, Y(250), 330, 40, 10).paint(pal::woodDark, pal::ink, 5);
-    up.rect(0, Y(212), 290, 212).fillVertical(pal::wood, pal::woodDark, Y(212), 768).stroke(pal::ink, 5).clear();
+    up.rect(0, Y(212), 290, 212)
+        .fillVertical(pal::wood, pal::woodDark, Y(212), 768)
+        .stroke(pal::ink, 5)
+        .clear();
     up.rect(30, Y(190), 110, 60).paint(pal::wood.lighter(0.15), pal::ink, 3);
     up.rect(160, Y(190), 110, 60).paint(pal::wood.lighter(0.15), pal::ink, 3);
     up.circle(85, Y(160), 5).fill(pal::gold).clear();
@@ -67,7 +83,8 @@ void rooms(Output& out) {
     up.roundRect(740, Y(190), 34, 30, 8).paint(pal::white, pal::ink, 3);
     up.ellipse(757, Y(160), 26, 6).paint(pal::white, pal::ink, 2);
     up.roundRect(800, Y(200), 30, 44, 10).paint(pal::sky, pal::ink, 3);
-    for (int k = 0; k < 3; ++k) up.circle(808 + k * 8, Y(208), 8).paint(k == 1 ? pal::gold : pal::rose, pal::ink, 1.5);
+    for (int k = 0; k < 3; ++k)
+        up.circle(808 + k * 8, Y(208), 8).paint(k == 1 ? pal::gold : pal::rose, pal::ink, 1.5);
     out.png("level_3_bg_up.png", up);
 }
 
@@ -75,11 +92,17 @@ void phone(Output& out) {
     // 280 x 410 at (519, 543): design x 379 ... 659, y 338 ... 748. Screen from 30 px under the
     // top to 32 px above the bottom, 14 px in from each side.
     Canvas p(280, 410);
-    p.roundRect(3, 3, 274, 404, 36).fillVertical(hex(0x4A4262), hex(0x2E2842), 0, 410).stroke(pal::ink, 5).clear();
-    p.roundRect(14, 30, 252, 348, 10).fillVertical(hex(0xFFF6FA), hex(0xFFE6EF), 30, 378).stroke(hex(0x1C1826), 2).clear();
+    p.roundRect(3, 3, 274, 404, 36)
+        .fillVertical(hex(0x4A4262), hex(0x2E2842), 0, 410)
+        .stroke(pal::ink, 5)
+        .clear();
+    p.roundRect(14, 30, 252, 348, 10)
+        .fillVertical(hex(0xFFF6FA), hex(0xFFE6EF), 30, 378)
+        .stroke(hex(0x1C1826), 2)
+        .clear();
     p.roundRect(110, 12, 60, 8, 4).fill(hex(0x1C1826)).clear();  // speaker
     p.circle(190, 16, 4).fill(hex(0x1C1826)).clear();
-    p.circle(140, 394, 9).stroke(pal::grey, 2.5).clear();  // home key
+    p.circle(140, 394, 9).stroke(pal::gray, 2.5).clear();  // home key
     // The chat's title bar: the partner's picture and a heart.
     p.rect(14, 30, 252, 30).fill(pal::rose).clear();
     p.circle(34, 45, 11).paint(pal::skin, pal::white, 2);
@@ -88,7 +111,10 @@ void phone(Output& out) {
     p.heart(240, 46, 18).fill(pal::white).clear();
     // Wallpaper dots between the messages.
     for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 9; ++j) p.circle(30 + i * 44 + (j % 2) * 22, 72 + j * 32, 2.5).fill(pal::pink.alpha(0.5)).clear();
+        for (int j = 0; j < 9; ++j)
+            p.circle(30 + i * 44 + (j % 2) * 22, 72 + j * 32, 2.5)
+                .fill(pal::pink.alpha(0.5))
+                .clear();
     out.png("level_3_Mobile.png", p);
 
     // The message bubble at (507, 644), 224 x 80: holds the 200 x 55 text box at (511, 645).

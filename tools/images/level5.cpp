@@ -25,27 +25,42 @@ const Spot kGirlLeft[5] = {{362, 467}, {353, 421}, {362, 399}, {390, 426}, {404,
 const Spot kGirlRight[5] = {{632, 463}, {622, 417}, {630, 392}, {657, 421}, {673, 391}};
 
 // The sheet's own pixels for a design point (its centre is at design (512, 384)).
-double SX(double x) { return x - (512 - 320); }
-double SY(double y) { return (384 + 220) - y; }
+double SX(double x) {
+    return x - (512 - 320);
+}
+double SY(double y) {
+    return (384 + 220) - y;
+}
 
 // The traveller (photo = false) or the passport photo of the same person: one face, drawn with
 // its five likenesses at the given places and different everything else (light, clothes,
 // sunglasses or tied-back hair), so only the likenesses agree.
 void portrait(Canvas& c, bool girl, bool photo, const Spot* spots) {
-    const PersonStyle look{pal::skin, girl ? hex(0x5A3018) : hex(0x2A1A10), pal::coral, pal::plum, false, girl, true};
+    const PersonStyle look{
+        pal::skin, girl ? hex(0x5A3018) : hex(0x2A1A10), pal::coral, pal::plum, false, girl, true};
     // The face centre from the spots: between the eyes for her, mid-head for him.
     const double cx = girl ? (spots[1].x + spots[3].x) / 2 : (spots[1].x + spots[0].x) / 2;
-    const double cy = girl ? (spots[1].y + spots[3].y) / 2 + 2.5 : spots[2].y + 33;  // face() puts its eyes 0.05 r up
+    const double cy = girl ? (spots[1].y + spots[3].y) / 2 + 2.5
+                           : spots[2].y + 33;  // face() puts its eyes 0.05 r up
     const double r = girl ? 50 : 54;
     const Rgb shirt = photo ? (girl ? pal::teal : pal::steel) : (girl ? pal::rose : pal::orange);
     // Shoulders and collar.
     const double sy = cy - r - 8;
-    c.blob({{SX(cx - 95), SY(sy - 80)}, {SX(cx - 86), SY(sy - 6)}, {SX(cx - 30), SY(sy + 10)},
-            {SX(cx + 30), SY(sy + 10)}, {SX(cx + 86), SY(sy - 6)}, {SX(cx + 95), SY(sy - 80)}})
+    c.blob({{SX(cx - 95), SY(sy - 80)},
+            {SX(cx - 86), SY(sy - 6)},
+            {SX(cx - 30), SY(sy + 10)},
+            {SX(cx + 30), SY(sy + 10)},
+            {SX(cx + 86), SY(sy - 6)},
+            {SX(cx + 95), SY(sy - 80)}})
         .paint(shirt, pal::ink, 3);
     if (!girl) {
-        c.polygon({{SX(cx - 46), SY(sy + 4)}, {SX(cx), SY(sy - 30)}, {SX(cx + 46), SY(sy + 4)}, {SX(cx), SY(sy - 6)}})
-            .fill(pal::white).stroke(pal::ink, 2).clear();
+        c.polygon({{SX(cx - 46), SY(sy + 4)},
+                   {SX(cx), SY(sy - 30)},
+                   {SX(cx + 46), SY(sy + 4)},
+                   {SX(cx), SY(sy - 6)}})
+            .fill(pal::white)
+            .stroke(pal::ink, 2)
+            .clear();
     }
     face(c, SX(cx), SY(cy), r, look);
     if (!photo && !girl) {  // sunglasses pushed up on the traveller's hair
@@ -63,7 +78,8 @@ void portrait(Canvas& c, bool girl, bool photo, const Spot* spots) {
                 case 0: {  // a flower in her hair
                     for (int p = 0; p < 5; ++p) {
                         const double a = p * 2 * 3.14159 / 5;
-                        c.circle(x + 7 * std::cos(a), y + 7 * std::sin(a), 6).paint(pal::pink, pal::ink, 1.5);
+                        c.circle(x + 7 * std::cos(a), y + 7 * std::sin(a), 6)
+                            .paint(pal::pink, pal::ink, 1.5);
                     }
                     c.circle(x, y, 4.5).fill(pal::gold).clear();
                     break;
@@ -73,10 +89,15 @@ void portrait(Canvas& c, bool girl, bool photo, const Spot* spots) {
                     c.ellipse(x, y, 8, 6).fill(pal::white).stroke(pal::ink, 2).clear();
                     c.circle(x, y, 4).fill(pal::leaf).clear();
                     c.circle(x, y, 1.8).fill(pal::ink).clear();
-                    for (int l = -1; l <= 1; ++l) c.rect(x + l * 5 - 1, y - 10, 2, 4).fill(pal::ink).clear();
+                    for (int l = -1; l <= 1; ++l)
+                        c.rect(x + l * 5 - 1, y - 10, 2, 4).fill(pal::ink).clear();
                     break;
-                case 2: c.circle(x, y, 3.5).fill(pal::woodDark).clear(); break;  // a beauty spot
-                default: c.heart(x, y, 12).paint(pal::rose, pal::ink, 1.5); break;  // face paint
+                case 2:
+                    c.circle(x, y, 3.5).fill(pal::woodDark).clear();
+                    break;  // a beauty spot
+                default:
+                    c.heart(x, y, 12).paint(pal::rose, pal::ink, 1.5);
+                    break;  // face paint
             }
         } else {
             switch (i) {
@@ -87,10 +108,19 @@ void portrait(Canvas& c, bool girl, bool photo, const Spot* spots) {
                     c.stroke(look.hair, 5).clear();
                     break;
                 }
-                case 1: c.roundRect(x - 10, y - 5, 20, 10, 4).paint(hex(0xF2D0A8), pal::ink, 1.5); break;  // a plaster
-                case 2: c.circle(x, y, 4).fill(pal::woodDark).clear(); break;  // a mole
-                case 3: c.star(x, y, 9, 4).paint(pal::gold, pal::ink, 1.5); break;  // a badge
-                default: c.circle(x, y, 7).paint(pal::rose, pal::ink, 1.5); c.circle(x, y, 3).fill(pal::gold).clear(); break;
+                case 1:
+                    c.roundRect(x - 10, y - 5, 20, 10, 4).paint(hex(0xF2D0A8), pal::ink, 1.5);
+                    break;  // a plaster
+                case 2:
+                    c.circle(x, y, 4).fill(pal::woodDark).clear();
+                    break;  // a mole
+                case 3:
+                    c.star(x, y, 9, 4).paint(pal::gold, pal::ink, 1.5);
+                    break;  // a badge
+                default:
+                    c.circle(x, y, 7).paint(pal::rose, pal::ink, 1.5);
+                    c.circle(x, y, 3).fill(pal::gold).clear();
+                    break;
             }
         }
     }
@@ -106,7 +136,8 @@ void sheet(Output& out, bool girl) {
     const double frameX[2] = {SX(383 - 120), SX(655 - 120)};
     for (int k = 0; k < 2; ++k) {
         s.roundRect(frameX[k], SY(492), 240, 244, 10)
-            .fillVertical(k == 0 ? hex(0xFFE9A8) : hex(0xC9D6E3), k == 0 ? hex(0xBDE8FF) : hex(0xAFC0D0), SY(492), SY(248))
+            .fillVertical(k == 0 ? hex(0xFFE9A8) : hex(0xC9D6E3),
+                          k == 0 ? hex(0xBDE8FF) : hex(0xAFC0D0), SY(492), SY(248))
             .clear();
         s.push();
         s.roundRect(frameX[k], SY(492), 240, 244, 10);
@@ -115,8 +146,10 @@ void sheet(Output& out, bool girl) {
         portrait(s, girl, k == 1, k == 0 ? left : right);
         s.pop();
         s.roundRect(frameX[k], SY(492), 240, 244, 10).stroke(pal::ink, 4).clear();
-        s.roundRect(frameX[k] + 60, SY(246), 120, 22, 8).paint(k == 0 ? pal::orange : pal::steel, pal::ink, 2.5);
-        s.text(k == 0 ? "Traveller" : "Passport", Font::Rounded, 14, frameX[k] + 120, SY(235), pal::white);
+        s.roundRect(frameX[k] + 60, SY(246), 120, 22, 8)
+            .paint(k == 0 ? pal::orange : pal::steel, pal::ink, 2.5);
+        s.text(k == 0 ? "Traveller" : "Passport", Font::Rounded, 14, frameX[k] + 120, SY(235),
+               pal::white);
     }
     // The counter's place, in the corner under the photo.
     s.text("Found", Font::Rounded, 18, SX(656), SY(205), pal::ink);
@@ -132,24 +165,29 @@ void sheet(Output& out, bool girl) {
     p.rect(298, 16, 4, 368).fill(hex(0x5A1028)).clear();
     p.text("PASSPORT", Font::SansBold, 24, 159, 44, hex(0x7A1F3D));
     p.roundRect(40, 70, 110, 140, 6).fill(hex(0xC9D6E3)).stroke(pal::ink, 2).clear();
-    PersonStyle look{pal::skin, girl ? hex(0x5A3018) : hex(0x2A1A10), pal::coral, pal::plum, false, girl, true};
+    PersonStyle look{
+        pal::skin, girl ? hex(0x5A3018) : hex(0x2A1A10), pal::coral, pal::plum, false, girl, true};
     p.push();
     p.roundRect(40, 70, 110, 140, 6);
     cairo_clip(p.cr());
-    p.blob({{40, 210}, {50, 186}, {95, 176}, {140, 186}, {150, 210}}).paint(girl ? pal::teal : pal::steel, pal::ink, 2);
+    p.blob({{40, 210}, {50, 186}, {95, 176}, {140, 186}, {150, 210}})
+        .paint(girl ? pal::teal : pal::steel, pal::ink, 2);
     face(p, 95, 134, 36, look);
     p.pop();
     for (int l = 0; l < 6; ++l) {
-        p.rect(166, 84 + l * 22, l % 2 ? 90 : 114, 7).fill(pal::grey).clear();
+        p.rect(166, 84 + l * 22, l % 2 ? 90 : 114, 7).fill(pal::gray).clear();
     }
     p.text(girl ? "MRS" : "MR", Font::SansBold, 16, 190, 246, pal::ink);
-    for (int l = 0; l < 2; ++l) p.rect(40, 300 + l * 26, 240, 8).fill(pal::grey.darker(0.1)).clear();
+    for (int l = 0; l < 2; ++l)
+        p.rect(40, 300 + l * 26, 240, 8).fill(pal::gray.darker(0.1)).clear();
     const Rgb stamps[] = {pal::leaf, pal::berry, pal::sky.darker(0.3), pal::orange};
     for (int k = 0; k < 4; ++k) {
         const double x = 370 + (k % 2) * 120, y = 100 + (k / 2) * 150;
         p.push().translate(x, y).rotate(-12 + k * 9);
-        if (k % 2) p.roundRect(-46, -32, 92, 64, 8).stroke(stamps[k], 4).clear();
-        else p.circle(0, 0, 40).stroke(stamps[k], 4).clear();
+        if (k % 2)
+            p.roundRect(-46, -32, 92, 64, 8).stroke(stamps[k], 4).clear();
+        else
+            p.circle(0, 0, 40).stroke(stamps[k], 4).clear();
         p.star(0, 0, 14, 6).fill(stamps[k]).clear();
         p.pop();
     }
@@ -165,10 +203,12 @@ void sheet(Output& out, bool girl) {
     m.push();
     m.rect(14, 14, 142, 92);
     cairo_clip(m.cr());
-    m.blob({{34, 106}, {44, 84}, {70, 78}, {96, 84}, {106, 106}}).paint(girl ? pal::teal : pal::steel, pal::ink, 2);
+    m.blob({{34, 106}, {44, 84}, {70, 78}, {96, 84}, {106, 106}})
+        .paint(girl ? pal::teal : pal::steel, pal::ink, 2);
     face(m, 70, 56, 22, look);
     m.pop();
-    for (int l = 0; l < 4; ++l) m.rect(112, 28 + l * 16, 36 - (l % 2) * 10, 6).fill(pal::steel).clear();
+    for (int l = 0; l < 4; ++l)
+        m.rect(112, 28 + l * 16, 36 - (l % 2) * 10, 6).fill(pal::steel).clear();
     m.circle(140, 94, 7).fill(pal::leaf).clear();
     out.png(girl ? "girl_photo_pc.png" : "boy_photo_pc.png", m);
 }
@@ -185,7 +225,9 @@ void hall(Output& out) {
     for (int k = 0; k < 3; ++k) {
         const double x = 120 + k * 300;
         bg.roundRect(x, Y(690), 240, 200, 10).paint(pal::white, pal::ink, 4);
-        bg.rect(x + 10, Y(680), 220, 180).fillVertical(pal::sky, hex(0xE6F6FF), Y(680), Y(500)).clear();
+        bg.rect(x + 10, Y(680), 220, 180)
+            .fillVertical(pal::sky, hex(0xE6F6FF), Y(680), Y(500))
+            .clear();
         bg.rect(x + 10, Y(540), 220, 40).fill(hex(0x8FA0A8)).clear();
         bg.rect(x + 118, Y(680), 4, 180).fill(pal::white).clear();
     }
@@ -218,7 +260,10 @@ void hall(Output& out) {
     // The desk in front of the couple (full screen, transparent above its top at 272).
     Canvas desk(1024, 768);
     desk.rect(40, Y(272), 944, 18).fill(pal::wood.lighter(0.15)).stroke(pal::ink, 4).clear();
-    desk.rect(56, Y(254), 912, 254).fillVertical(pal::wood, pal::woodDark, Y(254), 768).stroke(pal::ink, 4).clear();
+    desk.rect(56, Y(254), 912, 254)
+        .fillVertical(pal::wood, pal::woodDark, Y(254), 768)
+        .stroke(pal::ink, 4)
+        .clear();
     desk.rect(90, Y(220), 844, 150).fill(pal::wood.lighter(0.08)).stroke(pal::woodDark, 3).clear();
     desk.roundRect(420, Y(200), 184, 60, 10).paint(pal::teal, pal::ink, 3);
     desk.text("CHECK-IN", Font::Rounded, 22, 512, Y(170), pal::white);

@@ -41,8 +41,7 @@ const Story kStories[8] = {
      "duties of the kitchen from her mother-in-law. To introduce the bride to the new kitchen, "
      "like an ice-breaker, the Rasoi ceremony is held where the bride generally cooks something "
      "sweet for the very first time.",
-     "Tap on the hint button to see the hints.",
-     "Let's cook something sweet!"},
+     "Tap on the hint button to see the hints.", "Let's cook something sweet!"},
     {"Honeymoon Plans",
      "The honeymoon is a much-needed respite after months of wedding prep. For many couples, "
      "it's also the trip of a lifetime \u2014 the first long, exotic trip you'll take together. "
@@ -54,8 +53,7 @@ const Story kStories[8] = {
      "As after marriage, wife takes care of all the things of husband, right from socks to "
      "comb. Help her pack the bags for honeymoon by finding the hidden objects and to complete "
      "it before time.",
-     "Tap on the clothes showed in the callouts.",
-     "Let's pack the bags!"},
+     "Tap on the clothes showed in the callouts.", "Let's pack the bags!"},
     {"Passport verification",
      "So the couple is now ready to board the flight for Mauritius, but they need to pass "
      "through check in process.",
@@ -73,8 +71,7 @@ const Story kStories[8] = {
      "something beautiful to wear.",
      "Tap the pictures on both sides to choose an outfit, then press Done.",
      "Let's dress up! Pick an outfit from each side."},
-    {"Dress up the groom",
-     "Now it is the groom's turn to look his best for the honeymoon.",
+    {"Dress up the groom", "Now it is the groom's turn to look his best for the honeymoon.",
      "Tap the trousers and the T-shirts on both sides, then press Done.",
      "Now dress up the groom! Pick trousers and a T-shirt."},
 };
@@ -174,7 +171,7 @@ Pcm render(const Sound& sound, Speaker* speaker) {
     if (!sound.spoken()) return sound.synth();
     if (speaker == nullptr) throw std::runtime_error("no speaker for " + sound.file);
     Pcm pcm = speaker->speak(sound.text);
-    normalise(pcm, 0.89f);
+    normalize(pcm, 0.89f);
     fadeEnds(pcm, 0.01);
     return pcm;
 }
