@@ -87,7 +87,7 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
     if (auto* t = dynamic_cast<TransitionFade*>(scene); t && !t->isRunning() && t->getIncoming()) {
-        replaceSceneWithFade(t->getIncoming(), t->getDuration(), t->getColour());
+        replaceSceneWithFade(t->getIncoming(), t->getDuration(), t->getColor());
         return;
     }
     trace::emit("scene", sceneTraceName(*scene));
@@ -95,7 +95,7 @@ void Director::replaceScene(Scene* scene) {
     pendingFade_ = false;
 }
 
-void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B colour) {
+void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B color) {
     if (!scene) return;
     char d[32];
     std::snprintf(d, sizeof d, "%.1f", duration);
@@ -103,7 +103,7 @@ void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B colou
     pending_ = scene;
     pendingFade_ = true;
     pendingFadeDuration_ = duration;
-    pendingFadeColour_ = colour;
+    pendingFadeColor_ = color;
 }
 
 void Director::applyPendingScene() {
@@ -130,7 +130,7 @@ void Director::applyPendingScene() {
         return;
     }
     TransitionFade* fade =
-        TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColour_);
+        TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColor_);
     fade->setOutgoing(old.get());
     dispatcher_.setEnabled(false);
     setRunning(fade);

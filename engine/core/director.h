@@ -75,7 +75,7 @@ class Director {
     void replaceScene(Scene* scene);
     // Through a fade of `duration` seconds via `colour`: traces `scene NAME fade D`; the new
     // scene enters at the fade's start, input is off until its end.
-    void replaceSceneWithFade(Scene* scene, double duration, Color3B colour = {0, 0, 0});
+    void replaceSceneWithFade(Scene* scene, double duration, Color3B color = {0, 0, 0});
     // The running scene (during a fade, the transition itself).
     Scene* getRunningScene() const { return running_.get(); }
     // The scene the game sees: during a fade, the incoming scene.
@@ -95,7 +95,7 @@ class Director {
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
-    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    EventDispatcher& getEventDispatcher() { return dispatcher_; }
 
     // ---- input, queued for the start of the next frame ----------------------------------
     void injectTouchDown(int finger, const Vec2& viewPixel);
@@ -139,7 +139,7 @@ class Director {
     RefPtr<Scene> pending_;
     bool pendingFade_ = false;
     double pendingFadeDuration_ = 0;
-    Color3B pendingFadeColour_{0, 0, 0};
+    Color3B pendingFadeColor_{0, 0, 0};
     std::deque<Input> input_;
     Scheduler scheduler_;
     ActionManager actions_;

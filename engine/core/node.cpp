@@ -29,7 +29,7 @@ Node::~Node() {
     Director* d = Director::getInstance();
     d->getActionManager()->removeAllActionsFromTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
-    d->getEventDispatcher()->removeEventListenersForTarget(this);
+    d->getEventDispatcher().removeEventListenersForTarget(this);
 }
 
 Scheduler& Node::getScheduler() const {
@@ -39,7 +39,7 @@ ActionManager& Node::getActionManager() const {
     return *Director::getInstance()->getActionManager();
 }
 EventDispatcher& Node::getEventDispatcher() const {
-    return *Director::getInstance()->getEventDispatcher();
+    return Director::getInstance()->getEventDispatcher();
 }
 
 void Node::setPosition(const Vec2& p) {

@@ -67,7 +67,7 @@ class Level1Test : public GameTest {
         return level;
     }
     void tapAt(const float (&p)[2]) { tap(p[0], p[1]); }
-    bool inputOn() const { return lv::Director::getInstance()->getEventDispatcher()->isEnabled(); }
+    bool inputOn() const { return lv::Director::getInstance()->getEventDispatcher().isEnabled(); }
     void untilInputOn() {
         for (int i = 0; i < 900 && !inputOn(); ++i) frames(1);
     }

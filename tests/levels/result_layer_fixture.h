@@ -106,7 +106,7 @@ class ResultLayerTest : public GameTest {
         wait(1.0);
         return layer;
     }
-    bool inputOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+    bool inputOn() const { return Director::getInstance()->getEventDispatcher().isEnabled(); }
     int taps() const { return countTraced("effect", "play \"tap button.mp3\" once"); }
 
     // Right after open(): nothing reaches anything in the first second, neither a tap on

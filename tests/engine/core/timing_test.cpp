@@ -156,7 +156,7 @@ TEST_F(Timing, ActionStartedFromTouchHandlerOrTimerCountsFromItsFrame) {
         fromTouch->runAction(MoveBy::create(1.0, {60, 0}));
         return true;
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer);
     layer->scheduleOnce(
         [&](float) {
             fromTimer->runAction(MoveBy::create(1.0, {60, 0}));

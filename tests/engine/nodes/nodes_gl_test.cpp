@@ -103,7 +103,7 @@ class NodesGl : public test::OffscreenGlSuite<test::AssetFolder> {
     Scene* scene_ = nullptr;
 };
 
-TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
+TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColorAndBlanksDrawNothing) {
     Label* label = Label::createWithTTF("H  H", "DejaVuSans.ttf", 60);
     label->setTextColor({160, 0, 7, 255});
     label->setAnchorPoint({0, 0});
