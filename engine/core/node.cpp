@@ -8,6 +8,7 @@
 #include "engine/core/action.h"
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
+#include "engine/core/draw_order.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
@@ -280,7 +281,12 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld) {
     for (Node* k : kids) k->retain();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(renderer, world);
+    // This node's own drawing queues at its global z, whatever kind of node it is; what its
+    // children and later nodes draw queues at theirs.
+    const float outer = currentGlobalZ();
+    setCurrentGlobalZ(globalZ_);
     draw(renderer, world);
+    setCurrentGlobalZ(outer);
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
     for (Node* k : kids) k->release();
 }

@@ -124,11 +124,7 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     }
     Vertex quad[4];
     quadVertices(world, quad);
-    // The sprite's own global z for its quad only: nodes drawn after it queue at theirs.
-    const float outer = renderer.globalZ();
-    renderer.setGlobalZ(getGlobalZOrder());
     renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
-    renderer.setGlobalZ(outer);
 }
 
 void Sprite::appendDumpFields(std::string& out) const {

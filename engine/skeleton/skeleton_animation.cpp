@@ -196,7 +196,6 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     if (opacity <= 0) return;
-    renderer.setGlobalZ(getGlobalZOrder());
     for (const skeleton::Quad& q : pose_.quads()) {
         if (q.page < 0 || q.page >= static_cast<int>(pages_.size())) continue;
         const float a = q.color.a * opacity;
