@@ -28,7 +28,7 @@ Node::~Node() {
     }
     children_.clear();
     Director* d = Director::getInstance();
-    d->getActionManager()->removeAllActionsFromTarget(this);
+    d->getActionManager()->forgetTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getEventDispatcher().removeEventListenersForTarget(this);
 }
