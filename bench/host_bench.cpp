@@ -5,8 +5,8 @@
 
 #include "engine/host/host.h"
 #include "engine/host/jni/jni_host.h"
-#include "engine/host/jvm/test_vm.h"
 #include "engine/host/local/local_host.h"
+#include "tests/engine/host/jvm/test_vm.h"
 
 namespace {
 

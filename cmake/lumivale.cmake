@@ -1,4 +1,5 @@
-# Shared build helpers: dependency lookup, warnings for our own targets, test registration.
+# Shared build helpers: dependency lookup, warnings for our own targets, test registration and
+# the asset generators' build step.
 
 macro(lv_find_dependencies)
     find_package(PkgConfig REQUIRED)
@@ -61,4 +62,45 @@ function(lv_test name)
     endif()
     list(APPEND env "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=print_stacktrace=1" ${T_ENV})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+endfunction()
+
+# lv_generator(TARGET COMMAND cmd args... DEPENDS inputs... COMMENT text
+#              LISTER program | MANIFEST name-in-assets)
+# runs a generator when its inputs change or when a file it made has gone from the asset folder,
+# and adds it to lv_assets (a target the caller made). A stamp file marks the last run, so no
+# list of outputs is kept in CMake (names with blanks break CMake's output lists); instead, after
+# each run, the names it made (`LISTER --list`, or its own manifest) go into a list file that a
+# step of every build checks against the folder (tools/generated_files.cmake; the re-check
+# relies on Ninja re-stating the step's mark, which the presets' generator does).
+function(lv_generator target)
+    cmake_parse_arguments(G "" "COMMENT;LISTER;MANIFEST" "COMMAND;DEPENDS" ${ARGN})
+    set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/generated_files.cmake)
+    set(assets ${CMAKE_BINARY_DIR}/assets)
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+    set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}.files)
+    set(mark ${CMAKE_CURRENT_BINARY_DIR}/${target}.missing)
+    set(always ${CMAKE_CURRENT_BINARY_DIR}/${target}.check)
+    if(G_LISTER)
+        set(how -DLISTER=${G_LISTER})
+    else()
+        set(how -DMANIFEST=${G_MANIFEST})
+    endif()
+    # Runs every build (its output never exists); touches the mark only when a file is missing.
+    add_custom_command(
+        OUTPUT ${always}
+        BYPRODUCTS ${mark}
+        COMMAND ${CMAKE_COMMAND} -DMODE=check -DLIST=${list} -DDIR=${assets} -DMARK=${mark}
+                -P ${script}
+        VERBATIM)
+    set_source_files_properties(${always} PROPERTIES SYMBOLIC TRUE)
+    add_custom_command(
+        OUTPUT ${stamp}
+        COMMAND ${G_COMMAND}
+        COMMAND ${CMAKE_COMMAND} -DMODE=list -DLIST=${list} -DDIR=${assets} ${how} -P ${script}
+        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+        DEPENDS ${G_DEPENDS} ${mark} ${script}
+        COMMENT "${G_COMMENT}"
+        VERBATIM)
+    add_custom_target(${target} DEPENDS ${stamp} ${always})
+    add_dependencies(lv_assets ${target})
 endfunction()

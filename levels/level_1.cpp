@@ -9,7 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
 #include "engine/skeleton/skeleton_animation.h"

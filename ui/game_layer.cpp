@@ -6,9 +6,9 @@
 #include "common/design.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/touch.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/touch.h"
 #include "host/ad_bridge.h"
 
 using namespace lv;

@@ -21,7 +21,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         targets_.push_back(std::make_unique<Target>());
         t = targets_.back().get();
         t->node = target;
-        t->paused = paused;
+        t->paused = paused || paused_.count(target) > 0;
         index_[target] = t;
     }
     action->retain();
@@ -72,11 +72,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     compact();
 }
 
+void ActionManager::forgetTarget(Node* target) {
+    paused_.erase(target);
+    removeAllActionsFromTarget(target);
+}
+
 void ActionManager::removeAllActions() {
     std::vector<Node*> nodes;
     for (auto& t : targets_)
         if (t->node) nodes.push_back(t->node);
     for (Node* n : nodes) removeAllActionsFromTarget(n);
+    paused_.clear();
     compact();
 }
 
@@ -95,10 +101,12 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    paused_.insert(target);
     if (Target* t = find(target)) t->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    paused_.erase(target);
     Target* t = find(target);
     if (!t || !t->paused) return;
     t->paused = false;

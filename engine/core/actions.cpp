@@ -360,7 +360,9 @@ void Sequence::progressTo(double seconds) {
         const double local = seconds - starts_[current_];
         const bool passes = local >= s->getDuration() - kTimeTolerance;
         s->progressTo(passes ? s->getDuration() : std::max(local, 0.0));
-        if (!passes) break;
+        // A step at its end that is not finished (a repeat held back by its round cap) keeps
+        // the sequence on it until it is.
+        if (!passes || !s->isFinished()) break;
         ++current_;
         s->stop();
     }
@@ -450,14 +452,18 @@ void Repeat::update(float t) {
 void Repeat::progressTo(double seconds) {
     if (finished_) return;
     const double d = inner_->getDuration();
+    unsigned int rounds = 0;
     while (round_ < times_ && !stopped_) {
         const double local = seconds - double(round_) * d;
-        if (local < d - kTimeTolerance) {
-            inner_->progressTo(std::max(local, 0.0));
+        if (local < d - kTimeTolerance || rounds == kMaxRoundsPerFrame) {
+            if (rounds < kMaxRoundsPerFrame) inner_->progressTo(std::max(local, 0.0));
             break;
         }
         // This round is over: end it exactly and start the next with the time left over.
         inner_->progressTo(d);
+        // An inner part held back by its own cap finishes in a later frame.
+        if (!inner_->isFinished()) break;
+        ++rounds;
         ++round_;
         inner_->stop();
         if (round_ < times_ && !stopped_) inner_->startWithTarget(target_);

@@ -327,6 +327,13 @@ class Spawn : public ActionInterval {
 // The action `times` times in a row (any count up to 4294967295).
 class Repeat : public ActionInterval {
   public:
+    // Rounds one frame runs at the most. Short repeats of instant or zero-length steps all run in
+    // the frame they are reached, as the frame rule wants; a count far beyond (a "for ever"
+    // written as a huge count of a zero-length action) would run billions of rounds in one frame
+    // and hang. A capped repeat is not finished: the next frame carries on from the round it
+    // reached, so no round is lost, and a sequence holding it moves on only after its last round.
+    static constexpr unsigned int kMaxRoundsPerFrame = 1000;
+
     static Repeat* create(FiniteTimeAction* action, unsigned int times);
     bool init(FiniteTimeAction* action, unsigned int times);
     ~Repeat() override;

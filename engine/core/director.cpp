@@ -87,7 +87,7 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
     if (!scene) return;
     if (auto* t = dynamic_cast<TransitionFade*>(scene); t && !t->isRunning() && t->getIncoming()) {
-        replaceSceneWithFade(t->getIncoming(), t->getDuration(), t->getColour());
+        replaceSceneWithFade(t->getIncoming(), t->getDuration(), t->getColor());
         return;
     }
     trace::emit("scene", sceneTraceName(*scene));
@@ -95,7 +95,7 @@ void Director::replaceScene(Scene* scene) {
     pendingFade_ = false;
 }
 
-void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B colour) {
+void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B color) {
     if (!scene) return;
     char d[32];
     std::snprintf(d, sizeof d, "%.1f", duration);
@@ -103,13 +103,15 @@ void Director::replaceSceneWithFade(Scene* scene, double duration, Color3B colou
     pending_ = scene;
     pendingFade_ = true;
     pendingFadeDuration_ = duration;
-    pendingFadeColour_ = colour;
+    pendingFadeColor_ = color;
 }
 
-void Director::applyPendingScene() {
+bool Director::applyPendingScene() {
+    bool changed = false;
     // A finished fade hands over to its incoming scene, which is already running.
     if (auto* t = dynamic_cast<TransitionFade*>(running_.get());
         t && (t->isFinished() || pending_)) {
+        changed = true;
         RefPtr<Scene> keep = running_;
         endScene(t);
         setRunning(t->getIncoming());
@@ -117,7 +119,7 @@ void Director::applyPendingScene() {
         if (!pending_ || !pendingFade_) dispatcher_.setEnabled(true);
         if (!pending_) running_->onEnterTransitionDidFinish();
     }
-    if (!pending_) return;
+    if (!pending_) return changed;
     RefPtr<Scene> next = std::move(pending_);
     pending_.reset();
     RefPtr<Scene> old = running_;
@@ -127,15 +129,16 @@ void Director::applyPendingScene() {
         setRunning(next.get());
         next->onEnter();
         next->onEnterTransitionDidFinish();
-        return;
+        return true;
     }
     TransitionFade* fade =
-        TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColour_);
+        TransitionFade::create(pendingFadeDuration_, next.get(), pendingFadeColor_);
     fade->setOutgoing(old.get());
     dispatcher_.setEnabled(false);
     setRunning(fade);
     next->onEnter();
     fade->onEnter();
+    return true;
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -155,7 +158,10 @@ void Director::step(double dt) {
     dispatchInput(false);
     scheduler_.update(dt);
     actions_.update(dt);
-    applyPendingScene();
+    if (applyPendingScene()) {
+        // By index: a hook may add another (a cache made on first use).
+        for (size_t i = 0; i < sceneHooks_.size(); ++i) sceneHooks_[i]();
+    }
     if (drawer_ && running_) {
         if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
             if (Node* shown = t->shownScene()) drawer_->drawFrame(*shown, t->veil());

@@ -3,7 +3,9 @@
 //   1. queued input (touch, key, background / foreground) is dispatched;
 //   2. the scheduler runs due timers and updates;
 //   3. the action manager steps every action;
-//   4. a pending scene replacement takes effect (the old scene exits, the new one enters);
+//   4. a pending scene replacement takes effect (the old scene exits, the new one enters), and
+//      when the running scene changed (a replacement, or a fade handing over to its scene) the
+//      scene-change hooks run: the texture cache drops what no node holds any more;
 //   5. the running scene is drawn through the FrameDrawer, if any;
 // then the autorelease pool drains. Window size is the design size (stretched to the frame,
 // each axis by its own factor); touches arrive in view pixels (y down) and are converted.
@@ -11,14 +13,16 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/action_manager.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/view.h"
-#include "engine/input/event_dispatcher.h"
 
 namespace lv {
 
@@ -75,7 +79,7 @@ class Director {
     void replaceScene(Scene* scene);
     // Through a fade of `duration` seconds via `colour`: traces `scene NAME fade D`; the new
     // scene enters at the fade's start, input is off until its end.
-    void replaceSceneWithFade(Scene* scene, double duration, Color3B colour = {0, 0, 0});
+    void replaceSceneWithFade(Scene* scene, double duration, Color3B color = {0, 0, 0});
     // The running scene (during a fade, the transition itself).
     Scene* getRunningScene() const { return running_.get(); }
     // The scene the game sees: during a fade, the incoming scene.
@@ -92,10 +96,14 @@ class Director {
     double getDeltaTime() const { return dt_; }
     void setFrameDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
     FrameDrawer* getFrameDrawer() const { return drawer_; }
+    // Runs `hook` at step 4 of every frame in which the running scene changed, after the change,
+    // in the order added. Modules above core that keep per-scene resources register here (the
+    // texture cache does on first use). Kept by reset().
+    void addSceneChangeHook(std::function<void()> hook) { sceneHooks_.push_back(std::move(hook)); }
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
-    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    EventDispatcher& getEventDispatcher() { return dispatcher_; }
 
     // ---- input, queued for the start of the next frame ----------------------------------
     void injectTouchDown(int finger, const Vec2& viewPixel);
@@ -121,7 +129,8 @@ class Director {
         bool pressed = false;
     };
     void dispatchInput(bool lifecycleOnly);
-    void applyPendingScene();
+    // True when the running scene changed.
+    bool applyPendingScene();
     void setRunning(Scene* scene);
     void endScene(Scene* scene);
 
@@ -134,12 +143,13 @@ class Director {
     double dt_ = 0;
     uint64_t frameCount_ = 0;
     FrameDrawer* drawer_ = nullptr;
+    std::vector<std::function<void()>> sceneHooks_;
     RefPtr<View> view_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     bool pendingFade_ = false;
     double pendingFadeDuration_ = 0;
-    Color3B pendingFadeColour_{0, 0, 0};
+    Color3B pendingFadeColor_{0, 0, 0};
     std::deque<Input> input_;
     Scheduler scheduler_;
     ActionManager actions_;

@@ -8,10 +8,11 @@
 #include "engine/core/action.h"
 #include "engine/core/action_manager.h"
 #include "engine/core/director.h"
+#include "engine/core/draw_order.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/scheduler.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/trace/trace.h"
 
 namespace lv {
@@ -27,9 +28,9 @@ Node::~Node() {
     }
     children_.clear();
     Director* d = Director::getInstance();
-    d->getActionManager()->removeAllActionsFromTarget(this);
+    d->getActionManager()->forgetTarget(this);
     d->getScheduler()->unscheduleAllForTarget(this);
-    d->getEventDispatcher()->removeEventListenersForTarget(this);
+    d->getEventDispatcher().removeEventListenersForTarget(this);
 }
 
 Scheduler& Node::getScheduler() const {
@@ -39,7 +40,7 @@ ActionManager& Node::getActionManager() const {
     return *Director::getInstance()->getActionManager();
 }
 EventDispatcher& Node::getEventDispatcher() const {
-    return *Director::getInstance()->getEventDispatcher();
+    return Director::getInstance()->getEventDispatcher();
 }
 
 void Node::setPosition(const Vec2& p) {
@@ -280,7 +281,12 @@ void Node::visit(Renderer& renderer, const Affine& parentWorld) {
     for (Node* k : kids) k->retain();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(renderer, world);
+    // This node's own drawing queues at its global z, whatever kind of node it is; what its
+    // children and later nodes draw queues at theirs.
+    const float outer = currentGlobalZ();
+    setCurrentGlobalZ(globalZ_);
     draw(renderer, world);
+    setCurrentGlobalZ(outer);
     for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
     for (Node* k : kids) k->release();
 }

@@ -174,7 +174,7 @@ class Node : public Ref {
     // ---- drawing ---------------------------------------------------------------------------
     // Draws this node alone with its world transform (default: nothing).
     virtual void draw(Renderer& renderer, const Affine& world);
-    // Skips invisible nodes; draws children with z < 0, itself, then the rest.
+    // Skips invisible nodes; draws children with z < 0, itself (at its global z), then the rest.
     virtual void visit(Renderer& renderer, const Affine& parentWorld);
     // Ancestors that clip (a scroll view) return false for world points outside their box, so
     // listeners of nodes below them do not take touches there.

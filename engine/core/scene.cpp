@@ -3,8 +3,8 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/director.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 
 namespace lv {
 namespace {

@@ -4,8 +4,8 @@
 // onKeyReleased while it runs (the back key is kKeyBack, acted on at release by convention).
 #pragma once
 
+#include "engine/core/event_listener.h"
 #include "engine/core/node.h"
-#include "engine/input/event_listener.h"
 
 namespace lv {
 

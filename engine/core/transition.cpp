@@ -9,14 +9,14 @@
 
 namespace lv {
 
-TransitionFade* TransitionFade::create(double duration, Scene* incoming, Color3B colour) {
-    return createAutoreleased<TransitionFade>(duration, incoming, colour);
+TransitionFade* TransitionFade::create(double duration, Scene* incoming, Color3B color) {
+    return createAutoreleased<TransitionFade>(duration, incoming, color);
 }
 
-bool TransitionFade::init(double duration, Scene* incoming, Color3B colour) {
+bool TransitionFade::init(double duration, Scene* incoming, Color3B color) {
     if (!incoming || !Scene::init()) return false;
     duration_ = std::max(duration, 0.0);
-    colour_ = colour;
+    color_ = color;
     in_ = incoming;
     in_->retain();
     return true;
@@ -50,13 +50,13 @@ Node* TransitionFade::shownScene() const {
 }
 
 Color4B TransitionFade::veil() const {
-    if (duration_ <= 0) return {colour_.r, colour_.g, colour_.b, 0};
+    if (duration_ <= 0) return {color_.r, color_.g, color_.b, 0};
     const double half = duration_ / 2;
     const double e = std::clamp(elapsed_, 0.0, duration_);
     const double a = e < half ? e / half : (duration_ - e) / half;
     // The clock is a sum of frame steps; the tolerance keeps a quarter of 1.0 s at exactly half.
     const double alpha = std::floor(std::clamp(a, 0.0, 1.0) * 255 + 0.5 + 1e-6);
-    return {colour_.r, colour_.g, colour_.b, uint8_t(std::min(alpha, 255.0))};
+    return {color_.r, color_.g, color_.b, uint8_t(std::min(alpha, 255.0))};
 }
 
 }  // namespace lv

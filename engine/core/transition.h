@@ -12,8 +12,8 @@ namespace lv {
 
 class TransitionFade : public Scene {
   public:
-    static TransitionFade* create(double duration, Scene* incoming, Color3B colour = {0, 0, 0});
-    bool init(double duration, Scene* incoming, Color3B colour);
+    static TransitionFade* create(double duration, Scene* incoming, Color3B color = {0, 0, 0});
+    bool init(double duration, Scene* incoming, Color3B color);
     ~TransitionFade() override;
     const char* typeName() const override { return "TransitionFade"; }
 
@@ -21,7 +21,7 @@ class TransitionFade : public Scene {
     Scene* getIncoming() const { return in_; }
     Scene* getOutgoing() const { return out_; }
     double getDuration() const { return duration_; }
-    Color3B getColour() const { return colour_; }
+    Color3B getColor() const { return color_; }
     double getElapsed() const { return elapsed_; }
     bool isFinished() const { return elapsed_ >= duration_ - 1e-6; }
     // The scene to show now and the veil over it.
@@ -36,7 +36,7 @@ class TransitionFade : public Scene {
     Scene* out_ = nullptr;  // retained
     double duration_ = 0;
     double elapsed_ = 0;
-    Color3B colour_{0, 0, 0};
+    Color3B color_{0, 0, 0};
 };
 
 }  // namespace lv

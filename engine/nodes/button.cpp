@@ -1,8 +1,8 @@
 // Button: images per state, touch tracking and the hand-over to an enclosing scroll view.
 #include "engine/nodes/button.h"
 
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
 

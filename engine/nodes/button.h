@@ -1,7 +1,7 @@
 // Button: an image button reporting touch events (began, moved, ended, canceled) to a callback.
 // It claims and (by default) swallows touches that begin on it; a finger that leaves it before
 // being lifted ends as canceled. Inside a scroll view it hands its touches on to the view, and a
-// touch that turns into a scroll ends as canceled too. Relies on engine/input and Sprite.
+// touch that turns into a scroll ends as canceled too. Relies on core's touch listeners and Sprite.
 #pragma once
 
 #include <functional>

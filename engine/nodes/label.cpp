@@ -94,6 +94,9 @@ void LabelLetter::draw(Renderer& renderer, const Affine& world) {
                             {world.apply({w, 0}), color, {u1, v1}},
                             {world.apply({w, h}), color, {u1, v0}},
                             {world.apply({0, h}), color, {u0, v0}}};
+    // A letter is part of its label's drawing: it queues at the label's global z (the walk
+    // restores the z after this draw).
+    renderer.setGlobalZ(owner_->getGlobalZOrder());
     renderer.addQuad(quad, texture, nullptr, BlendFunc::alphaPremultiplied());
 }
 

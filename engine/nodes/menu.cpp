@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/nodes/sprite.h"
 
 namespace lv {

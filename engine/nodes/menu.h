@@ -1,7 +1,7 @@
 // Menu and image menu items. A menu claims (and swallows) a touch that begins on one of its
 // enabled, visible items, shows that item's selected image while the finger is on it, and fires
 // the item's callback when the finger is lifted inside it. Menus and items are enabled and
-// disabled separately. Relies on engine/input (one-by-one touch listener) and Sprite.
+// disabled separately. Relies on the core's one-by-one touch listener and Sprite.
 #pragma once
 
 #include <functional>

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/render/renderer.h"
 
 namespace lv {

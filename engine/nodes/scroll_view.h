@@ -2,8 +2,8 @@
 // dragging (a flick glides on), with bounce past the ends and bounce back on release, a scroll to
 // either end over a given time, and a thin scroll bar. Children go into the inner container, which
 // is clipped to the view's box for drawing and for touches. Buttons inside hand their touches on,
-// so a drag that starts on a button scrolls (and cancels the button). Relies on engine/input and
-// the renderer's scissor clip.
+// so a drag that starts on a button scrolls (and cancels the button). Relies on the core's touch
+// listeners and the renderer's scissor clip.
 #pragma once
 
 #include <set>

@@ -108,12 +108,12 @@ void Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
     const Color3B c = getDisplayedColor();
     const unsigned a = getDisplayedOpacity();
-    const Color4B colour{static_cast<uint8_t>((c.r * a + 127) / 255),
-                         static_cast<uint8_t>((c.g * a + 127) / 255),
-                         static_cast<uint8_t>((c.b * a + 127) / 255), static_cast<uint8_t>(a)};
+    const Color4B color{static_cast<uint8_t>((c.r * a + 127) / 255),
+                        static_cast<uint8_t>((c.g * a + 127) / 255),
+                        static_cast<uint8_t>((c.b * a + 127) / 255), static_cast<uint8_t>(a)};
     for (int i = 0; i < 4; ++i) {
         quad[i].pos = world.apply(corners[i]);
-        quad[i].color = colour;
+        quad[i].color = color;
         quad[i].tex = uv[i];
     }
 }
@@ -124,11 +124,7 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     }
     Vertex quad[4];
     quadVertices(world, quad);
-    // The sprite's own global z for its quad only: nodes drawn after it queue at theirs.
-    const float outer = renderer.globalZ();
-    renderer.setGlobalZ(getGlobalZOrder());
     renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
-    renderer.setGlobalZ(outer);
 }
 
 void Sprite::appendDumpFields(std::string& out) const {

@@ -53,7 +53,7 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) {
         return;
     }
-    Command& c = queue(Command::Kind::Triangles, globalZ_);
+    Command& c = queue(Command::Kind::Triangles, globalZ());
     c.firstVertex = static_cast<uint32_t>(vertices_.size());
     c.vertexCount = static_cast<uint32_t>(vertexCount);
     c.firstIndex = static_cast<uint32_t>(indices_.size());
@@ -66,7 +66,7 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
 }
 
 void Renderer::addCustom(std::function<void()> fn) {
-    addCustom(globalZ_, std::move(fn));
+    addCustom(globalZ(), std::move(fn));
 }
 
 void Renderer::addCustom(float globalZ, std::function<void()> fn) {
@@ -82,11 +82,11 @@ Renderer::Command& Renderer::queue(Command::Kind kind, float z) {
 }
 
 void Renderer::pushScissor(const Rect& world) {
-    queue(Command::Kind::PushScissor, globalZ_).rect = world;
+    queue(Command::Kind::PushScissor, globalZ()).rect = world;
 }
 
 void Renderer::popScissor() {
-    queue(Command::Kind::PopScissor, globalZ_);
+    queue(Command::Kind::PopScissor, globalZ());
 }
 
 void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
@@ -96,7 +96,7 @@ void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
     pass.clearColor = color;
     passes_.push_back(std::move(pass));
     const int index = static_cast<int>(passes_.size()) - 1;
-    queue(Command::Kind::Pass, globalZ_).pass = index;
+    queue(Command::Kind::Pass, globalZ()).pass = index;
     passStack_.push_back(index);
 }
 

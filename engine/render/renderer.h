@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/draw_order.h"
 #include "engine/core/geometry.h"
 
 namespace lv {
@@ -83,9 +84,10 @@ class Renderer {
     Size designSize() const { return designSize_; }
 
     // Global z of the commands queued from now on (0 by default); commands run in increasing
-    // global z, equal z in the order they were queued.
-    void setGlobalZ(float z) { globalZ_ = z; }
-    float globalZ() const { return globalZ_; }
+    // global z, equal z in the order they were queued. Node::visit sets it to each node's global
+    // z around its draw(), so drawables need not. The value is the core's (draw_order.h).
+    void setGlobalZ(float z) { setCurrentGlobalZ(z); }
+    float globalZ() const { return currentGlobalZ(); }
 
     // A textured quad, vertices counter-clockwise from the bottom left (bottom left, bottom
     // right, top right, top left). A null texture draws the vertex colours only; a null program
@@ -181,7 +183,6 @@ class Renderer {
     void endTarget(RenderTarget* target);
 
     Size designSize_{1024, 768};
-    float globalZ_ = 0;
     bool colorMask_[4] = {true, true, true, true};
     std::vector<Pass> passes_;
     std::vector<int> passStack_;  // passes being filled; back() is the current one

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/device.h"
@@ -78,11 +79,20 @@ TextureCache& TextureCache::getInstance() {
     return cache;
 }
 
+TextureCache::TextureCache() {
+    // Registered once, when the first texture is asked for: before that nothing is cached.
+    Director::getInstance()->addSceneChangeHook(
+        [] { TextureCache::getInstance().removeUnusedTextures(); });
+}
+
+TextureCache::~TextureCache() = default;
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
     }
-    std::unique_ptr<Texture> t(new Texture());
+    RefPtr<Texture> t(new Texture());
+    t->release();  // the handle's reference is the cache's; drop the one it was born with
     t->name_ = name;
     if (decodeImage(name, t->width_, t->height_, t->pixels_)) {
         t->fromFile_ = true;
@@ -117,7 +127,8 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(textures_, [](const auto& kv) { return kv.second->users() == 0; });
+    // A count of one is the cache's own reference.
+    std::erase_if(textures_, [](const auto& kv) { return kv.second->getReferenceCount() == 1; });
 }
 
 void TextureCache::removeAllTextures() {

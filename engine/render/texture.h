@@ -1,6 +1,8 @@
 // Textures and the texture cache: images decoded by file name from the asset folder (PNG, JPG
 // through SDL_image), stored with premultiplied alpha, uploaded to the GPU on first use by a
 // drawing backend. A missing or undecodable file gives a magenta placeholder and one log line.
+// Textures are reference-counted: the cache holds one reference, every node that shows a texture
+// another, so a texture lives while a node holds it, even after the cache has let it go.
 #pragma once
 
 #include <cstdint>
@@ -10,21 +12,21 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/core/ref.h"
 
 namespace lv {
 
-class Texture {
+class Texture : public Ref {
   public:
     // Side of the placeholder square given for a missing or undecodable image.
     static constexpr int kPlaceholderSize = 64;
 
     // A texture from premultiplied RGBA8 pixels, rows from the top (glyph atlases, generated art).
-    // It keeps its pixels so that it can be uploaded again to a new context.
+    // It keeps its pixels so that it can be uploaded again to a new context. The unique_ptr
+    // owns it outright: it must outlive the nodes that show it.
     static std::unique_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
                                                std::string name = "");
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    ~Texture() override;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -41,14 +43,6 @@ class Texture {
     // Replaces the pixels (premultiplied RGBA8, rows from the top) and possibly the size; the
     // next draw uploads them again.
     void updatePixels(int width, int height, const uint8_t* rgba);
-
-    // Users: a sprite retains the texture it shows; TextureCache::removeUnusedTextures drops
-    // cached textures nobody retains.
-    void retain() { ++users_; }
-    void release() {
-        if (users_ > 0) --users_;
-    }
-    int users() const { return users_; }
 
     // A render target's colour buffer: rows run bottom-up, so texture coordinates flip in y.
     bool isFlippedY() const { return flippedY_; }
@@ -69,7 +63,6 @@ class Texture {
     bool dirty_ = true;
     bool flippedY_ = false;
     bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
-    int users_ = 0;
 };
 
 class TextureCache {
@@ -81,14 +74,18 @@ class TextureCache {
     Texture* addImage(const std::string& name);
     // The cached texture of that name, or null.
     Texture* getTextureForKey(const std::string& name) const;
-    // Drops cached textures that no node retains.
+    // Lets go of the cached textures that no node holds (they are freed; a later addImage
+    // loads the file again). The director calls it after every scene change, so the art of a
+    // scene that has gone leaves memory and comes back with the scene.
     void removeUnusedTextures();
+    // Lets go of every cached texture; those that nodes still hold live on until released.
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
   private:
-    TextureCache() = default;
-    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    TextureCache();
+    ~TextureCache();
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;
 };
 
 // Decodes an image file of the asset folder to premultiplied RGBA8 (rows from the top). False

@@ -196,18 +196,17 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     if (opacity <= 0) return;
-    renderer.setGlobalZ(getGlobalZOrder());
     for (const skeleton::Quad& q : pose_.quads()) {
         if (q.page < 0 || q.page >= static_cast<int>(pages_.size())) continue;
         const float a = q.color.a * opacity;
         if (a <= 0) continue;
-        const Color4B colour{toByte(q.color.r * tint.r / 255.0f * a),
-                             toByte(q.color.g * tint.g / 255.0f * a),
-                             toByte(q.color.b * tint.b / 255.0f * a), toByte(a)};
+        const Color4B color{toByte(q.color.r * tint.r / 255.0f * a),
+                            toByte(q.color.g * tint.g / 255.0f * a),
+                            toByte(q.color.b * tint.b / 255.0f * a), toByte(a)};
         Vertex quad[4];
         for (int i = 0; i < 4; ++i) {
             quad[i].pos = world.apply(q.corners[i]);
-            quad[i].color = colour;
+            quad[i].color = color;
             quad[i].tex = q.uvs[i];
         }
         renderer.addQuad(quad, pages_[q.page].get(), nullptr, BlendFunc::alphaPremultiplied());

@@ -1,8 +1,8 @@
 // The game-test fixture itself: a fresh state per test, touches reaching a layer at design points.
 #include "common/level_routes.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "tests/support/game_test.h"
 
 namespace {

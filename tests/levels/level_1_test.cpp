@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"
@@ -419,7 +419,7 @@ TEST_F(Level1Test, OneObjectInHandAtATimeAndAWalkPutsItBack) {
     frames(1);
     move(420, 380, 0);
     frames(1);
-    lv::EventDispatcher& input = *lv::Director::getInstance()->getEventDispatcher();
+    lv::EventDispatcher& input = lv::Director::getInstance()->getEventDispatcher();
     input.setEnabled(false);
     up(420, 380, 0);
     frames(1);

@@ -13,7 +13,7 @@
 #include "common/globals.h"
 #include "common/level_routes.h"
 #include "engine/core/director.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"
@@ -371,10 +371,10 @@ TEST_F(Level3Test, ARightReplyPraisesAtOnceAndTakesNoTapUntilTheNextMessage2sLat
     const int tapped = taps();
     wait(0.5);
     tapCard(1);
-    lv::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    lv::Director::getInstance()->getEventDispatcher().setEnabled(true);
     tapCard(1);
     tapCard(2);
-    lv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    lv::Director::getInstance()->getEventDispatcher().setEnabled(false);
     EXPECT_EQ(taps(), tapped);
     EXPECT_EQ(level->questionNo(), 4);
     EXPECT_EQ(level->chatLabel(), oldChat);

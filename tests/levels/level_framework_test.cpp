@@ -14,7 +14,7 @@
 #include "common/globals.h"
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
@@ -387,10 +387,10 @@ TEST_F(LevelFrameworkTest, ADragBelongsToItsFingerAndGoesHomeWhenItCannotEnd) {
     down(300, 300, 0);
     move(320, 280, 0);
     frames(1);
-    lv::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    lv::Director::getInstance()->getEventDispatcher().setEnabled(false);
     up(320, 280, 0);
     frames(1);
-    lv::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    lv::Director::getInstance()->getEventDispatcher().setEnabled(true);
     EXPECT_EQ(level->held(), box);
     down(600, 600, 0);
     frames(1);

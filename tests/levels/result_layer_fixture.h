@@ -14,10 +14,10 @@
 
 #include "common/globals.h"
 #include "common/level_routes.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/geometry.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/frame_drawer.h"
@@ -106,7 +106,7 @@ class ResultLayerTest : public GameTest {
         wait(1.0);
         return layer;
     }
-    bool inputOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+    bool inputOn() const { return Director::getInstance()->getEventDispatcher().isEnabled(); }
     int taps() const { return countTraced("effect", "play \"tap button.mp3\" once"); }
 
     // Right after open(): nothing reaches anything in the first second, neither a tap on

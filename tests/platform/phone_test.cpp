@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/host/jvm/test_vm.h"
+#include "tests/engine/host/jvm/test_vm.h"
 
 namespace fs = std::filesystem;
 

@@ -18,10 +18,10 @@
 
 #include "common/globals.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/trace/trace.h"

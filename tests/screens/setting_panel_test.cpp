@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "common/globals.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/touch.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/touch.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "engine/trace/trace.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/director.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/nodes/sprite.h"
 #include "engine/trace/trace.h"
 #include "ui/hand_indication.h"
@@ -21,7 +21,7 @@ void LevelTest::closeOverlay(LevelBase* level) {
 }
 
 bool LevelTest::inputOn() const {
-    return Director::getInstance()->getEventDispatcher()->isEnabled();
+    return Director::getInstance()->getEventDispatcher().isEnabled();
 }
 
 void LevelTest::untilInputOn() {

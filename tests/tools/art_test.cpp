@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ArtOutput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("lv_art_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -29,9 +29,10 @@ protected:
 
 TEST_F(ArtOutput, EnsureRedLeavesNoOpaquePixelWithoutRed) {
     art::Canvas c(8, 2);
-    const art::Rgb colours[] = {art::hex(0x00FF00), art::hex(0x0000FF), art::hex(0x000000),
-                                art::hex(0x00FF00, 0.05), art::hex(0x336699, 0.5), art::hex(0xFF0000)};
-    for (int i = 0; i < 6; ++i) c.rect(i, 0, 1, 2).fill(colours[i]).clear();
+    const art::Rgb colors[] = {art::hex(0x00FF00),      art::hex(0x0000FF),
+                               art::hex(0x000000),      art::hex(0x00FF00, 0.05),
+                               art::hex(0x336699, 0.5), art::hex(0xFF0000)};
+    for (int i = 0; i < 6; ++i) c.rect(i, 0, 1, 2).fill(colors[i]).clear();
     // Columns 6 and 7 stay transparent.
     c.ensureRed();
     art::Output out(dir_.string());

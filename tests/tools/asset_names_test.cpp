@@ -28,7 +28,8 @@ const std::vector<Range> kRanges = {
     {"Start_Vocal_", 1, 8}, {"EndVocal_", 1, 8},    {"sound_", 1, 8},
 };
 
-const std::vector<std::string> kGameFolders = {"app", "host", "screens", "levels", "ui", "platform"};
+const std::vector<std::string> kGameFolders = {"app",    "host", "screens",
+                                               "levels", "ui",   "platform"};
 
 TEST(AssetScan, FindsLiteralsAndSkipsCommentsAndCharacters) {
     struct Case {
@@ -41,7 +42,8 @@ TEST(AssetScan, FindsLiteralsAndSkipsCommentsAndCharacters) {
         {R"(c = '"'; d("quoted.png");)", {"quoted.png"}},
         {R"(n = 1'000; s("after_separator.png"); t = '\'';)", {"after_separator.png"}},
         {R"(e("with \"escape\" and \\ slash.png");)", {"with \"escape\" and \\ slash.png"}},
-        {"r = R\"x(raw \"inner\" text.png)x\"; q(\"next.png\");", {"raw \"inner\" text.png", "next.png"}},
+        {"r = R\"x(raw \"inner\" text.png)x\"; q(\"next.png\");",
+         {"raw \"inner\" text.png", "next.png"}},
         {"u8\"utf8.png\"", {"utf8.png"}},
     };
     for (const Case& c : cases) EXPECT_EQ(literals(c.source), c.want) << c.source;
@@ -52,7 +54,8 @@ TEST(AssetScan, KnowsAssetExtensionsInAnyCase) {
                             "tap button.mp3", "f.wav", "g.vsh", "h.fsh", "Level_Icon_%d.png"}) {
         EXPECT_TRUE(isAssetName(yes)) << yes;
     }
-    for (const char* no : {"", ".png", "png", "totalFound %d", "%.2d : %.2d", "a.png.txt", "picture"}) {
+    for (const char* no :
+         {"", ".png", "png", "totalFound %d", "%.2d : %.2d", "a.png.txt", "picture"}) {
         EXPECT_FALSE(isAssetName(no)) << no;
     }
 }

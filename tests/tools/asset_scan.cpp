@@ -12,25 +12,33 @@ namespace lv::assetscan {
 
 namespace {
 
-bool isIdent(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool isIdent(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 char unescape(std::string_view s, size_t& i) {
     // s[i] is the character after the backslash; i is left on the last character used.
     switch (s[i]) {
-    case 'n': return '\n';
-    case 't': return '\t';
-    case 'r': return '\r';
-    case '0': return '\0';
-    case 'x': {
-        int v = 0;
-        while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) {
-            ++i;
-            v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0'
-                                                                         : (std::tolower(s[i]) - 'a' + 10));
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case '0':
+            return '\0';
+        case 'x': {
+            int v = 0;
+            while (i + 1 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1]))) {
+                ++i;
+                v = v * 16 + (std::isdigit(static_cast<unsigned char>(s[i]))
+                                  ? s[i] - '0'
+                                  : (std::tolower(s[i]) - 'a' + 10));
+            }
+            return static_cast<char>(v);
         }
-        return static_cast<char>(v);
-    }
-    default: return s[i];  // \" \\ \' \? and anything else stand for themselves
+        default:
+            return s[i];  // \" \\ \' \? and anything else stand for themselves
     }
 }
 
@@ -59,8 +67,9 @@ std::vector<std::string> literals(std::string_view s) {
             ++i;
         } else if (c == '"') {
             // Raw string: R"delim( ... )delim", possibly with an encoding prefix before the R.
-            if (i > 0 && s[i - 1] == 'R' && (i < 2 || !isIdent(s[i - 2]) || s[i - 2] == '8' ||
-                                             s[i - 2] == 'u' || s[i - 2] == 'U' || s[i - 2] == 'L')) {
+            if (i > 0 && s[i - 1] == 'R' &&
+                (i < 2 || !isIdent(s[i - 2]) || s[i - 2] == '8' || s[i - 2] == 'u' ||
+                 s[i - 2] == 'U' || s[i - 2] == 'L')) {
                 size_t open = s.find('(', i + 1);
                 if (open == std::string_view::npos) break;
                 std::string close = ")" + std::string(s.substr(i + 1, open - i - 1)) + "\"";
@@ -91,14 +100,15 @@ std::vector<std::string> literals(std::string_view s) {
 }
 
 bool isAssetName(std::string_view lit) {
-    static const char* exts[] = {".png", ".jpg", ".ttf", ".plist", ".json", ".atlas",
-                                 ".mp3", ".wav", ".vsh", ".fsh"};
+    static const char* exts[] = {".png",   ".jpg", ".ttf", ".plist", ".json",
+                                 ".atlas", ".mp3", ".wav", ".vsh",   ".fsh"};
     std::string lower(lit);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     for (const char* e : exts) {
         std::string_view ext(e);
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+        if (lower.size() > ext.size() &&
+            lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
             return true;
     }
     return false;
@@ -111,7 +121,8 @@ std::vector<std::string> expand(const std::string& lit, const std::vector<Range>
     // Flags, width and precision, then the conversion.
     size_t j = pct + 1;
     while (j < lit.size() && std::string_view("-+ #0").find(lit[j]) != std::string_view::npos) ++j;
-    while (j < lit.size() && (std::isdigit(static_cast<unsigned char>(lit[j])) || lit[j] == '.')) ++j;
+    while (j < lit.size() && (std::isdigit(static_cast<unsigned char>(lit[j])) || lit[j] == '.'))
+        ++j;
     const bool integer = j < lit.size() && (lit[j] == 'd' || lit[j] == 'i' || lit[j] == 'u');
     if (!integer || lit.find('%', j + 1) != std::string::npos) {
         if (error) *error = "\"" + lit + "\": only one integer conversion can be expanded";
@@ -143,7 +154,8 @@ std::vector<Use> scanTree(const std::string& root, const std::vector<std::string
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             if (!entry.is_regular_file()) continue;
             std::string ext = entry.path().extension().string();
-            if (ext == ".cpp" || ext == ".cc" || ext == ".h" || ext == ".hpp") files.push_back(entry.path());
+            if (ext == ".cpp" || ext == ".cc" || ext == ".h" || ext == ".hpp")
+                files.push_back(entry.path());
         }
     }
     std::sort(files.begin(), files.end());

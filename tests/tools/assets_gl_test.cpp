@@ -23,7 +23,7 @@ namespace lv {
 namespace {
 
 class AssetsGl : public test::OffscreenGlSuite<> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(context, nullptr);
         const char* assets = std::getenv("LV_ASSETS");
@@ -49,7 +49,7 @@ protected:
     std::string previous_;
 };
 
-TEST_F(AssetsGl, SolidColourShadersPaintCoveredPixelsInTheUniformColour) {
+TEST_F(AssetsGl, SolidColorShadersPaintCoveredPixelsInTheUniformColor) {
     auto program = Program::createFromFiles("SolidColorShader.vsh", "SolidColorShader.fsh");
     ASSERT_NE(program, nullptr);
     // The phone is dark blue-grey and black: no hit test could see it by its own red.
@@ -78,15 +78,24 @@ TEST_F(AssetsGl, RoomAndKitchenScreenshots) {
         int z;
     };
     const Place room[] = {
-        {"main_bg_level_1.png", 512, 384, 1}, {"level_1_bg.png", 512, 384, 3},
-        {"temp_Room_UP.png", 512, 384, 4},    {"level_1_Bad.png", 512, 384, 6},
-        {"Table_1.png", 143, 97, 3},          {"Table_1Camera.png", 189, 139, 3},
-        {"Table_1Flower.png", 48, 165, 3},    {"level_1_Object_1.png", 376, 62, 3},
-        {"Towale_Down.png", 367, 66, 3},      {"Table_2.png", 326, 237, 7},
-        {"level_1_Milk_Glass.png", 374, 285, 8}, {"Phone_On.png", 303, 286, 8},
-        {"Door_Open.png", 922, 492, 6},       {"cabate_Close.png", 156, 513, 3},
-        {"cabate_Open.png", 156, 513, 4},     {"cabate_Door.png", 156, 513, 6},
-        {"txttime.png", 917, 731, 5},         {"hint_button.png", 912, 38, 6},
+        {"main_bg_level_1.png", 512, 384, 1},
+        {"level_1_bg.png", 512, 384, 3},
+        {"temp_Room_UP.png", 512, 384, 4},
+        {"level_1_Bad.png", 512, 384, 6},
+        {"Table_1.png", 143, 97, 3},
+        {"Table_1Camera.png", 189, 139, 3},
+        {"Table_1Flower.png", 48, 165, 3},
+        {"level_1_Object_1.png", 376, 62, 3},
+        {"Towale_Down.png", 367, 66, 3},
+        {"Table_2.png", 326, 237, 7},
+        {"level_1_Milk_Glass.png", 374, 285, 8},
+        {"Phone_On.png", 303, 286, 8},
+        {"Door_Open.png", 922, 492, 6},
+        {"cabate_Close.png", 156, 513, 3},
+        {"cabate_Open.png", 156, 513, 4},
+        {"cabate_Door.png", 156, 513, 6},
+        {"txttime.png", 917, 731, 5},
+        {"hint_button.png", 912, 38, 6},
     };
     for (const Place& p : room) add(p.name, p.x, p.y, p.z);
     Label* time = Label::createWithSystemFont("02 : 29", "debussy.ttf", 30);
@@ -104,16 +113,17 @@ TEST_F(AssetsGl, RoomAndKitchenScreenshots) {
 
     scene_->removeAllChildren();
     const Place kitchen[] = {
-        {"Background.png", 512, 384, 0},   {"dining_chair1.png", 763, 347, 0},
+        {"Background.png", 512, 384, 0},    {"dining_chair1.png", 763, 347, 0},
         {"dining_chair2.png", 948, 281, 0}, {"dining_table.png", 768, 294, 0},
-        {"Front_Table.png", 512, 384, 3},  {"stuv.png", 168, 250, 4},
-        {"pan.png", 270, 311, 4},          {"pan_egg.png", 238, 295, 4},
-        {"pan_Front.png", 270, 311, 4},    {"txttime.png", 911, 714, 10},
-        {"HintButton.png", 98, 75, 10},    {"HintPanal.png", 524, 77, 10},
+        {"Front_Table.png", 512, 384, 3},   {"stuv.png", 168, 250, 4},
+        {"pan.png", 270, 311, 4},           {"pan_egg.png", 238, 295, 4},
+        {"pan_Front.png", 270, 311, 4},     {"txttime.png", 911, 714, 10},
+        {"HintButton.png", 98, 75, 10},     {"HintPanal.png", 524, 77, 10},
     };
     for (const Place& p : kitchen) add(p.name, p.x, p.y, p.z);
-    Label* hint = Label::createWithTTF("Tap on the Oil + Salt + Eggs + Onion + Cooking Pan to Prepare an Omelet.",
-                                       "ERASBD_0.TTF", 30, Size(600, 0), TextHAlignment::Center);
+    Label* hint = Label::createWithTTF(
+        "Tap on the Oil + Salt + Eggs + Onion + Cooking Pan to Prepare an Omelet.", "ERASBD_0.TTF",
+        30, Size(600, 0), TextHAlignment::Center);
     hint->setPosition(524, 77);
     hint->setTextColor({0, 0, 0, 255});
     scene_->addChild(hint, 11);

@@ -9,8 +9,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 #include <unistd.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,8 +71,10 @@ TEST(GeneratedImages, ManifestFilesExistAndPicturesDecodeAsNamed) {
         EXPECT_GT(fs::file_size(p), 0u) << name;
         if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
             std::string head = slurp(p).substr(0, 4);
-            if (endsWith(name, ".png")) EXPECT_EQ(head.substr(1, 3), "PNG") << name;
-            else EXPECT_EQ(head.substr(0, 2), "\xFF\xD8") << name << " is not a JPEG";
+            if (endsWith(name, ".png"))
+                EXPECT_EQ(head.substr(1, 3), "PNG") << name;
+            else
+                EXPECT_EQ(head.substr(0, 2), "\xFF\xD8") << name << " is not a JPEG";
             EXPECT_TRUE(load(name).ok) << name << ": " << IMG_GetError();
         }
     }
@@ -84,17 +86,28 @@ TEST(GeneratedImages, SizesTheLayoutsRelyOn) {
         int w, h;
     } wants[] = {
         // Full-screen pictures.
-        {"bg_main.png", 1024, 768}, {"Level_BG.jpg", 1024, 768}, {"black_screen.png", 1024, 768},
-        {"main_bg_level_1.png", 1024, 768}, {"level_1_bg.png", 1024, 768},
-        {"level_1_Bad.png", 1024, 768}, {"temp_Room_UP.png", 1024, 768},
-        {"Background.png", 1024, 768}, {"Front_Table.png", 1024, 768},
+        {"bg_main.png", 1024, 768},
+        {"Level_BG.jpg", 1024, 768},
+        {"black_screen.png", 1024, 768},
+        {"main_bg_level_1.png", 1024, 768},
+        {"level_1_bg.png", 1024, 768},
+        {"level_1_Bad.png", 1024, 768},
+        {"temp_Room_UP.png", 1024, 768},
+        {"Background.png", 1024, 768},
+        {"Front_Table.png", 1024, 768},
         // The three door states and the wardrobe parts share one frame.
-        {"Door_Open.png", 190, 384}, {"Door_Close.png", 190, 384}, {"Door_Full_Open.png", 190, 384},
-        {"cabate_Close.png", 300, 440}, {"cabate_Open.png", 300, 440}, {"cabate_Door.png", 300, 440},
+        {"Door_Open.png", 190, 384},
+        {"Door_Close.png", 190, 384},
+        {"Door_Full_Open.png", 190, 384},
+        {"cabate_Close.png", 300, 440},
+        {"cabate_Open.png", 300, 440},
+        {"cabate_Door.png", 300, 440},
         // The star fill lines up with its shadow.
-        {"Star_image.png", 340, 110}, {"Star_Shadow.png", 340, 110},
+        {"Star_image.png", 340, 110},
+        {"Star_Shadow.png", 340, 110},
         // The pan's rim covers the pan exactly.
-        {"pan.png", 260, 110}, {"pan_Front.png", 260, 110},
+        {"pan.png", 260, 110},
+        {"pan_Front.png", 260, 110},
     };
     for (const Want& w : wants) {
         Picture p = load(w.name);
@@ -136,7 +149,8 @@ TEST(GeneratedImages, ShapesWhereTheLevelsTouchThem) {
     const int tipX = static_cast<int>(hand->w * 0.3);
     auto alpha = [&](SDL_Surface* s, int x, int y) {
         Uint8 r, g, b, a;
-        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b, &a);
+        SDL_GetRGBA(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b,
+                    &a);
         return a;
     };
     EXPECT_GT(alpha(hand, tipX, 3), 200);
@@ -199,8 +213,9 @@ TEST(GeneratedImages, FontsAreTrueTypeWithTheCharactersTheirTextsNeed) {
 }
 
 TEST(GeneratedImages, ParticleListsParseAndNameTheirTextures) {
-    for (const char* name : {"MV_ToolCompleteParticle.plist", "fallingstar.plist", "Complete_Particle.plist",
-                             "KitchenSmoke1.plist", "kissHearts.plist", "hint.plist"}) {
+    for (const char* name :
+         {"MV_ToolCompleteParticle.plist", "fallingstar.plist", "Complete_Particle.plist",
+          "KitchenSmoke1.plist", "kissHearts.plist", "hint.plist"}) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((assets() / name).string().c_str())) << name;
         pugi::xml_node dict = doc.child("plist").child("dict");
@@ -208,13 +223,14 @@ TEST(GeneratedImages, ParticleListsParseAndNameTheirTextures) {
         std::map<std::string, std::string> values;
         for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key"))
             values[key.text().get()] = key.next_sibling().text().get();
-        for (const char* required : {"maxParticles", "duration", "emitterType", "particleLifespan",
-                                     "startParticleSize", "startColorRed", "blendFuncSource",
-                                     "blendFuncDestination", "textureFileName"}) {
+        for (const char* required :
+             {"maxParticles", "duration", "emitterType", "particleLifespan", "startParticleSize",
+              "startColorRed", "blendFuncSource", "blendFuncDestination", "textureFileName"}) {
             EXPECT_EQ(values.count(required), 1u) << name << " lacks " << required;
         }
         EXPECT_GT(std::stoi(values["maxParticles"]), 0) << name;
-        EXPECT_TRUE(load(values["textureFileName"]).ok) << name << ": " << values["textureFileName"];
+        EXPECT_TRUE(load(values["textureFileName"]).ok)
+            << name << ": " << values["textureFileName"];
     }
 }
 
@@ -226,7 +242,8 @@ TEST(GeneratedImages, ASecondRunWritesTheSameBytes) {
     fs::path again = fs::temp_directory_path() / ("lv_images_again_" + std::to_string(::getpid()));
     fs::remove_all(again);
     // The tool keeps font caches to the end of the process; leaks there are not ours to judge.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + tool.string() + "' '" + again.string() + "' > /dev/null";
+    std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 '" + tool.string() + "' '" + again.string() + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<std::string> differ;
     for (const std::string& name : manifest()) {

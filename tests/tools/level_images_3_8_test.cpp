@@ -41,7 +41,9 @@ struct Picture {
 // A sprite's box in design space, centred on its position.
 struct Box {
     double x0, y0, x1, y1;
-    bool contains(const Box& o) const { return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1; }
+    bool contains(const Box& o) const {
+        return o.x0 >= x0 && o.x1 <= x1 && o.y0 >= y0 && o.y1 <= y1;
+    }
     bool overlaps(const Box& o) const { return o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1; }
 };
 Box boxOf(const std::string& name, double cx, double cy, double scale = 1) {
@@ -60,19 +62,20 @@ struct Item {
 // The wardrobe as the packing level lays it out: items 1-26 in the left half, 27-56 in the right.
 std::vector<Item> wardrobe() {
     const double pos[56][2] = {
-        {213, 678}, {212, 599}, {214, 522}, {209, 457}, {209, 381}, {173, 312}, {226, 314}, {320, 685},
-        {321, 605}, {321, 522}, {325, 452}, {323, 385}, {315, 320}, {420, 661}, {455, 660}, {480, 662},
-        {509, 661}, {535, 666}, {428, 481}, {453, 479}, {478, 480}, {505, 481}, {536, 483}, {422, 325},
-        {484, 324}, {541, 320}, {636, 659}, {658, 659}, {682, 659}, {709, 659}, {730, 659}, {621, 512},
-        {652, 515}, {676, 521}, {702, 515}, {730, 522}, {639, 408}, {710, 407}, {616, 384}, {681, 384},
-        {745, 383}, {609, 320}, {647, 319}, {686, 320}, {725, 320}, {760, 320}, {834, 664}, {836, 581},
-        {834, 507}, {839, 421}, {834, 336}, {946, 668}, {949, 587}, {947, 509}, {945, 426}, {950, 333}};
+        {213, 678}, {212, 599}, {214, 522}, {209, 457}, {209, 381}, {173, 312}, {226, 314},
+        {320, 685}, {321, 605}, {321, 522}, {325, 452}, {323, 385}, {315, 320}, {420, 661},
+        {455, 660}, {480, 662}, {509, 661}, {535, 666}, {428, 481}, {453, 479}, {478, 480},
+        {505, 481}, {536, 483}, {422, 325}, {484, 324}, {541, 320}, {636, 659}, {658, 659},
+        {682, 659}, {709, 659}, {730, 659}, {621, 512}, {652, 515}, {676, 521}, {702, 515},
+        {730, 522}, {639, 408}, {710, 407}, {616, 384}, {681, 384}, {745, 383}, {609, 320},
+        {647, 319}, {686, 320}, {725, 320}, {760, 320}, {834, 664}, {836, 581}, {834, 507},
+        {839, 421}, {834, 336}, {946, 668}, {949, 587}, {947, 509}, {945, 426}, {950, 333}};
     const struct {
         const char* stem;
         int count;
     } kinds[] = {{"level_cap_", 5}, {"level_earring_", 3}, {"boy_shooes_", 5}, {"shuits_", 5},
-                 {"boy_pents_", 5}, {"cloth_stack_", 3}, {"t_shirt_", 5},  {"short_", 5},
-                 {"gogles_", 5},    {"purs_", 5},        {"neclesh_", 5},   {"girl_shooes_", 5}};
+                 {"boy_pents_", 5}, {"cloth_stack_", 3},   {"t_shirt_", 5},    {"short_", 5},
+                 {"gogles_", 5},    {"purs_", 5},          {"neclesh_", 5},    {"girl_shooes_", 5}};
     std::vector<Item> items;
     for (const auto& k : kinds)
         for (int n = 1; n <= k.count; ++n) {
@@ -126,7 +129,8 @@ TEST(LevelImages, ThePhoneHoldsTheBubbleAndTheFourReplyCards) {
     EXPECT_TRUE(boxOf("mobile_White_popup.png", 507, 644).contains({411, 617.5, 611, 672.5}));
     const double ys[4] = {578, 518, 458, 398};
     for (int i = 0; i < 4; ++i) {
-        for (const char* card : {"Answer_Green_Popup.png", "Level_3_Right_Ans.png", "level_3_Wrong_Ans.png"}) {
+        for (const char* card :
+             {"Answer_Green_Popup.png", "Level_3_Right_Ans.png", "level_3_Wrong_Ans.png"}) {
             const Box b = boxOf(card, 530, ys[i]);
             EXPECT_TRUE(phone.contains(b)) << card << " at " << ys[i];
             EXPECT_GE(b.x1 - b.x0, 200) << card << ": narrower than its 200 px reply text";
@@ -156,7 +160,8 @@ TEST(LevelImages, LikenessTapAreasAreFingerSizedAndApartInTheHusbandsSheet) {
 TEST(LevelImages, OutfitListsFitTheirPanelsAndScroll) {
     Picture panel("level_7_Panal.png");
     ASSERT_NE(panel.s, nullptr);
-    const Box leftPanel = boxOf("level_7_Panal.png", 87, 341), rightPanel = boxOf("level_7_Panal.png", 937, 341);
+    const Box leftPanel = boxOf("level_7_Panal.png", 87, 341),
+              rightPanel = boxOf("level_7_Panal.png", 937, 341);
     for (const char* stem : {"B_", "D_", "Boy_pant_", "Boy_tshirt_"}) {
         Picture first(std::string(stem) + "1.png");
         ASSERT_NE(first.s, nullptr) << stem;
@@ -171,23 +176,27 @@ TEST(LevelImages, OutfitListsFitTheirPanelsAndScroll) {
         // The lists centre their pictures at half a panel's width from their left edges.
         for (double listX : {25.0, 30.0}) {
             const double cx = listX + panel.w() / 2.0;
-            EXPECT_TRUE(leftPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100})) << stem;
+            EXPECT_TRUE(leftPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100}))
+                << stem;
         }
         for (double listX : {865.0, 873.0}) {
             const double cx = listX + panel.w() / 2.0;
-            EXPECT_TRUE(rightPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100})) << stem;
+            EXPECT_TRUE(rightPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100}))
+                << stem;
         }
     }
     const Box done = boxOf("btn_Done.png", 964, 713);
     EXPECT_TRUE(Box({0, 0, 1024, 768}).contains(done));
     EXPECT_FALSE(done.overlaps(rightPanel));
     // The love meter's fill lies inside its frame.
-    EXPECT_TRUE(boxOf("level_6_Progress_Bar.png", 541, 32).contains(boxOf("level_6_Progress_Bar_up.png", 540, 32)));
+    EXPECT_TRUE(boxOf("level_6_Progress_Bar.png", 541, 32)
+                    .contains(boxOf("level_6_Progress_Bar_up.png", 540, 32)));
 }
 
 TEST(LevelImages, BackgroundsFillTheScreen) {
-    for (const char* name : {"level_3_bg.png", "level_3_bg_up.png", "level_4_bg.png", "level_5_Background.png",
-                             "level_5_Table.png", "level_6_bg.jpg", "Background_Up.png", "level_7_bg.jpg"}) {
+    for (const char* name :
+         {"level_3_bg.png", "level_3_bg_up.png", "level_4_bg.png", "level_5_Background.png",
+          "level_5_Table.png", "level_6_bg.jpg", "Background_Up.png", "level_7_bg.jpg"}) {
         Picture p(name);
         ASSERT_NE(p.s, nullptr) << name;
         EXPECT_EQ(p.w(), 1024) << name;

@@ -38,7 +38,7 @@ GLuint compile(GLenum type, const std::string& text, std::string* log) {
 }
 
 class SolidColorShader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -58,7 +58,7 @@ protected:
     SDL_GLContext context_ = nullptr;
 };
 
-TEST_F(SolidColorShader, DrawsOneSolidColourWithTheTexturesAlpha) {
+TEST_F(SolidColorShader, DrawsOneSolidColorWithTheTexturesAlpha) {
     std::string log;
     GLuint vs = compile(GL_VERTEX_SHADER, source("SolidColorShader.vsh"), &log);
     ASSERT_NE(vs, 0u) << log;
@@ -103,7 +103,8 @@ TEST_F(SolidColorShader, DrawsOneSolidColourWithTheTexturesAlpha) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER),
+              static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     glViewport(0, 0, 4, 1);
     glBindTexture(GL_TEXTURE_2D, t);
     glUniform1i(tex, 0);
@@ -111,7 +112,8 @@ TEST_F(SolidColorShader, DrawsOneSolidColourWithTheTexturesAlpha) {
     glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
     const GLfloat pos[] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};
     const GLfloat uv[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    const GLubyte col[] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    const GLubyte col[] = {255, 255, 255, 255, 255, 255, 255, 255,
+                           255, 255, 255, 255, 255, 255, 255, 255};
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, pos);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, col);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, uv);

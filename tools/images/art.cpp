@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void setSource(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setSource(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 cairo_font_face_t* fontFace(Font f) {
     static std::mutex mutex;
@@ -61,11 +63,16 @@ Rgb hex(uint32_t v, double a) {
 Rgb Rgb::mix(const Rgb& o, double t) const {
     return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
-Rgb Rgb::darker(double t) const { return mix(hex(0x2A1208, a), t); }
-Rgb Rgb::lighter(double t) const { return mix(hex(0xFFFFFF, a), t); }
+Rgb Rgb::darker(double t) const {
+    return mix(hex(0x2A1208, a), t);
+}
+Rgb Rgb::lighter(double t) const {
+    return mix(hex(0xFFFFFF, a), t);
+}
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -110,7 +117,10 @@ Canvas& Canvas::polygon(std::initializer_list<Pt> points) {
     cairo_new_path(cr_);
     bool first = true;
     for (const Pt& p : points) {
-        if (first) cairo_move_to(cr_, p.x, p.y); else cairo_line_to(cr_, p.x, p.y);
+        if (first)
+            cairo_move_to(cr_, p.x, p.y);
+        else
+            cairo_line_to(cr_, p.x, p.y);
         first = false;
     }
     cairo_close_path(cr_);
@@ -141,7 +151,10 @@ Canvas& Canvas::star(double cx, double cy, double outer, double inner, int point
         double r = (i % 2 == 0) ? outer : inner;
         double a = (rot + i * 180.0 / points) * kPi / 180;
         double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr_, x, y); else cairo_line_to(cr_, x, y);
+        if (i == 0)
+            cairo_move_to(cr_, x, y);
+        else
+            cairo_line_to(cr_, x, y);
     }
     cairo_close_path(cr_);
     return *this;
@@ -187,8 +200,7 @@ Canvas& Canvas::fillHorizontal(const Rgb& left, const Rgb& right, double x0, dou
 }
 
 Canvas& Canvas::fillRadial(const Rgb& inner, const Rgb& outer, double cx, double cy, double r) {
-    cairo_pattern_t* p =
-        withStops(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer);
+    cairo_pattern_t* p = withStops(cairo_pattern_create_radial(cx, cy, 0, cx, cy, r), inner, outer);
     cairo_set_source(cr_, p);
     cairo_fill_preserve(cr_);
     cairo_pattern_destroy(p);
@@ -241,11 +253,26 @@ double Canvas::fitText(const std::string& s, Font font, double size, double maxW
     return size * maxWidth / e.width;
 }
 
-Canvas& Canvas::push() { cairo_save(cr_); return *this; }
-Canvas& Canvas::pop() { cairo_restore(cr_); return *this; }
-Canvas& Canvas::translate(double x, double y) { cairo_translate(cr_, x, y); return *this; }
-Canvas& Canvas::rotate(double deg) { cairo_rotate(cr_, deg * kPi / 180); return *this; }
-Canvas& Canvas::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); return *this; }
+Canvas& Canvas::push() {
+    cairo_save(cr_);
+    return *this;
+}
+Canvas& Canvas::pop() {
+    cairo_restore(cr_);
+    return *this;
+}
+Canvas& Canvas::translate(double x, double y) {
+    cairo_translate(cr_, x, y);
+    return *this;
+}
+Canvas& Canvas::rotate(double deg) {
+    cairo_rotate(cr_, deg * kPi / 180);
+    return *this;
+}
+Canvas& Canvas::scale(double sx, double sy) {
+    cairo_scale(cr_, sx, sy);
+    return *this;
+}
 
 Canvas& Canvas::draw(const Canvas& src, double x, double y, double w, double h, double alpha) {
     cairo_surface_flush(src.surface_);
@@ -283,27 +310,36 @@ void Canvas::ensureRed(int minRed) {
 
 // ---- shared parts -------------------------------------------------------------------------
 
-void symbol(Canvas& c, const std::string& name, double cx, double cy, double size,
-            const Rgb& col) {
+void symbol(Canvas& c, const std::string& name, double cx, double cy, double size, const Rgb& col) {
     const double s = size / 2;
     const double ow = std::max(2.0, size * 0.06);
     const Rgb line = pal::ink;
     if (name == "@play") {
-        c.polygon({{cx - s * 0.55, cy - s * 0.75}, {cx + s * 0.8, cy}, {cx - s * 0.55, cy + s * 0.75}})
+        c.polygon(
+             {{cx - s * 0.55, cy - s * 0.75}, {cx + s * 0.8, cy}, {cx - s * 0.55, cy + s * 0.75}})
             .paint(col, line, ow);
     } else if (name == "@next" || name == "@back") {
         double d = name == "@next" ? 1 : -1;
-        c.polygon({{cx - d * s * 0.8, cy - s * 0.3}, {cx + d * s * 0.05, cy - s * 0.3},
-                   {cx + d * s * 0.05, cy - s * 0.75}, {cx + d * s * 0.85, cy},
-                   {cx + d * s * 0.05, cy + s * 0.75}, {cx + d * s * 0.05, cy + s * 0.3},
+        c.polygon({{cx - d * s * 0.8, cy - s * 0.3},
+                   {cx + d * s * 0.05, cy - s * 0.3},
+                   {cx + d * s * 0.05, cy - s * 0.75},
+                   {cx + d * s * 0.85, cy},
+                   {cx + d * s * 0.05, cy + s * 0.75},
+                   {cx + d * s * 0.05, cy + s * 0.3},
                    {cx - d * s * 0.8, cy + s * 0.3}})
             .paint(col, line, ow);
     } else if (name == "@home") {
-        c.polygon({{cx, cy - s * 0.85}, {cx + s * 0.85, cy - s * 0.05}, {cx + s * 0.6, cy - s * 0.05},
-                   {cx + s * 0.6, cy + s * 0.75}, {cx + s * 0.18, cy + s * 0.75},
-                   {cx + s * 0.18, cy + s * 0.25}, {cx - s * 0.18, cy + s * 0.25},
-                   {cx - s * 0.18, cy + s * 0.75}, {cx - s * 0.6, cy + s * 0.75},
-                   {cx - s * 0.6, cy - s * 0.05}, {cx - s * 0.85, cy - s * 0.05}})
+        c.polygon({{cx, cy - s * 0.85},
+                   {cx + s * 0.85, cy - s * 0.05},
+                   {cx + s * 0.6, cy - s * 0.05},
+                   {cx + s * 0.6, cy + s * 0.75},
+                   {cx + s * 0.18, cy + s * 0.75},
+                   {cx + s * 0.18, cy + s * 0.25},
+                   {cx - s * 0.18, cy + s * 0.25},
+                   {cx - s * 0.18, cy + s * 0.75},
+                   {cx - s * 0.6, cy + s * 0.75},
+                   {cx - s * 0.6, cy - s * 0.05},
+                   {cx - s * 0.85, cy - s * 0.05}})
             .paint(col, line, ow);
     } else if (name == "@replay") {
         cairo_t* cr = c.cr();
@@ -312,7 +348,8 @@ void symbol(Canvas& c, const std::string& name, double cx, double cy, double siz
         c.stroke(line, s * 0.34 + ow * 2).stroke(col, s * 0.34).clear();
         double ax = cx + s * 0.6 * std::cos(-0.35 * 3.14159);
         double ay = cy + s * 0.6 * std::sin(-0.35 * 3.14159);
-        c.polygon({{ax - s * 0.42, ay - s * 0.12}, {ax + s * 0.32, ay - s * 0.32},
+        c.polygon({{ax - s * 0.42, ay - s * 0.12},
+                   {ax + s * 0.32, ay - s * 0.32},
                    {ax + s * 0.12, ay + s * 0.42}})
             .paint(col, line, ow);
     } else if (name == "@menu") {
@@ -337,8 +374,11 @@ void symbol(Canvas& c, const std::string& name, double cx, double cy, double siz
         c.paint(col, line, ow);
         c.circle(cx, cy, s * 0.3).paint(pal::steel.lighter(0.3), line, ow);
     } else if (name == "@speaker_on" || name == "@speaker_off") {
-        c.polygon({{cx - s * 0.8, cy - s * 0.28}, {cx - s * 0.4, cy - s * 0.28}, {cx + s * 0.05, cy - s * 0.7},
-                   {cx + s * 0.05, cy + s * 0.7}, {cx - s * 0.4, cy + s * 0.28},
+        c.polygon({{cx - s * 0.8, cy - s * 0.28},
+                   {cx - s * 0.4, cy - s * 0.28},
+                   {cx + s * 0.05, cy - s * 0.7},
+                   {cx + s * 0.05, cy + s * 0.7},
+                   {cx - s * 0.4, cy + s * 0.28},
                    {cx - s * 0.8, cy + s * 0.28}})
             .paint(col, line, ow);
         cairo_t* cr = c.cr();
@@ -378,13 +418,17 @@ void symbol(Canvas& c, const std::string& name, double cx, double cy, double siz
                 c.clear();
                 cairo_move_to(cr, cx - s * 0.5, cy - s * 0.5 * k);
                 cairo_line_to(cr, cx + s * 0.5, cy + s * 0.5 * k);
-                if (pass == 0) c.stroke(line, s * 0.3 + ow * 2); else c.stroke(col, s * 0.3);
+                if (pass == 0)
+                    c.stroke(line, s * 0.3 + ow * 2);
+                else
+                    c.stroke(col, s * 0.3);
                 c.clear();
             }
     } else if (name == "@hint") {
         // A light bulb.
         c.circle(cx, cy - s * 0.2, s * 0.55).paint(pal::sun, line, ow);
-        c.roundRect(cx - s * 0.28, cy + s * 0.3, s * 0.56, s * 0.45, s * 0.1).paint(pal::grey, line, ow);
+        c.roundRect(cx - s * 0.28, cy + s * 0.3, s * 0.56, s * 0.45, s * 0.1)
+            .paint(pal::gray, line, ow);
         c.clear();
     }
     c.clear();
@@ -395,7 +439,9 @@ void button(Canvas& c, double x, double y, double w, double h, const Rgb& base,
     if (radius < 0) radius = h * 0.42;
     const double ow = std::max(3.0, h * 0.06);
     // Shadow, body with a top-lit gradient, a gloss band, then the outline.
-    c.roundRect(x + ow, y + ow * 1.6, w - ow * 2, h - ow * 2, radius).fill(base.darker(0.45)).clear();
+    c.roundRect(x + ow, y + ow * 1.6, w - ow * 2, h - ow * 2, radius)
+        .fill(base.darker(0.45))
+        .clear();
     c.roundRect(x + ow, y + ow, w - ow * 2, h - ow * 2.6, radius)
         .fillVertical(base.lighter(0.35), base.darker(0.1), y, y + h)
         .stroke(pal::ink, ow)
@@ -429,11 +475,11 @@ void roundButton(Canvas& c, double cx, double cy, double r, const Rgb& base,
     }
 }
 
-void panel(Canvas& c, double x, double y, double w, double h, const Rgb& frame,
-           const Rgb& inside) {
+void panel(Canvas& c, double x, double y, double w, double h, const Rgb& frame, const Rgb& inside) {
     const double r = std::min(w, h) * 0.08;
     const double fw = std::min(w, h) * 0.045;
-    c.roundRect(x + fw * 0.6, y + fw * 1.2, w - fw * 1.2, h - fw * 1.2, r).fill(hex(0x000000, 0.25));
+    c.roundRect(x + fw * 0.6, y + fw * 1.2, w - fw * 1.2, h - fw * 1.2, r)
+        .fill(hex(0x000000, 0.25));
     c.roundRect(x, y, w - fw * 0.6, h - fw * 1.2, r)
         .fillVertical(frame.lighter(0.2), frame.darker(0.15), y, y + h)
         .stroke(pal::ink, 4);
@@ -445,15 +491,24 @@ void panel(Canvas& c, double x, double y, double w, double h, const Rgb& frame,
 
 void face(Canvas& c, double cx, double cy, double r, const PersonStyle& s) {
     if (s.longHair) {
-        c.blob({{cx - r * 1.1, cy - r * 0.2}, {cx - r * 0.9, cy - r * 1.05}, {cx, cy - r * 1.25},
-                {cx + r * 0.9, cy - r * 1.05}, {cx + r * 1.1, cy - r * 0.2},
-                {cx + r * 1.15, cy + r * 1.3}, {cx, cy + r * 0.9}, {cx - r * 1.15, cy + r * 1.3}})
+        c.blob({{cx - r * 1.1, cy - r * 0.2},
+                {cx - r * 0.9, cy - r * 1.05},
+                {cx, cy - r * 1.25},
+                {cx + r * 0.9, cy - r * 1.05},
+                {cx + r * 1.1, cy - r * 0.2},
+                {cx + r * 1.15, cy + r * 1.3},
+                {cx, cy + r * 0.9},
+                {cx - r * 1.15, cy + r * 1.3}})
             .paint(s.hair, pal::ink, r * 0.08);
     }
     c.circle(cx, cy, r).paint(s.skin, pal::ink, r * 0.08);
     // Hair cap on top.
-    c.blob({{cx - r * 1.02, cy - r * 0.1}, {cx - r * 0.8, cy - r * 0.85}, {cx, cy - r * 1.12},
-            {cx + r * 0.8, cy - r * 0.85}, {cx + r * 1.02, cy - r * 0.1}, {cx + r * 0.4, cy - r * 0.55},
+    c.blob({{cx - r * 1.02, cy - r * 0.1},
+            {cx - r * 0.8, cy - r * 0.85},
+            {cx, cy - r * 1.12},
+            {cx + r * 0.8, cy - r * 0.85},
+            {cx + r * 1.02, cy - r * 0.1},
+            {cx + r * 0.4, cy - r * 0.55},
             {cx - r * 0.3, cy - r * 0.45}})
         .paint(s.hair, pal::ink, r * 0.06);
     c.ellipse(cx - r * 0.36, cy + r * 0.05, r * 0.1, r * 0.14).fill(pal::ink);
@@ -464,8 +519,10 @@ void face(Canvas& c, double cx, double cy, double r, const PersonStyle& s) {
     c.ellipse(cx + r * 0.6, cy + r * 0.38, r * 0.16, r * 0.1).fill(pal::rose.alpha(0.5));
     cairo_t* cr = c.cr();
     c.clear();
-    if (s.smile) cairo_arc(cr, cx, cy + r * 0.3, r * 0.3, 0.2, 3.14159 - 0.2);
-    else cairo_arc(cr, cx, cy + r * 0.65, r * 0.22, 3.14159 + 0.4, 2 * 3.14159 - 0.4);
+    if (s.smile)
+        cairo_arc(cr, cx, cy + r * 0.3, r * 0.3, 0.2, 3.14159 - 0.2);
+    else
+        cairo_arc(cr, cx, cy + r * 0.65, r * 0.22, 3.14159 + 0.4, 2 * 3.14159 - 0.4);
     c.stroke(pal::ink, r * 0.08).clear();
 }
 
@@ -478,7 +535,9 @@ void person(Canvas& c, double cx, double footY, double h, const PersonStyle& s) 
     const double ow = std::max(2.0, h * 0.012);
     // Legs or skirt first so the top overlaps them.
     if (s.dress) {
-        c.polygon({{cx - bw * 0.8, waistY}, {cx + bw * 0.8, waistY}, {cx + bw * 1.5, footY - h * 0.08},
+        c.polygon({{cx - bw * 0.8, waistY},
+                   {cx + bw * 0.8, waistY},
+                   {cx + bw * 1.5, footY - h * 0.08},
                    {cx - bw * 1.5, footY - h * 0.08}})
             .paint(s.bottom, pal::ink, ow);
         c.rect(cx - bw * 0.55, footY - h * 0.09, bw * 0.3, h * 0.07).paint(s.skin, pal::ink, ow);
@@ -489,8 +548,10 @@ void person(Canvas& c, double cx, double footY, double h, const PersonStyle& s) 
         c.roundRect(cx + bw * 0.05, waistY - h * 0.02, bw * 0.8, footY - waistY, bw * 0.2)
             .paint(s.bottom, pal::ink, ow);
     }
-    c.ellipse(cx - bw * 0.5, footY - h * 0.015, bw * 0.5, h * 0.03).paint(pal::woodDark, pal::ink, ow);
-    c.ellipse(cx + bw * 0.5, footY - h * 0.015, bw * 0.5, h * 0.03).paint(pal::woodDark, pal::ink, ow);
+    c.ellipse(cx - bw * 0.5, footY - h * 0.015, bw * 0.5, h * 0.03)
+        .paint(pal::woodDark, pal::ink, ow);
+    c.ellipse(cx + bw * 0.5, footY - h * 0.015, bw * 0.5, h * 0.03)
+        .paint(pal::woodDark, pal::ink, ow);
     // Arms behind the body, then the body.
     c.roundRect(cx - bw * 1.45, shoulderY + h * 0.01, bw * 0.42, h * 0.34, bw * 0.2)
         .paint(s.top.darker(0.08), pal::ink, ow);
@@ -500,11 +561,12 @@ void person(Canvas& c, double cx, double footY, double h, const PersonStyle& s) 
     c.circle(cx + bw * 1.24, shoulderY + h * 0.37, bw * 0.24).paint(s.skin, pal::ink, ow);
     c.roundRect(cx - bw * 1.05, shoulderY, bw * 2.1, waistY - shoulderY + h * 0.04, bw * 0.5)
         .paint(s.top, pal::ink, ow);
-    c.rect(cx - bw * 0.25, shoulderY - head * 0.35, bw * 0.5, head * 0.45).paint(s.skin, pal::ink, ow);
+    c.rect(cx - bw * 0.25, shoulderY - head * 0.35, bw * 0.5, head * 0.45)
+        .paint(s.skin, pal::ink, ow);
     face(c, cx, headY, head, s);
 }
 
-void rays(Canvas& c, double cx, double cy, double radius, int count, const Rgb& colour) {
+void rays(Canvas& c, double cx, double cy, double radius, int count, const Rgb& color) {
     cairo_t* cr = c.cr();
     for (int i = 0; i < count; ++i) {
         double a0 = (2 * kPi * i) / count;
@@ -513,7 +575,7 @@ void rays(Canvas& c, double cx, double cy, double radius, int count, const Rgb& 
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, radius, a0, a1);
         cairo_close_path(cr);
-        c.fillRadial(colour, colour.alpha(0), cx, cy, radius);
+        c.fillRadial(color, color.alpha(0), cx, cy, radius);
     }
     c.clear();
 }

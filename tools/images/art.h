@@ -31,7 +31,7 @@ inline const Rgb cream = hex(0xFFF4DC), peach = hex(0xFFC49B), coral = hex(0xFF7
                  teal = hex(0x2EC4B6), lilac = hex(0xB39DDB), plum = hex(0x6A3D7A),
                  wood = hex(0xA8693A), woodDark = hex(0x6E3B1E), skin = hex(0xF5C49C),
                  skinDark = hex(0xC98B5E), hair = hex(0x3B2416), ink = hex(0x4A2511),
-                 white = hex(0xFFFFFF), grey = hex(0xB8B2AA), steel = hex(0x8C9BA5),
+                 white = hex(0xFFFFFF), gray = hex(0xB8B2AA), steel = hex(0x8C9BA5),
                  night = hex(0x2B2350);
 }
 
@@ -45,7 +45,7 @@ struct Pt {
 // A transparent ARGB canvas. Drawing coordinates are pixels with the origin at the top left and
 // y down (Cairo's convention); the helpers build a path and then fill and/or stroke it.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -106,7 +106,7 @@ public:
     // black.
     void ensureRed(int minRed = 24);
 
-private:
+  private:
     int width_, height_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
@@ -124,13 +124,13 @@ void roundButton(Canvas& c, double cx, double cy, double r, const Rgb& base,
                  const std::string& label);
 // The symbol alone, white with an outline, fitted in a square of side `size` centred on (cx, cy).
 void symbol(Canvas& c, const std::string& name, double cx, double cy, double size,
-            const Rgb& colour = pal::white);
+            const Rgb& color = pal::white);
 // A rounded panel with a coloured frame, a lighter inside and a soft shadow.
 void panel(Canvas& c, double x, double y, double w, double h, const Rgb& frame, const Rgb& inside);
 // A standing person seen from the front, feet at (cx, footY), `height` tall.
 struct PersonStyle {
     Rgb skin = pal::skin, hair = pal::hair, top = pal::coral, bottom = pal::plum;
-    bool dress = false;   // a skirt in place of trousers
+    bool dress = false;  // a skirt in place of trousers
     bool longHair = false;
     bool smile = true;
 };
@@ -138,6 +138,6 @@ void person(Canvas& c, double cx, double footY, double height, const PersonStyle
 // A face alone (head circle, eyes, cheeks, mouth) for icons.
 void face(Canvas& c, double cx, double cy, double r, const PersonStyle& s);
 // Light rays fanning out from the centre, alternately coloured and transparent.
-void rays(Canvas& c, double cx, double cy, double radius, int count, const Rgb& colour);
+void rays(Canvas& c, double cx, double cy, double radius, int count, const Rgb& color);
 
 }  // namespace art

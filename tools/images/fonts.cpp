@@ -73,7 +73,7 @@ namespace {
 
 // Debian keeps a package's licence as share/doc/<package>/copyright under the same prefix as
 // its share/fonts folder.
-std::string licenceFor(const std::string& fontFile, const std::string& package) {
+std::string licenseFor(const std::string& fontFile, const std::string& package) {
     const std::string marker = "/share/fonts/";
     auto at = fontFile.find(marker);
     if (at == std::string::npos) return {};
@@ -86,12 +86,12 @@ void copyFonts(Output& out) {
         if (f.assetName.empty()) continue;
         std::string file = locateFont(f);
         out.copy(f.assetName, file);
-        std::string licence = licenceFor(file, f.package);
-        if (licence.empty()) {
+        std::string license = licenseFor(file, f.package);
+        if (license.empty()) {
             out.fail("no licence file for " + f.package);
             continue;
         }
-        out.copy(f.assetName + ".copyright.txt", licence);
+        out.copy(f.assetName + ".copyright.txt", license);
     }
 }
 

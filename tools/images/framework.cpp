@@ -12,8 +12,10 @@ namespace {
 void levelHud(Output& out) {
     // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose.
     Canvas t(170, 56);
-    t.roundRect(3, 3, 164, 50, 25).fillVertical(hex(0xE0709C), hex(0xB8416F), 0, 56)
-        .stroke(pal::ink, 4).clear();
+    t.roundRect(3, 3, 164, 50, 25)
+        .fillVertical(hex(0xE0709C), hex(0xB8416F), 0, 56)
+        .stroke(pal::ink, 4)
+        .clear();
     t.roundRect(14, 8, 142, 12, 6).fill(pal::white.alpha(0.3)).clear();
     out.png("txttime.png", t);
 
@@ -29,12 +31,19 @@ void hintHand(Output& out) {
     const double tipX = 0.3 * w;
     const Rgb line = pal::ink;
     c.roundRect(tipX - 36 + 8, 118, 76, 30, 8).paint(pal::sky, line, 3);  // cuff
-    c.blob({{tipX - 20, 70}, {tipX + 12, 56}, {tipX + 60, 58}, {tipX + 70, 80}, {tipX + 64, 110},
-            {tipX + 40, 124}, {tipX - 8, 124}, {tipX - 26, 100}})
+    c.blob({{tipX - 20, 70},
+            {tipX + 12, 56},
+            {tipX + 60, 58},
+            {tipX + 70, 80},
+            {tipX + 64, 110},
+            {tipX + 40, 124},
+            {tipX - 8, 124},
+            {tipX - 26, 100}})
         .paint(pal::skin, line, 3);
     for (int k = 0; k < 3; ++k)
         c.roundRect(tipX + 10 + k * 18, 52 + k * 4, 20, 34, 10).paint(pal::skin, line, 3);
-    c.blob({{tipX - 18, 84}, {tipX - 30, 72}, {tipX - 28, 96}, {tipX - 12, 110}}).paint(pal::skin, line, 3);
+    c.blob({{tipX - 18, 84}, {tipX - 30, 72}, {tipX - 28, 96}, {tipX - 12, 110}})
+        .paint(pal::skin, line, 3);
     c.roundRect(tipX - 12, 1.5, 24, 86, 12).paint(pal::skin, line, 3);
     c.roundRect(tipX - 7, 6, 14, 14, 6).fill(pal::white.alpha(0.7));
     out.png("Hand_Indication.png", c);
@@ -50,8 +59,10 @@ void storyPanels(Output& out) {
     // framed paper inside for the red story text, room at the bottom for the continue button.
     Canvas p(820, 640);
     panel(p, 0, 0, 820, 640, pal::rose, pal::cream);
-    p.roundRect(110, 44, 600, 80, 30).fillVertical(pal::berry.lighter(0.1), pal::berry.darker(0.1), 44, 124)
-        .stroke(pal::ink, 4).clear();
+    p.roundRect(110, 44, 600, 80, 30)
+        .fillVertical(pal::berry.lighter(0.1), pal::berry.darker(0.1), 44, 124)
+        .stroke(pal::ink, 4)
+        .clear();
     for (double x : {70.0, 750.0}) p.heart(x, 84, 56).paint(pal::coral, pal::ink, 3);
     // A thin frame around the story, not ruled lines: the texts run to three, four or five lines
     // centred on the panel, and no one set of rules would sit under all of them.

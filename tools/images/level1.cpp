@@ -13,12 +13,16 @@ namespace art {
 namespace {
 
 // Full-screen pictures are drawn in design coordinates: x as is, y up from the bottom.
-double Y(double designY) { return 768 - designY; }
+double Y(double designY) {
+    return 768 - designY;
+}
 
 void windowOpen(Canvas& c, double cx, double cy) {
     // The window at (485, 638): night sky and moon between open curtains.
     c.roundRect(cx - 125, cy - 100, 250, 200, 14).paint(pal::wood, pal::ink, 5);
-    c.rect(cx - 108, cy - 84, 216, 168).fillVertical(pal::night, hex(0x4B3F8A), cy - 84, cy + 84).clear();
+    c.rect(cx - 108, cy - 84, 216, 168)
+        .fillVertical(pal::night, hex(0x4B3F8A), cy - 84, cy + 84)
+        .clear();
     c.circle(cx + 55, cy - 35, 26).paint(pal::sun.lighter(0.4), pal::ink, 2);
     for (int i = 0; i < 9; ++i)
         c.star(cx - 90 + i * 22, cy - 60 + (i * 37 % 100), 5, 2).fill(pal::white).clear();
@@ -27,8 +31,12 @@ void windowOpen(Canvas& c, double cx, double cy) {
     // Curtains tied back at both sides.
     for (int side = -1; side <= 1; side += 2) {
         double x0 = cx + side * 140;
-        c.blob({{x0 - 22, cy - 112}, {x0 + 22, cy - 112}, {x0 + 14 * side, cy}, {x0 + 26, cy + 110},
-                {x0 - 26, cy + 110}, {x0 - 14 * side, cy}})
+        c.blob({{x0 - 22, cy - 112},
+                {x0 + 22, cy - 112},
+                {x0 + 14 * side, cy},
+                {x0 + 26, cy + 110},
+                {x0 - 26, cy + 110},
+                {x0 - 14 * side, cy}})
             .paint(pal::berry, pal::ink, 3);
         c.ellipse(x0, cy + 5, 18, 8).paint(pal::gold, pal::ink, 2);
     }
@@ -40,7 +48,9 @@ void room(Output& out) {
     bg.rect(0, 0, 1024, Y(300)).fillVertical(hex(0xF7B7A3), hex(0xF3A08A), 0, Y(300)).clear();
     for (int i = 0; i < 18; ++i)  // wallpaper hearts
         for (int j = 0; j < 6; ++j)
-            bg.heart(30 + i * 58 + (j % 2) * 29, 40 + j * 75, 18).fill(pal::white.alpha(0.25)).clear();
+            bg.heart(30 + i * 58 + (j % 2) * 29, 40 + j * 75, 18)
+                .fill(pal::white.alpha(0.25))
+                .clear();
     bg.rect(0, Y(300), 1024, 300).fillVertical(hex(0xD98859), hex(0xB8653C), Y(300), 768).clear();
     for (int i = 0; i < 12; ++i) bg.rect(i * 90, Y(300), 3, 300).fill(hex(0x8C4A28, 0.35)).clear();
     bg.rect(0, Y(306), 1024, 12).fill(pal::woodDark).clear();
@@ -51,8 +61,14 @@ void room(Output& out) {
     Canvas r(1024, 768);
     r.ellipse(520, Y(40), 420, 70).paint(pal::rose, pal::ink, 4);
     r.ellipse(520, Y(40), 360, 50).stroke(pal::gold, 5).clear();
-    r.rect(0, 0, 26, 768).fillHorizontal(hex(0xC97E66), hex(0xE89A82), 0, 26).stroke(pal::ink, 3).clear();
-    r.rect(1012, 0, 12, 768).fillHorizontal(hex(0xE89A82), hex(0xC97E66), 1012, 1024).stroke(pal::ink, 3).clear();
+    r.rect(0, 0, 26, 768)
+        .fillHorizontal(hex(0xC97E66), hex(0xE89A82), 0, 26)
+        .stroke(pal::ink, 3)
+        .clear();
+    r.rect(1012, 0, 12, 768)
+        .fillHorizontal(hex(0xE89A82), hex(0xC97E66), 1012, 1024)
+        .stroke(pal::ink, 3)
+        .clear();
     out.png("level_1_bg.png", r);
 
     // Garlands of flowers hanging from the ceiling.
@@ -67,7 +83,8 @@ void room(Output& out) {
         }
         for (int k = 0; k < 3; ++k) {  // hanging strings
             double x = x0 + 30 + k * 98;
-            for (int m = 0; m < 4; ++m) up.circle(x, 24 + m * 22, 7).paint(flowers[m % 4], pal::ink, 1.5);
+            for (int m = 0; m < 4; ++m)
+                up.circle(x, 24 + m * 22, 7).paint(flowers[m % 4], pal::ink, 1.5);
         }
     }
     out.png("temp_Room_UP.png", up);
@@ -79,7 +96,8 @@ void room(Output& out) {
         double x0 = side ? 145 : 6, x1 = side ? 284 : 145;
         cur.polygon({{x0, 22}, {x1, 22}, {x1 + (side ? 0 : 4), 232}, {x0 - (side ? 4 : 0), 232}})
             .fillHorizontal(pal::berry, pal::berry.lighter(0.2), x0, x1)
-            .stroke(pal::ink, 4).clear();
+            .stroke(pal::ink, 4)
+            .clear();
         for (int f = 1; f < 4; ++f) {
             double x = x0 + (x1 - x0) * f / 4;
             cur.rect(x - 2, 26, 4, 204).fill(pal::berry.darker(0.3)).clear();
@@ -92,9 +110,15 @@ void room(Output& out) {
 void bed(Output& out) {
     // The marriage bed behind the couple (full-screen layer, z 6).
     Canvas b(1024, 768);
-    b.roundRect(220, Y(470), 430, 230, 60).fillVertical(pal::rose, pal::berry, Y(470), Y(240)).stroke(pal::ink, 5).clear();
+    b.roundRect(220, Y(470), 430, 230, 60)
+        .fillVertical(pal::rose, pal::berry, Y(470), Y(240))
+        .stroke(pal::ink, 5)
+        .clear();
     b.heart(435, Y(405), 110).paint(pal::pink, pal::ink, 4);
-    b.roundRect(200, Y(270), 470, 120, 30).fillVertical(pal::white, pal::pink, Y(270), Y(150)).stroke(pal::ink, 5).clear();
+    b.roundRect(200, Y(270), 470, 120, 30)
+        .fillVertical(pal::white, pal::pink, Y(270), Y(150))
+        .stroke(pal::ink, 5)
+        .clear();
     b.roundRect(200, Y(200), 470, 70, 20).fill(pal::rose).stroke(pal::ink, 4).clear();
     for (int i = 0; i < 9; ++i) b.circle(225 + i * 52, Y(165), 9).fill(pal::gold).clear();
     // Petals strewn on the sheet.
@@ -133,13 +157,15 @@ void furniture(Output& out) {
         vase.circle(x, y, 11).paint(k % 2 ? pal::rose : pal::gold, pal::ink, 2);
         vase.circle(x, y, 4).fill(pal::cream);
     }
-    vase.blob({{24, 66}, {48, 66}, {58, 96}, {50, 120}, {22, 120}, {14, 96}}).paint(pal::sky, pal::ink, 3);
+    vase.blob({{24, 66}, {48, 66}, {58, 96}, {50, 120}, {22, 120}, {14, 96}})
+        .paint(pal::sky, pal::ink, 3);
     out.png("Table_1Flower.png", vase);
 
     // A wicker basket on the floor where the towel lies folded.
     Canvas basket(124, 72);
     basket.polygon({{6, 14}, {118, 14}, {104, 68}, {20, 68}}).paint(hex(0xD9A066), pal::ink, 3);
-    for (int k = 0; k < 4; ++k) basket.rect(10 + k * 3, 26 + k * 11, 104 - k * 6, 3).fill(hex(0xA8693A)).clear();
+    for (int k = 0; k < 4; ++k)
+        basket.rect(10 + k * 3, 26 + k * 11, 104 - k * 6, 3).fill(hex(0xA8693A)).clear();
     basket.roundRect(2, 8, 120, 12, 6).paint(hex(0xC98B4E), pal::ink, 3);
     out.png("level_1_Object_1.png", basket);
 
@@ -159,10 +185,20 @@ void smallThings(Output& out) {
     Canvas down(92, 46);
     down.roundRect(4, 8, 84, 34, 10).paint(pal::sky, pal::ink, 3);
     down.roundRect(4, 8, 84, 12, 6).fill(pal::sky.lighter(0.3)).clear();
-    for (int k = 0; k < 3; ++k) down.rect(14 + k * 26, 26, 14, 4).fill(pal::white.alpha(0.7)).clear();
+    for (int k = 0; k < 3; ++k)
+        down.rect(14 + k * 26, 26, 14, 4).fill(pal::white.alpha(0.7)).clear();
     out.png("Towale_Down.png", down);
     Canvas up(92, 84);
-    up.blob({{16, 10}, {46, 4}, {78, 10}, {86, 44}, {88, 78}, {64, 70}, {46, 80}, {26, 70}, {4, 78}, {8, 40}})
+    up.blob({{16, 10},
+             {46, 4},
+             {78, 10},
+             {86, 44},
+             {88, 78},
+             {64, 70},
+             {46, 80},
+             {26, 70},
+             {4, 78},
+             {8, 40}})
         .paint(pal::sky, pal::ink, 3);
     for (int k = 0; k < 3; ++k) up.rect(20 + k * 22, 66, 12, 4).fill(pal::white.alpha(0.7)).clear();
     up.blob({{30, 20}, {50, 16}, {60, 40}, {40, 50}}).fill(pal::sky.lighter(0.3)).clear();
@@ -170,7 +206,10 @@ void smallThings(Output& out) {
 
     // The glass of milk.
     Canvas milk(36, 60);
-    milk.polygon({{4, 4}, {32, 4}, {28, 56}, {8, 56}}).fill(pal::white.alpha(0.5)).stroke(pal::ink, 3).clear();
+    milk.polygon({{4, 4}, {32, 4}, {28, 56}, {8, 56}})
+        .fill(pal::white.alpha(0.5))
+        .stroke(pal::ink, 3)
+        .clear();
     milk.polygon({{7, 16}, {29, 16}, {26, 53}, {10, 53}}).fill(pal::cream.lighter(0.4)).clear();
     milk.ellipse(18, 16, 11, 3).fill(pal::white).clear();
     milk.rect(10, 22, 3, 26).fill(pal::white.alpha(0.9)).clear();
@@ -192,7 +231,7 @@ void smallThings(Output& out) {
             p.roundRect(10, 9, 24, 38, 3).fill(hex(0x1C1A26)).clear();
             p.rect(13, 12, 6, 20).fill(pal::white.alpha(0.12)).clear();
         }
-        p.circle(22, 51, 3).fill(pal::grey);
+        p.circle(22, 51, 3).fill(pal::gray);
         out.png(on ? "Phone_On.png" : "Phone_Off.png", p);
     }
 }
@@ -207,7 +246,8 @@ void doors(Output& out) {
     auto panelAt = [](Canvas& c, double left, double right, double skew) {
         c.polygon({{left, 22}, {right, 22 + skew}, {right, 382 - skew}, {left, 382}})
             .fillHorizontal(pal::wood.lighter(0.1), pal::wood, left, right)
-            .stroke(pal::ink, 4).clear();
+            .stroke(pal::ink, 4)
+            .clear();
         double w = right - left;
         if (w > 40) {
             c.roundRect(left + w * 0.15, 50, w * 0.7, 120, 8).stroke(pal::woodDark, 3).clear();
@@ -225,7 +265,9 @@ void doors(Output& out) {
     out.png("Door_Open.png", ajar);
     Canvas wide(190, 384);
     frame(wide);
-    wide.rect(22, 22, 146, 360).fillVertical(hex(0xFFE8A3), hex(0xF0B870), 22, 382).clear();  // lit hall
+    wide.rect(22, 22, 146, 360)
+        .fillVertical(hex(0xFFE8A3), hex(0xF0B870), 22, 382)
+        .clear();  // lit hall
     panelAt(wide, 22, 52, 26);
     out.png("Door_Full_Open.png", wide);
 }
@@ -245,21 +287,26 @@ void wardrobe(Output& out) {
     Canvas open(300, 440);
     open.roundRect(6, 6, 232, 428, 14).paint(pal::wood, pal::ink, 5);
     open.rect(16, 24, 212, 386).fill(hex(0x3A2430)).stroke(pal::ink, 3).clear();
-    open.rect(16, 60, 212, 6).fill(pal::grey).clear();  // the rail
+    open.rect(16, 60, 212, 6).fill(pal::gray).clear();  // the rail
     const Rgb clothes[] = {pal::sky, pal::sun, pal::mint, pal::lilac};
     for (int k = 0; k < 4; ++k) {
         double x = 150 + k * 20;
-        open.blob({{x - 12, 64}, {x + 12, 64}, {x + 16, 200}, {x - 16, 200}}).paint(clothes[k], pal::ink, 2);
+        open.blob({{x - 12, 64}, {x + 12, 64}, {x + 16, 200}, {x - 16, 200}})
+            .paint(clothes[k], pal::ink, 2);
     }
     open.roundRect(0, 0, 244, 20, 8).paint(pal::woodDark, pal::ink, 4);
     out.png("cabate_Open.png", open);
 
     Canvas door(300, 440);
-    door.polygon({{18, 24}, {70, 40}, {70, 394}, {18, 410}}).fillHorizontal(pal::wood.lighter(0.15), pal::wood, 18, 70)
-        .stroke(pal::ink, 4).clear();
+    door.polygon({{18, 24}, {70, 40}, {70, 394}, {18, 410}})
+        .fillHorizontal(pal::wood.lighter(0.15), pal::wood, 18, 70)
+        .stroke(pal::ink, 4)
+        .clear();
     door.circle(62, 220, 5).paint(pal::gold, pal::ink, 2);
-    door.polygon({{228, 24}, {292, 4}, {292, 430}, {228, 410}}).fillHorizontal(pal::wood, pal::wood.lighter(0.15), 228, 292)
-        .stroke(pal::ink, 4).clear();
+    door.polygon({{228, 24}, {292, 4}, {292, 430}, {228, 410}})
+        .fillHorizontal(pal::wood, pal::wood.lighter(0.15), 228, 292)
+        .stroke(pal::ink, 4)
+        .clear();
     door.circle(238, 220, 5).paint(pal::gold, pal::ink, 2);
     out.png("cabate_Door.png", door);
 }

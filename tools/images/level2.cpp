@@ -11,14 +11,18 @@ namespace art {
 
 namespace {
 
-double Y(double designY) { return 768 - designY; }
+double Y(double designY) {
+    return 768 - designY;
+}
 
 void kitchen(Output& out) {
     Canvas bg(1024, 768);
     bg.floodVertical(hex(0xFFF0C8), hex(0xFFE0A8));
     for (int i = 0; i < 20; ++i)  // tiles
         for (int j = 0; j < 7; ++j)
-            bg.rect(i * 54, Y(560) + j * 54, 52, 52).fill(j % 2 == i % 2 ? hex(0xFFF8E6) : hex(0xFFE9C4)).clear();
+            bg.rect(i * 54, Y(560) + j * 54, 52, 52)
+                .fill(j % 2 == i % 2 ? hex(0xFFF8E6) : hex(0xFFE9C4))
+                .clear();
     // Window with a sunny garden.
     bg.roundRect(800, Y(690), 180, 150, 10).paint(pal::wood, pal::ink, 5);
     bg.rect(812, Y(678), 156, 126).fillVertical(pal::sky, pal::mint, Y(678), Y(552)).clear();
@@ -32,7 +36,9 @@ void kitchen(Output& out) {
     }
     // The shelf the jars stand on (top at 440).
     bg.rect(262, Y(440), 500, 14).paint(pal::woodDark, pal::ink, 3);
-    for (double x : {290.0, 734.0}) bg.polygon({{x - 8, Y(426)}, {x + 8, Y(426)}, {x, Y(400)}}).paint(pal::woodDark, pal::ink, 2);
+    for (double x : {290.0, 734.0})
+        bg.polygon({{x - 8, Y(426)}, {x + 8, Y(426)}, {x, Y(400)}})
+            .paint(pal::woodDark, pal::ink, 2);
     // Floor behind the counter.
     bg.rect(0, Y(300), 1024, 300).fillVertical(hex(0xD9B38C), hex(0xC29670), Y(300), 768).clear();
     out.png("Background.png", bg);
@@ -40,7 +46,9 @@ void kitchen(Output& out) {
     // The counter across the front: top surface 190-255, cupboards below.
     Canvas ft(1024, 768);
     ft.polygon({{0, Y(255)}, {1024, Y(255)}, {1024, Y(185)}, {0, Y(185)}})
-        .fillVertical(hex(0xF7EDE4), hex(0xE0CFC0), Y(255), Y(185)).stroke(pal::ink, 4).clear();
+        .fillVertical(hex(0xF7EDE4), hex(0xE0CFC0), Y(255), Y(185))
+        .stroke(pal::ink, 4)
+        .clear();
     ft.rect(0, Y(185), 1024, 185).fill(hex(0xC2703E)).stroke(pal::ink, 4).clear();
     for (int k = 0; k < 6; ++k) {
         ft.roundRect(14 + k * 168, Y(170), 156, 150, 10).paint(hex(0xD98A4E), pal::ink, 3);
@@ -53,7 +61,8 @@ void kitchen(Output& out) {
 void items(Output& out) {
     {
         Canvas c(36, 38);  // mango
-        c.blob({{18, 6}, {32, 14}, {30, 32}, {16, 36}, {5, 26}, {6, 12}}).paint(pal::orange, pal::ink, 2.5);
+        c.blob({{18, 6}, {32, 14}, {30, 32}, {16, 36}, {5, 26}, {6, 12}})
+            .paint(pal::orange, pal::ink, 2.5);
         c.ellipse(22, 5, 7, 3).fill(pal::leaf);
         c.ellipse(12, 16, 4, 6).fill(pal::sun.alpha(0.6));
         out.png("Mango.png", c);
@@ -67,7 +76,8 @@ void items(Output& out) {
     }
     {
         Canvas c(30, 66);  // oil bottle
-        c.blob({{11, 20}, {19, 20}, {26, 34}, {26, 62}, {4, 62}, {4, 34}}).paint(pal::gold.alpha(0.85), pal::ink, 2.5);
+        c.blob({{11, 20}, {19, 20}, {26, 34}, {26, 62}, {4, 62}, {4, 34}})
+            .paint(pal::gold.alpha(0.85), pal::ink, 2.5);
         c.rect(11, 6, 8, 16).paint(pal::gold.lighter(0.3), pal::ink, 2);
         c.rect(10, 2, 10, 6).paint(pal::leaf, pal::ink, 2);
         c.roundRect(7, 40, 16, 14, 3).fill(pal::white);
@@ -90,14 +100,16 @@ void items(Output& out) {
     }
     {
         Canvas c(28, 60);  // ketchup
-        c.blob({{9, 14}, {19, 14}, {25, 30}, {25, 58}, {3, 58}, {3, 30}}).paint(hex(0xE0302A), pal::ink, 2.5);
+        c.blob({{9, 14}, {19, 14}, {25, 30}, {25, 58}, {3, 58}, {3, 30}})
+            .paint(hex(0xE0302A), pal::ink, 2.5);
         c.rect(10, 3, 8, 12).paint(pal::white, pal::ink, 2);
         c.roundRect(6, 34, 16, 12, 3).fill(pal::white);
         out.png("Cauchup.png", c);
     }
     {
         Canvas c(38, 54);  // bread packet
-        c.blob({{6, 8}, {32, 8}, {35, 30}, {33, 52}, {5, 52}, {3, 30}}).paint(pal::sky.lighter(0.4), pal::ink, 2.5);
+        c.blob({{6, 8}, {32, 8}, {35, 30}, {33, 52}, {5, 52}, {3, 30}})
+            .paint(pal::sky.lighter(0.4), pal::ink, 2.5);
         c.rect(10, 4, 18, 6).paint(pal::coral, pal::ink, 2);
         c.roundRect(9, 20, 20, 20, 6).fill(hex(0xE8B066));
         out.png("Breadpacket.png", c);
@@ -138,7 +150,8 @@ void items(Output& out) {
     }
     {
         Canvas c(102, 42);  // a stack of plates
-        for (int k = 0; k < 4; ++k) c.ellipse(51, 34 - k * 7, 48, 7).paint(k % 2 ? pal::white : pal::cream, pal::ink, 2.5);
+        for (int k = 0; k < 4; ++k)
+            c.ellipse(51, 34 - k * 7, 48, 7).paint(k % 2 ? pal::white : pal::cream, pal::ink, 2.5);
         out.png("Dishes.png", c);
     }
     {
@@ -153,16 +166,18 @@ void items(Output& out) {
         out.png("tea.png", c);
     }
     {
-        Canvas c(82, 52);  // a basket of vegetables
+        Canvas c(82, 52);                                        // a basket of vegetables
         c.circle(24, 20, 13).paint(hex(0xE0302A), pal::ink, 2);  // tomato
-        c.polygon({{44, 30}, {70, 4}, {76, 10}, {50, 34}}).paint(pal::orange, pal::ink, 2);  // carrot
+        c.polygon({{44, 30}, {70, 4}, {76, 10}, {50, 34}})
+            .paint(pal::orange, pal::ink, 2);                // carrot
         c.circle(56, 24, 12).paint(pal::leaf, pal::ink, 2);  // cabbage
         c.polygon({{4, 28}, {78, 28}, {70, 50}, {12, 50}}).paint(hex(0xC98B4E), pal::ink, 2.5);
         out.png("vegetables.png", c);
     }
     {
         Canvas c(38, 40);  // onion
-        c.blob({{19, 4}, {30, 16}, {33, 28}, {19, 38}, {5, 28}, {8, 16}}).paint(hex(0xC77DB0), pal::ink, 2.5);
+        c.blob({{19, 4}, {30, 16}, {33, 28}, {19, 38}, {5, 28}, {8, 16}})
+            .paint(hex(0xC77DB0), pal::ink, 2.5);
         c.rect(17, 0, 4, 7).fill(pal::leaf);
         c.clear();
         cairo_move_to(c.cr(), 19, 10);
@@ -183,7 +198,8 @@ void items(Output& out) {
     {
         Canvas back(92, 40);  // egg tray, back part with eggs in it
         back.roundRect(2, 14, 88, 24, 6).paint(hex(0xD9C2A0), pal::ink, 2.5);
-        for (int k = 0; k < 4; ++k) back.ellipse(16 + k * 20, 14, 8, 10).paint(pal::cream, pal::ink, 2);
+        for (int k = 0; k < 4; ++k)
+            back.ellipse(16 + k * 20, 14, 8, 10).paint(pal::cream, pal::ink, 2);
         out.png("egg_tray_back.png", back);
         Canvas egg(24, 30);
         egg.ellipse(12, 16, 10, 13).paint(pal::cream.lighter(0.3), pal::ink, 2.5);
@@ -229,21 +245,28 @@ void cooking(Output& out) {
     oil.ellipse(55, 16, 22, 5).fill(pal::white.alpha(0.5)).clear();
     out.png("pan_oil.png", oil);
     Canvas salt(120, 36);
-    for (int i = 0; i < 40; ++i) salt.rect(8 + (i * 37) % 104, 6 + (i * 23) % 24, 3, 3).fill(pal::white).clear();
+    for (int i = 0; i < 40; ++i)
+        salt.rect(8 + (i * 37) % 104, 6 + (i * 23) % 24, 3, 3).fill(pal::white).clear();
     out.png("pan_salt.png", salt);
     Canvas egg(112, 52);
-    egg.blob({{10, 26}, {30, 6}, {70, 4}, {104, 18}, {96, 42}, {56, 48}, {18, 44}}).paint(pal::white, pal::ink, 2.5);
+    egg.blob({{10, 26}, {30, 6}, {70, 4}, {104, 18}, {96, 42}, {56, 48}, {18, 44}})
+        .paint(pal::white, pal::ink, 2.5);
     egg.circle(54, 24, 14).paint(pal::orange, pal::ink, 2);
     egg.circle(50, 20, 4).fill(pal::white.alpha(0.7));
     out.png("pan_egg.png", egg);
     Canvas omelette(132, 52);
-    omelette.blob({{6, 30}, {30, 8}, {100, 6}, {126, 26}, {108, 46}, {30, 46}}).paint(pal::sun, pal::ink, 3);
-    for (int k = 0; k < 5; ++k) omelette.circle(28 + k * 18, 20 + (k % 2) * 12, 4).fill(pal::leaf).clear();
-    for (int k = 0; k < 4; ++k) omelette.circle(36 + k * 20, 30 - (k % 2) * 10, 3.5).fill(hex(0xC77DB0)).clear();
+    omelette.blob({{6, 30}, {30, 8}, {100, 6}, {126, 26}, {108, 46}, {30, 46}})
+        .paint(pal::sun, pal::ink, 3);
+    for (int k = 0; k < 5; ++k)
+        omelette.circle(28 + k * 18, 20 + (k % 2) * 12, 4).fill(pal::leaf).clear();
+    for (int k = 0; k < 4; ++k)
+        omelette.circle(36 + k * 20, 30 - (k % 2) * 10, 3.5).fill(hex(0xC77DB0)).clear();
     out.png("BoildOmlete.png", omelette);
     Canvas bread(92, 62);
-    bread.blob({{10, 22}, {22, 4}, {46, 2}, {70, 4}, {82, 22}, {80, 58}, {12, 58}}).paint(hex(0xD9924A), pal::ink, 3);
-    bread.blob({{18, 24}, {28, 12}, {46, 10}, {64, 12}, {74, 24}, {72, 52}, {20, 52}}).fill(hex(0xF6D7A0));
+    bread.blob({{10, 22}, {22, 4}, {46, 2}, {70, 4}, {82, 22}, {80, 58}, {12, 58}})
+        .paint(hex(0xD9924A), pal::ink, 3);
+    bread.blob({{18, 24}, {28, 12}, {46, 10}, {64, 12}, {74, 24}, {72, 52}, {20, 52}})
+        .fill(hex(0xF6D7A0));
     bread.roundRect(30, 26, 34, 14, 4).fill(pal::sun.lighter(0.4));
     out.png("Bread.png", bread);
 
@@ -253,7 +276,8 @@ void cooking(Output& out) {
     dish.ellipse(100, 44, 70, 24).stroke(pal::sky.lighter(0.2), 4).clear();
     out.png("Dish.png", dish);
     Canvas onPlate(132, 56);
-    onPlate.blob({{6, 32}, {30, 10}, {100, 8}, {126, 28}, {108, 48}, {30, 48}}).paint(pal::sun, pal::ink, 3);
+    onPlate.blob({{6, 32}, {30, 10}, {100, 8}, {126, 28}, {108, 48}, {30, 48}})
+        .paint(pal::sun, pal::ink, 3);
     onPlate.blob({{92, 10}, {110, 2}, {120, 14}, {104, 20}}).fill(pal::leaf);
     onPlate.circle(50, 28, 5).fill(hex(0xE0302A));
     onPlate.circle(70, 24, 5).fill(hex(0xE0302A));
@@ -269,11 +293,14 @@ void clockAndHints(Output& out) {
     back.circle(57, 74, 38).paint(pal::white, pal::ink, 3);
     for (int k = 0; k < 12; ++k) {
         double a = k * 3.14159265 / 6;
-        back.circle(57 + 31 * std::sin(a), 74 - 31 * std::cos(a), k % 3 ? 2 : 3.5).fill(pal::ink).clear();
+        back.circle(57 + 31 * std::sin(a), 74 - 31 * std::cos(a), k % 3 ? 2 : 3.5)
+            .fill(pal::ink)
+            .clear();
     }
     out.png("Clock_Back.png", back);
     Canvas hand(12, 40);  // pivots on its bottom centre
-    hand.polygon({{6, 1}, {11, 12}, {8, 12}, {8, 39}, {4, 39}, {4, 12}, {1, 12}}).paint(pal::berry, pal::ink, 1.5);
+    hand.polygon({{6, 1}, {11, 12}, {8, 12}, {8, 39}, {4, 39}, {4, 12}, {1, 12}})
+        .paint(pal::berry, pal::ink, 1.5);
     out.png("Clcock_S.png", hand);
     Canvas cap(80, 80);  // the glass over the dial and the pin, centred on the dial
     cap.clear();

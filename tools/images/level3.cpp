@@ -102,7 +102,7 @@ void phone(Output& out) {
         .clear();
     p.roundRect(110, 12, 60, 8, 4).fill(hex(0x1C1826)).clear();  // speaker
     p.circle(190, 16, 4).fill(hex(0x1C1826)).clear();
-    p.circle(140, 394, 9).stroke(pal::grey, 2.5).clear();  // home key
+    p.circle(140, 394, 9).stroke(pal::gray, 2.5).clear();  // home key
     // The chat's title bar: the partner's picture and a heart.
     p.rect(14, 30, 252, 30).fill(pal::rose).clear();
     p.circle(34, 45, 11).paint(pal::skin, pal::white, 2);

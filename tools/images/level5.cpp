@@ -184,7 +184,7 @@ void sheet(Output& out, bool girl) {
     face(p, 95, 134, 36, look);
     p.pop();
     for (int l = 0; l < 6; ++l) {
-        p.rect(166, 84 + l * 22, l % 2 ? 90 : 114, 7).fill(pal::grey).clear();
+        p.rect(166, 84 + l * 22, l % 2 ? 90 : 114, 7).fill(pal::gray).clear();
     }
     p.text(girl ? "MRS" : "MR", Font::SansBold, 16, 190, 246, pal::ink);
     for (int l = 0; l < 2; ++l)

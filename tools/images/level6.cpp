@@ -18,17 +18,35 @@ void scenery(Output& out) {
 
     // The bank: grass from the water's edge down, a sandy path, reeds and flowers.
     Canvas up(1024, 768);
-    up.blob({{-40, Y(396)}, {120, Y(406)}, {300, Y(392)}, {520, Y(404)}, {720, Y(390)}, {900, Y(402)},
-             {1070, Y(394)}, {1070, 800}, {-40, 800}})
+    up.blob({{-40, Y(396)},
+             {120, Y(406)},
+             {300, Y(392)},
+             {520, Y(404)},
+             {720, Y(390)},
+             {900, Y(402)},
+             {1070, Y(394)},
+             {1070, 800},
+             {-40, 800}})
         .fillVertical(hex(0x8ED66A), hex(0x4FA845), Y(400), 768)
         .stroke(hex(0x3A7A30), 4)
         .clear();
-    up.blob({{-40, Y(236)}, {200, Y(230)}, {420, Y(240)}, {640, Y(228)}, {860, Y(238)}, {1070, Y(230)},
-             {1070, Y(166)}, {860, Y(172)}, {640, Y(162)}, {420, Y(170)}, {200, Y(160)}, {-40, Y(168)}})
+    up.blob({{-40, Y(236)},
+             {200, Y(230)},
+             {420, Y(240)},
+             {640, Y(228)},
+             {860, Y(238)},
+             {1070, Y(230)},
+             {1070, Y(166)},
+             {860, Y(172)},
+             {640, Y(162)},
+             {420, Y(170)},
+             {200, Y(160)},
+             {-40, Y(168)}})
         .fillVertical(hex(0xF5DEA8), hex(0xE0BE80), Y(236), Y(162))
         .stroke(hex(0xB8935A), 3)
         .clear();
-    for (int i = 0; i < 16; ++i) up.ellipse(30 + i * 66, Y(200 + (i % 3) * 10 - 10), 8, 3).fill(hex(0xC9A46A)).clear();
+    for (int i = 0; i < 16; ++i)
+        up.ellipse(30 + i * 66, Y(200 + (i % 3) * 10 - 10), 8, 3).fill(hex(0xC9A46A)).clear();
     // Reeds along the edge.
     cairo_t* cr = up.cr();
     for (int i = 0; i < 26; ++i) {

@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1], sheet, only;
     for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--sheet") == 0) sheet = argv[i + 1];
-        else if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+        if (std::strcmp(argv[i], "--sheet") == 0)
+            sheet = argv[i + 1];
+        else if (std::strcmp(argv[i], "--only") == 0)
+            only = argv[i + 1];
     }
     const auto start = std::chrono::steady_clock::now();
     art::Output out(dir);
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
         if (only.empty() || e.group == only) groups.push_back(e);
     }
     for (size_t i = 1; i < groups.size(); ++i) {
-        if (groups[i].group == groups[i - 1].group) out.fail("group registered twice: " + groups[i].group);
+        if (groups[i].group == groups[i - 1].group)
+            out.fail("group registered twice: " + groups[i].group);
     }
     std::atomic<size_t> next{0};
     auto work = [&] {

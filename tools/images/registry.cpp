@@ -26,7 +26,9 @@ void makeParent(const std::filesystem::path& p) {
 
 }  // namespace
 
-Registrar::Registrar(const char* group, ArtFn fn) { entries().push_back({group, fn}); }
+Registrar::Registrar(const char* group, ArtFn fn) {
+    entries().push_back({group, fn});
+}
 
 std::vector<Entry> registered() {
     std::vector<Entry> list = entries();
@@ -142,7 +144,7 @@ void roundButtons(Output& out, int side, std::initializer_list<RoundButtonPictur
     const double r = side / 2.0;
     for (const RoundButtonPicture& p : pictures) {
         Canvas c(side, side);
-        roundButton(c, r, r, r, p.colour, p.label);
+        roundButton(c, r, r, r, p.color, p.label);
         out.png(p.name, c);
     }
 }

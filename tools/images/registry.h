@@ -16,7 +16,7 @@
 namespace art {
 
 class Output {
-public:
+  public:
     explicit Output(std::string dir);
 
     void png(const std::string& name, const Canvas& canvas);
@@ -36,7 +36,7 @@ public:
     bool failed() const { return failed_; }
     void fail(const std::string& message);
 
-private:
+  private:
     bool claim(const std::string& name);  // false when the name was written before
     void keepThumb(const std::string& name, const Canvas& canvas);
 
@@ -50,7 +50,7 @@ private:
 // Round glossy buttons (art.h's roundButton), each filling a square picture `side` pixels wide.
 struct RoundButtonPicture {
     const char* name;
-    Rgb colour;
+    Rgb color;
     const char* label;
 };
 void roundButtons(Output& out, int side, std::initializer_list<RoundButtonPicture> pictures);
@@ -75,5 +75,7 @@ struct Registrar {
 #define LV_ART_CAT(a, b) LV_ART_CAT2(a, b)
 // REGISTER_ART("level1", drawLevel1): adds a group of pictures; the function writes them through
 // the Output it is given. Group names must be unique across the generator.
-#define REGISTER_ART(group, fn) \
-    static const ::art::Registrar LV_ART_CAT(lvArtRegistrar_, __LINE__){group, fn}
+#define REGISTER_ART(group, fn)                                           \
+    static const ::art::Registrar LV_ART_CAT(lvArtRegistrar_, __LINE__) { \
+        group, fn                                                         \
+    }

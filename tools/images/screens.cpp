@@ -20,7 +20,9 @@ void weddingHall(Canvas& c) {
         double x = 512 + (i - 3) * 150;
         c.ellipse(x, 120, 95, 190).fill(pal::pink.alpha(0.35)).clear();
     }
-    c.circle(620, 360, 230).fillRadial(pal::sun.alpha(0.55), pal::sun.alpha(0), 620, 360, 230).clear();
+    c.circle(620, 360, 230)
+        .fillRadial(pal::sun.alpha(0.55), pal::sun.alpha(0), 620, 360, 230)
+        .clear();
     // Floor.
     c.rect(0, 560, 1024, 208).fillVertical(hex(0xE89A7A), hex(0xC4704F), 560, 768).clear();
     for (int i = 0; i < 9; ++i) c.rect(i * 128, 560, 2, 208).fill(hex(0xB05F42, 0.4)).clear();
@@ -75,7 +77,9 @@ void backgrounds(Output& out) {
     // Rays, large enough to keep the corners lit while they turn.
     Canvas ray(1100, 1100);
     rays(ray, 550, 550, 550, 18, pal::sun.alpha(0.55));
-    ray.circle(550, 550, 260).fillRadial(pal::white.alpha(0.5), pal::white.alpha(0), 550, 550, 260).clear();
+    ray.circle(550, 550, 260)
+        .fillRadial(pal::white.alpha(0.5), pal::white.alpha(0), 550, 550, 260)
+        .clear();
     out.png("level_Ray.png", ray);
 }
 
@@ -107,13 +111,15 @@ void title(Output& out) {
 
     Canvas glow(320, 320);
     rays(glow, 160, 160, 160, 12, pal::sun.alpha(0.8));
-    glow.circle(160, 160, 90).fillRadial(pal::white.alpha(0.7), pal::white.alpha(0), 160, 160, 90).clear();
+    glow.circle(160, 160, 90)
+        .fillRadial(pal::white.alpha(0.7), pal::white.alpha(0), 160, 160, 90)
+        .clear();
     out.png("Play_Back_Ray.png", glow);
 
     roundButtons(out, 88,
                  {{"Main_Star_Bt.png", pal::gold, "@star"},
                   {"Main_Speaker_ON.png", pal::teal, "@speaker_on"},
-                  {"Main_Speaker_Off.png", pal::grey, "@speaker_off"},
+                  {"Main_Speaker_Off.png", pal::gray, "@speaker_off"},
                   {"main_screen_More_Apps.png", pal::lilac, "@more"}});
 
     // A four-pointed twinkle.
@@ -126,60 +132,65 @@ void title(Output& out) {
 
 // The eight level cards: a number, a small picture of what the level is about and its name.
 void levelIcon(Canvas& c, int level) {
-    const Rgb tints[] = {pal::rose, pal::orange, pal::sky, pal::teal,
-                         pal::lilac, pal::coral, pal::pink, pal::mint};
-    const char* names[] = {"Wedding Night", "First Cooking", "Honeymoon Chat", "Packing Bags",
-                           "Passport Check", "Love Meter", "Dress Up", "Dress Up 2"};
+    const Rgb tints[] = {pal::rose,  pal::orange, pal::sky,  pal::teal,
+                         pal::lilac, pal::coral,  pal::pink, pal::mint};
+    const char* names[] = {"Wedding Night",  "First Cooking", "Honeymoon Chat", "Packing Bags",
+                           "Passport Check", "Love Meter",    "Dress Up",       "Dress Up 2"};
     const Rgb tint = tints[level - 1];
     panel(c, 10, 10, 420, 360, tint, pal::cream);
     const double cx = 215;
     switch (level) {
-    case 1:  // a bed with a heart over it
-        c.roundRect(110, 180, 210, 70, 18).paint(pal::rose, pal::ink, 4);
-        c.roundRect(120, 150, 70, 40, 14).paint(pal::white, pal::ink, 3);
-        c.roundRect(240, 150, 70, 40, 14).paint(pal::white, pal::ink, 3);
-        c.heart(cx, 105, 90).paint(pal::coral, pal::ink, 4);
-        break;
-    case 2:  // a pan with an egg
-        c.roundRect(270, 170, 90, 20, 10).paint(pal::woodDark, pal::ink, 4);
-        c.ellipse(190, 180, 95, 42).paint(pal::steel, pal::ink, 4);
-        c.blob({{150, 170}, {190, 150}, {235, 165}, {225, 195}, {170, 200}}).paint(pal::white, pal::ink, 3);
-        c.circle(192, 175, 17).paint(pal::gold, pal::ink, 3);
-        break;
-    case 3:  // a phone with chat bubbles
-        c.roundRect(165, 70, 100, 180, 16).paint(pal::night, pal::ink, 4);
-        c.roundRect(175, 85, 80, 140, 6).fill(pal::white);
-        c.roundRect(182, 100, 50, 22, 8).fill(pal::sky);
-        c.roundRect(198, 132, 50, 22, 8).fill(pal::pink);
-        c.roundRect(182, 164, 50, 22, 8).fill(pal::sky);
-        break;
-    case 4:  // a suitcase
-        c.roundRect(190, 80, 60, 40, 10).stroke(pal::ink, 8);
-        c.roundRect(125, 105, 180, 140, 18).paint(pal::orange, pal::ink, 4);
-        c.rect(160, 105, 14, 140).fill(pal::woodDark);
-        c.rect(256, 105, 14, 140).fill(pal::woodDark);
-        break;
-    case 5:  // a passport
-        c.roundRect(150, 70, 130, 180, 12).paint(pal::berry, pal::ink, 4);
-        c.circle(215, 140, 38).stroke(pal::gold, 5);
-        c.text("PASSPORT", Font::SansBold, 18, 215, 215, pal::gold);
-        break;
-    case 6:  // a love meter
-        c.roundRect(120, 175, 190, 36, 18).paint(pal::white, pal::ink, 4);
-        c.roundRect(124, 179, 130, 28, 14).fill(pal::rose);
-        c.heart(cx, 110, 100).paint(pal::coral, pal::ink, 4);
-        break;
-    default: {  // a dress on a hanger
-        c.clear();
-        cairo_arc(c.cr(), cx, 80, 14, 3.14159, 2 * 3.14159);
-        c.stroke(pal::ink, 4).clear();
-        c.polygon({{cx, 94}, {cx - 60, 120}, {cx + 60, 120}}).stroke(pal::ink, 4);
-        c.blob({{cx - 30, 118}, {cx + 30, 118}, {cx + 40, 160}, {cx + 80, 250}, {cx - 80, 250},
-                {cx - 40, 160}})
-            .paint(level == 7 ? pal::rose : pal::sky, pal::ink, 4);
-        c.star(cx, 190, 18, 8).fill(pal::gold);
-        break;
-    }
+        case 1:  // a bed with a heart over it
+            c.roundRect(110, 180, 210, 70, 18).paint(pal::rose, pal::ink, 4);
+            c.roundRect(120, 150, 70, 40, 14).paint(pal::white, pal::ink, 3);
+            c.roundRect(240, 150, 70, 40, 14).paint(pal::white, pal::ink, 3);
+            c.heart(cx, 105, 90).paint(pal::coral, pal::ink, 4);
+            break;
+        case 2:  // a pan with an egg
+            c.roundRect(270, 170, 90, 20, 10).paint(pal::woodDark, pal::ink, 4);
+            c.ellipse(190, 180, 95, 42).paint(pal::steel, pal::ink, 4);
+            c.blob({{150, 170}, {190, 150}, {235, 165}, {225, 195}, {170, 200}})
+                .paint(pal::white, pal::ink, 3);
+            c.circle(192, 175, 17).paint(pal::gold, pal::ink, 3);
+            break;
+        case 3:  // a phone with chat bubbles
+            c.roundRect(165, 70, 100, 180, 16).paint(pal::night, pal::ink, 4);
+            c.roundRect(175, 85, 80, 140, 6).fill(pal::white);
+            c.roundRect(182, 100, 50, 22, 8).fill(pal::sky);
+            c.roundRect(198, 132, 50, 22, 8).fill(pal::pink);
+            c.roundRect(182, 164, 50, 22, 8).fill(pal::sky);
+            break;
+        case 4:  // a suitcase
+            c.roundRect(190, 80, 60, 40, 10).stroke(pal::ink, 8);
+            c.roundRect(125, 105, 180, 140, 18).paint(pal::orange, pal::ink, 4);
+            c.rect(160, 105, 14, 140).fill(pal::woodDark);
+            c.rect(256, 105, 14, 140).fill(pal::woodDark);
+            break;
+        case 5:  // a passport
+            c.roundRect(150, 70, 130, 180, 12).paint(pal::berry, pal::ink, 4);
+            c.circle(215, 140, 38).stroke(pal::gold, 5);
+            c.text("PASSPORT", Font::SansBold, 18, 215, 215, pal::gold);
+            break;
+        case 6:  // a love meter
+            c.roundRect(120, 175, 190, 36, 18).paint(pal::white, pal::ink, 4);
+            c.roundRect(124, 179, 130, 28, 14).fill(pal::rose);
+            c.heart(cx, 110, 100).paint(pal::coral, pal::ink, 4);
+            break;
+        default: {  // a dress on a hanger
+            c.clear();
+            cairo_arc(c.cr(), cx, 80, 14, 3.14159, 2 * 3.14159);
+            c.stroke(pal::ink, 4).clear();
+            c.polygon({{cx, 94}, {cx - 60, 120}, {cx + 60, 120}}).stroke(pal::ink, 4);
+            c.blob({{cx - 30, 118},
+                    {cx + 30, 118},
+                    {cx + 40, 160},
+                    {cx + 80, 250},
+                    {cx - 80, 250},
+                    {cx - 40, 160}})
+                .paint(level == 7 ? pal::rose : pal::sky, pal::ink, 4);
+            c.star(cx, 190, 18, 8).fill(pal::gold);
+            break;
+        }
     }
     c.clear();
     c.circle(70, 70, 46).paint(pal::gold, pal::ink, 5);
@@ -203,15 +214,19 @@ void settings(Output& out) {
                  {{"Setting.png", pal::steel, "@gear"},
                   {"Btn_Menu.png", pal::orange, "@menu"},
                   {"Speaker_On.png", pal::teal, "@speaker_on"},
-                  {"Speaker_OFF.png", pal::grey, "@speaker_off"}});
+                  {"Speaker_OFF.png", pal::gray, "@speaker_off"}});
 
     // The exit popup: an old television whose screen asks the question; the three buttons stand
     // on its right-hand control strip (300 px right of the centre at 1.2 x scale).
     Canvas tv(640, 440);
-    tv.roundRect(8, 8, 624, 424, 48).fillVertical(pal::wood.lighter(0.15), pal::woodDark, 0, 440)
-        .stroke(pal::ink, 6).clear();
+    tv.roundRect(8, 8, 624, 424, 48)
+        .fillVertical(pal::wood.lighter(0.15), pal::woodDark, 0, 440)
+        .stroke(pal::ink, 6)
+        .clear();
     tv.roundRect(36, 40, 440, 360, 40).fill(hex(0x2E2440)).stroke(pal::ink, 5).clear();
-    tv.roundRect(52, 56, 408, 328, 30).fillRadial(hex(0x6FA8C8), hex(0x2D4A6A), 220, 180, 300).clear();
+    tv.roundRect(52, 56, 408, 328, 30)
+        .fillRadial(hex(0x6FA8C8), hex(0x2D4A6A), 220, 180, 300)
+        .clear();
     tv.heart(256, 170, 150).paint(pal::rose, pal::ink, 5);
     tv.text("Leaving?", Font::Cartoon, 52, 256, 300, pal::white, pal::ink, 8);
     tv.roundRect(500, 40, 110, 360, 24).fill(pal::woodDark.darker(0.2)).stroke(pal::ink, 4).clear();

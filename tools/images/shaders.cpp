@@ -9,7 +9,8 @@ namespace art {
 
 namespace {
 
-const char* kVertex = R"(// Solid-colour pass: positions through the projection, texture coordinates passed on.
+const char* kVertex =
+    R"(// Solid-colour pass: positions through the projection, texture coordinates passed on.
 attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
@@ -27,7 +28,10 @@ void main()
 }
 )";
 
-const char* kFragment = R"(// Solid-colour pass: one flat colour from u_color_red and u_color_blue (0-255), no green, and
+// Two literals for the first line only to keep the source within its column limit.
+const char* kFragment =
+    R"(// Solid-colour pass: one flat colour from u_color_red and u_color_blue (0-255), )"
+    R"(no green, and
 // the coverage of the texture's alpha. The colour is straight (not premultiplied): the hit test
 // blends it with source-alpha, one.
 precision mediump float;

@@ -116,7 +116,7 @@ Pcm render(const Sound& sound, Speaker* speaker) {
     if (!sound.spoken()) return sound.synth();
     if (speaker == nullptr) throw std::runtime_error("no speaker for " + sound.file);
     Pcm pcm = speaker->speak(sound.text);
-    normalise(pcm, 0.89f);
+    normalize(pcm, 0.89f);
     fadeEnds(pcm, 0.01);
     return pcm;
 }

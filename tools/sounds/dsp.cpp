@@ -23,7 +23,9 @@ void addAt(Pcm& pcm, long index, float value) {
     pcm.samples[std::size_t(index)] += value;
 }
 
-double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double noteHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 double pluck(double t, double attack, double decay) {
     if (t < 0) return 0;
@@ -31,9 +33,9 @@ double pluck(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-void BandPass::tune(double centreHz) {
+void BandPass::tune(double centerHz) {
     // Bilinear band-pass with 0 dB peak gain.
-    const double w = 2 * kPi * std::clamp(centreHz, 10.0, rate_ * 0.45) / rate_;
+    const double w = 2 * kPi * std::clamp(centerHz, 10.0, rate_ * 0.45) / rate_;
     const double alpha = std::sin(w) / (2 * q_);
     const double a0 = 1 + alpha;
     b0_ = alpha / a0;
@@ -51,10 +53,9 @@ float BandPass::step(float x) {
     return float(y);
 }
 
-LowPass::LowPass(double rate, double cutoffHz)
-    : a_(1.0 - std::exp(-2 * kPi * cutoffHz / rate)) {}
+LowPass::LowPass(double rate, double cutoffHz) : a_(1.0 - std::exp(-2 * kPi * cutoffHz / rate)) {}
 
-void normalise(Pcm& pcm, float peak) {
+void normalize(Pcm& pcm, float peak) {
     const double current = measure(pcm.samples).peak;
     if (current <= 0) return;
     const float gain = float(peak / current);

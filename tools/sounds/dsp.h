@@ -22,12 +22,14 @@ struct Pcm {
 // Noise from a fixed seed. The integer-to-float mapping is our own rather than a standard
 // distribution, whose exact output the library is free to change.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : engine_(seed) {}
     float white() { return float(engine_() >> 8) * (2.0f / 16777216.0f) - 1.0f; }
-    float uniform(float lo, float hi) { return lo + (hi - lo) * float(engine_() >> 8) / 16777216.0f; }
+    float uniform(float lo, float hi) {
+        return lo + (hi - lo) * float(engine_() >> 8) / 16777216.0f;
+    }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
@@ -43,12 +45,12 @@ double pluck(double t, double attack, double decay);
 
 // Two-pole resonant band-pass (constant peak gain), for shaping noise into swishes and taps.
 class BandPass {
-public:
-    BandPass(double rate, double centreHz, double q) : rate_(rate), q_(q) { tune(centreHz); }
-    void tune(double centreHz);
+  public:
+    BandPass(double rate, double centerHz, double q) : rate_(rate), q_(q) { tune(centerHz); }
+    void tune(double centerHz);
     float step(float x);
 
-private:
+  private:
     double rate_, q_;
     double b0_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
@@ -56,20 +58,20 @@ private:
 
 // One-pole low-pass: cheap smoothing for rumbles and soft thuds.
 class LowPass {
-public:
+  public:
     LowPass(double rate, double cutoffHz);
     float step(float x) {
         y_ += a_ * (x - y_);
         return float(y_);
     }
 
-private:
+  private:
     double a_;
     double y_ = 0;
 };
 
 // Scales the clip so its peak is `peak`; a silent clip stays silent.
-void normalise(Pcm& pcm, float peak);
+void normalize(Pcm& pcm, float peak);
 
 // Short linear fades at both ends, so a one-shot clip neither starts nor stops with a click.
 void fadeEnds(Pcm& pcm, double seconds);

@@ -22,9 +22,13 @@ Pcm blank(double seconds, bool loops) {
     return pcm;
 }
 
-long at(double seconds) { return std::lround(seconds * kSynthRate); }
+long at(double seconds) {
+    return std::lround(seconds * kSynthRate);
+}
 
-double tOf(long i) { return double(i) / kSynthRate; }
+double tOf(long i) {
+    return double(i) / kSynthRate;
+}
 
 // A decaying sine whose frequency glides exponentially from f0 to f1 over `glide` seconds.
 void glideTone(Pcm& pcm, double start, double length, double f0, double f1, double glide,
@@ -41,9 +45,9 @@ void glideTone(Pcm& pcm, double start, double length, double f0, double f1, doub
 }
 
 // A burst of band-passed noise.
-void noiseBurst(Pcm& pcm, Noise& noise, double start, double length, double centre, double q,
+void noiseBurst(Pcm& pcm, Noise& noise, double start, double length, double center, double q,
                 double attack, double decay, double gain) {
-    BandPass bp(kSynthRate, centre, q);
+    BandPass bp(kSynthRate, center, q);
     const long n = at(length);
     const long s = at(start);
     for (long i = 0; i < n; ++i) {
@@ -67,7 +71,7 @@ void chime(Pcm& pcm, double start, double midi, double decay, double gain) {
 }
 
 void finishOneShot(Pcm& pcm, float peak) {
-    normalise(pcm, peak);
+    normalize(pcm, peak);
     fadeEnds(pcm, 0.004);
 }
 
@@ -140,8 +144,8 @@ Pcm backgroundTune() {
     Pcm pcm = blank(kBars * 4 * kBeat, true);
 
     // I - vi - IV - V, twice: F, D minor, B flat, C.
-    const std::array<std::array<int, 3>, 4> chords = {{{65, 69, 72}, {62, 65, 69}, {58, 62, 65},
-                                                       {60, 64, 67}}};
+    const std::array<std::array<int, 3>, 4> chords = {
+        {{65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}}};
     const std::array<int, 4> roots = {41, 38, 46, 36};
     for (int bar = 0; bar < kBars; ++bar) {
         const double b = bar * 4.0;
@@ -154,21 +158,44 @@ Pcm backgroundTune() {
 
     const Note melody[] = {
         // bar 1, F
-        {0, 1, 69}, {1, 1, 72}, {2, 1.5, 77}, {3.5, 0.5, 76},
+        {0, 1, 69},
+        {1, 1, 72},
+        {2, 1.5, 77},
+        {3.5, 0.5, 76},
         // bar 2, D minor
-        {4, 1, 74}, {5, 1, 72}, {6, 2, 69},
+        {4, 1, 74},
+        {5, 1, 72},
+        {6, 2, 69},
         // bar 3, B flat
-        {8, 1, 70}, {9, 1, 74}, {10, 1, 77}, {11, 1, 74},
+        {8, 1, 70},
+        {9, 1, 74},
+        {10, 1, 77},
+        {11, 1, 74},
         // bar 4, C
-        {12, 1.5, 72}, {13.5, 0.5, 70}, {14, 1, 69}, {15, 1, 67},
+        {12, 1.5, 72},
+        {13.5, 0.5, 70},
+        {14, 1, 69},
+        {15, 1, 67},
         // bar 5, F
-        {16, 1, 69}, {17, 1, 72}, {18, 1, 77}, {19, 1, 79},
+        {16, 1, 69},
+        {17, 1, 72},
+        {18, 1, 77},
+        {19, 1, 79},
         // bar 6, D minor
-        {20, 1.5, 81}, {21.5, 0.5, 79}, {22, 1, 77}, {23, 1, 74},
+        {20, 1.5, 81},
+        {21.5, 0.5, 79},
+        {22, 1, 77},
+        {23, 1, 74},
         // bar 7, B flat
-        {24, 1, 74}, {25, 1, 77}, {26, 1, 72}, {27, 1, 70},
+        {24, 1, 74},
+        {25, 1, 77},
+        {26, 1, 72},
+        {27, 1, 70},
         // bar 8, C, leading back to the top
-        {28, 1, 67}, {29, 1, 69}, {30, 1, 70}, {31, 1, 72},
+        {28, 1, 67},
+        {29, 1, 69},
+        {30, 1, 70},
+        {31, 1, 72},
     };
     for (const Note& n : melody) melodyNote(pcm, n);
 
@@ -177,7 +204,7 @@ Pcm backgroundTune() {
     for (int eighth = 1; eighth < kBars * 8; eighth += 2)
         noiseBurst(pcm, noise, eighth * kBeat / 2, 0.08, 7000, 0.8, 0.004, 0.018, 0.10);
 
-    normalise(pcm, 0.7f);
+    normalize(pcm, 0.7f);
     return pcm;
 }
 
@@ -201,13 +228,12 @@ Pcm footsteps() {
         glideTone(pcm, start, 0.2, 110 * vary, 75 * vary, 0.05, 0.002, 0.035, 0.9 * loud);
         LowPass lp(kSynthRate, 900 * vary);
         for (long i = 0; i < at(0.12); ++i)
-            addAt(pcm, at(start) + i, float(0.5 * loud * pluck(tOf(i), 0.003, 0.025)) *
-                                          lp.step(noise.white()));
-        glideTone(pcm, start + 0.08, 0.12, 150 * vary, 110 * vary, 0.03, 0.002, 0.02,
-                  0.45 * loud);
+            addAt(pcm, at(start) + i,
+                  float(0.5 * loud * pluck(tOf(i), 0.003, 0.025)) * lp.step(noise.white()));
+        glideTone(pcm, start + 0.08, 0.12, 150 * vary, 110 * vary, 0.03, 0.002, 0.02, 0.45 * loud);
         noiseBurst(pcm, noise, start + 0.08, 0.05, 1800 * vary, 1.5, 0.001, 0.008, 0.25 * loud);
     }
-    normalise(pcm, 0.75f);
+    normalize(pcm, 0.75f);
     return pcm;
 }
 
@@ -220,7 +246,7 @@ Pcm kiss() {
         glideTone(pcm, start + 0.005, 0.25, 450, 1500, 0.07, 0.004, 0.05, 0.8);
         glideTone(pcm, start + 0.03, 0.3, 300, 520, 0.12, 0.02, 0.07, 0.35);
     }
-    normalise(pcm, 0.75f);
+    normalize(pcm, 0.75f);
     return pcm;
 }
 
@@ -236,8 +262,7 @@ void rollingDoor(Pcm& pcm, Noise& noise, double length) {
         addAt(pcm, i, float(2.5 * env * wobble) * lp2.step(lp1.step(noise.white())));
     }
     for (double t = 0.05; t < length - 0.1; t += 0.09)
-        noiseBurst(pcm, noise, t + noise.uniform(0, 0.02f), 0.03, 1200, 3.0, 0.0005, 0.004,
-                   0.12);
+        noiseBurst(pcm, noise, t + noise.uniform(0, 0.02f), 0.03, 1200, 3.0, 0.0005, 0.004, 0.12);
 }
 
 }  // namespace
@@ -290,7 +315,7 @@ Pcm clockTick() {
     glideTone(pcm, 0.0, 0.05, 2800, 2750, 0.01, 0.0005, 0.006, 0.4);
     noiseBurst(pcm, noise, 0.5, 0.04, 2300, 6.0, 0.0005, 0.004, 0.8);
     glideTone(pcm, 0.5, 0.05, 1900, 1880, 0.01, 0.0005, 0.006, 0.35);
-    normalise(pcm, 0.7f);
+    normalize(pcm, 0.7f);
     return pcm;
 }
 
@@ -301,8 +326,7 @@ Pcm sparkle() {
     for (int i = 0; i < 6; ++i) chime(pcm, 0.01 + 0.055 * i, rising[i], 0.25, 0.5);
     const int twinkles[] = {96, 98, 100, 103, 105, 108};
     for (int i = 0; i < 12; ++i)
-        chime(pcm, noise.uniform(0.2f, 0.9f), twinkles[int(noise.uniform(0, 5.99f))], 0.08,
-              0.18);
+        chime(pcm, noise.uniform(0.2f, 0.9f), twinkles[int(noise.uniform(0, 5.99f))], 0.08, 0.18);
     LowPass lp(kSynthRate, 5000);
     for (long i = 0; i < at(1.2); ++i) {
         const double t = tOf(i);

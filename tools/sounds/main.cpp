@@ -14,7 +14,9 @@
 
 namespace {
 
-double dbfs(double v) { return v > 0 ? 20 * std::log10(v) : -120.0; }
+double dbfs(double v) {
+    return v > 0 ? 20 * std::log10(v) : -120.0;
+}
 
 }  // namespace
 

@@ -46,8 +46,8 @@ void trimSilence(Pcm& pcm, double margin) {
 // stopping it hangs in its own shutdown.
 static int libraryRate() {
     struct Library {
-        int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                     espeakINITIALIZE_DONT_EXIT);
+        int rate =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
         Library() {
             if (rate > 0) espeak_SetSynthCallback(collect);
         }
@@ -68,7 +68,9 @@ Speaker::Speaker(const Voice& voice) {
     gSpeakerAlive = true;
 }
 
-Speaker::~Speaker() { gSpeakerAlive = false; }
+Speaker::~Speaker() {
+    gSpeakerAlive = false;
+}
 
 void Speaker::selectVoice() {
     if (espeak_SetVoiceByName(voice_.name.c_str()) != EE_OK)

@@ -19,7 +19,7 @@ struct Voice {
 };
 
 class Speaker {
-public:
+  public:
     // Throws std::runtime_error when the library or the voice cannot be set up.
     explicit Speaker(const Voice& voice = {});
     ~Speaker();
@@ -32,7 +32,7 @@ public:
 
     int rate() const { return rate_; }
 
-private:
+  private:
     void selectVoice();
 
     Voice voice_;

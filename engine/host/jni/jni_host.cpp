@@ -210,10 +210,19 @@ jclass JniHost::findClass(JNIEnv* env, std::string_view classPath, HostReply& fa
         if (caching) {
             auto it = classes_.find(classPath);
             if (it != classes_.end()) return it->second;
+            if (missingClasses_.find(classPath) != missingClasses_.end()) {
+                failure = {HostStatus::MissingClass, {}, {}};
+                return nullptr;
+            }
         }
     }
     jclass local = loadClass(env, classPath, failure);
-    // A class that is not there is looked for again next time: a loader may yet find it.
+    if (!local && caching && failure.status == HostStatus::MissingClass) {
+        // Not found by this backend's loader: it never will be (see missingClasses_). A failed
+        // static initialiser or a throwing loader is not a miss and is tried again.
+        std::lock_guard lock(mutex_);
+        missingClasses_.emplace(classPath);
+    }
     if (!local || !caching) return local;
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
     env->DeleteLocalRef(local);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/host/host.h"
 
@@ -25,8 +26,8 @@ class JniHost final : public HostBackend {
     JniHost(const JniHost&) = delete;
     JniHost& operator=(const JniHost&) = delete;
 
-    // Found classes (as global references) and method lookups, hits and misses, are kept by
-    // default. Off: every call looks both up again.
+    // Found classes (as global references), missing classes and method lookups, hits and
+    // misses, are kept by default. Off: every call looks both up again.
     void setCaching(bool on);
 
     // The loader that loaded `cls` (Class.getClassLoader), a local reference; what a native
@@ -67,6 +68,12 @@ class JniHost final : public HostBackend {
     };
     std::unordered_map<std::string, jclass, KeyHash, std::equal_to<>> classes_;     // global refs
     std::unordered_map<std::string, jmethodID, KeyHash, std::equal_to<>> methods_;  // null: missing
+    // Classes the loader did not have. The loader is fixed for this backend's life, and a class
+    // loader that once answered "not found" for a name answers the same again, so a miss is kept
+    // instead of costing two failed lookups (loadClass, FindClass) on every call: a host without
+    // the ad classes is asked for the banner height every frame. Only another loader (a new
+    // backend) may find such a class.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> missingClasses_;
 };
 
 }  // namespace lv

@@ -6,9 +6,9 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/application.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/transition.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {
@@ -62,7 +62,7 @@ TEST_F(DirectorTest, ReplacementStopsTheOldSceneAndStartsTheNewOneAtStepFour) {
     int oldTouches = 0;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*, Event*) { return ++oldTouches > 0; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, oldLayer);
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, oldLayer);
     RefPtr<Node> keepOld = oldLayer;
     frames(10);
     EXPECT_EQ(oldLayer->ticks, 10);
@@ -142,7 +142,7 @@ TEST_F(DirectorTest, StoppedDirectorAdvancesNothingButHandlesBackgroundAndForegr
     int touches = 0;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*, Event*) { return ++touches > 0; };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer);
     director()->injectTouchDown(0, view(1, 1));
     frames(100);
     EXPECT_EQ(director()->getTime(), t);
@@ -157,14 +157,14 @@ TEST_F(DirectorTest, StoppedDirectorAdvancesNothingButHandlesBackgroundAndForegr
 
 TEST_F(DirectorTest, ResetDropsEverythingAndStartsTheClockAgain) {
     director()->runWithScene(level_1::createScene());
-    director()->getEventDispatcher()->setEnabled(false);
+    director()->getEventDispatcher().setEnabled(false);
     frames(30);
     director()->reset();
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_EQ(director()->getTime(), 0);
-    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_TRUE(director()->getEventDispatcher().isEnabled());
     EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
-    EXPECT_EQ(director()->getEventDispatcher()->listenerCount(), 0u);
+    EXPECT_EQ(director()->getEventDispatcher().listenerCount(), 0u);
     EXPECT_EQ(AutoreleasePool::instance().size(), 0u);
 }
 

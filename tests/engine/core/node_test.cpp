@@ -99,7 +99,7 @@ TEST_F(NodeTest, ChildrenSortByZThenArrivalAndZChangesCountAsLatest) {
     EXPECT_EQ(a->getParent(), nullptr);
 }
 
-TEST_F(NodeTest, OpacityAndColourCascadeOnlyWhenTheParentCascades) {
+TEST_F(NodeTest, OpacityAndColorCascadeOnlyWhenTheParentCascades) {
     RefPtr<Node> p = Node::create();
     Node* c = Node::create();
     p->addChild(c);

@@ -7,7 +7,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {
@@ -156,7 +156,7 @@ TEST_F(Timing, ActionStartedFromTouchHandlerOrTimerCountsFromItsFrame) {
         fromTouch->runAction(MoveBy::create(1.0, {60, 0}));
         return true;
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer);
     layer->scheduleOnce(
         [&](float) {
             fromTimer->runAction(MoveBy::create(1.0, {60, 0}));
@@ -274,6 +274,69 @@ TEST_F(Timing, EasedActionsEndExactlyAndHugeRepeatCountsWork) {
     EXPECT_EQ(n->getScaleY(), 1.0f);
     EXPECT_NEAR(r->getRotation(), 45 * 10.25, 1e-2);  // 615 frames at 45° a second
     EXPECT_EQ(r->getNumberOfRunningActions(), 1u);
+}
+
+// Rounds of no length run at most Repeat::kMaxRoundsPerFrame a frame: a short repeat still runs
+// whole in its frame, a long one carries on frame after frame (a sequence waits for its last
+// round), and a huge count of a zero-length action no longer hangs the frame.
+TEST_F(Timing, ZeroLengthRepeatsRunAtMostTheCappedRoundsAFrame) {
+    constexpr unsigned int kCap = Repeat::kMaxRoundsPerFrame;
+    Layer* layer = runLayer();
+    struct Run {
+        unsigned int times;
+        int calls = 0;
+        bool after = false;  // the sequence's next step ran
+    };
+    auto start = [layer](Run& run) {
+        Node* n = Node::create();
+        layer->addChild(n);
+        n->runAction(
+            Sequence::create(Repeat::create(CallFunc::create([&run] { ++run.calls; }), run.times),
+                             CallFunc::create([&run] { run.after = true; }), nullptr));
+    };
+    Run shortRun{3}, longRun{kCap * 2 + 5}, hugeRun{4294967295u};
+    start(shortRun);
+    start(longRun);
+    // Placed at their start in the frame they were added: the first capped batch runs then.
+    frames(1);
+    EXPECT_EQ(shortRun.calls, 3);
+    EXPECT_TRUE(shortRun.after);
+    ASSERT_EQ(longRun.calls, int(kCap)) << "a long repeat is held back to its cap";
+    EXPECT_FALSE(longRun.after);
+    start(hugeRun);  // only once capped: it would hang the frame otherwise
+    frames(1);
+    EXPECT_EQ(longRun.calls, int(kCap * 2));
+    EXPECT_FALSE(longRun.after);
+    EXPECT_EQ(hugeRun.calls, int(kCap));
+    frames(1);
+    EXPECT_EQ(longRun.calls, int(kCap * 2 + 5));
+    EXPECT_TRUE(longRun.after) << "the sequence moves on after the last round";
+    EXPECT_EQ(hugeRun.calls, int(kCap * 2));
+    EXPECT_FALSE(hugeRun.after);
+}
+
+// A node paused by hand holds back every action, the ones added while it is paused too, and
+// keeps its pause after its last action finished; resuming lets them all run from then on.
+TEST_F(Timing, ActionsAddedToAPausedNodeStartPaused) {
+    Layer* layer = runLayer();
+    Node* fresh = Node::create();    // paused before it ever had an action
+    Node* emptied = Node::create();  // paused, its only action finished since
+    layer->addChild(fresh);
+    layer->addChild(emptied);
+    emptied->runAction(DelayTime::create(0));
+    frames(1);
+    ASSERT_EQ(emptied->getNumberOfRunningActions(), 0u);
+    for (Node* n : {fresh, emptied}) {
+        n->pause();
+        n->runAction(MoveBy::create(0.5, {30, 0}));
+    }
+    frames(60);
+    EXPECT_EQ(fresh->getPositionX(), 0);
+    EXPECT_EQ(emptied->getPositionX(), 0);
+    for (Node* n : {fresh, emptied}) n->resume();
+    frames(30);
+    EXPECT_EQ(fresh->getPositionX(), 30);
+    EXPECT_EQ(emptied->getPositionX(), 30);
 }
 
 TEST(Easing, CurvesAtKnownPoints) {

@@ -9,8 +9,8 @@
 
 #include "engine/host/jni/jni_host.h"
 #include "engine/host/jni/modified_utf8.h"
-#include "engine/host/jvm/test_vm.h"
 #include "engine/trace/trace.h"
+#include "tests/engine/host/jvm/test_vm.h"
 
 namespace lv {
 namespace {
@@ -152,6 +152,43 @@ TEST_F(JniHostTest, MissingAndThrowingMethodsLeaveNothingPending) {
         }
     }
     EXPECT_EQ(journal(), "");
+}
+
+// A missing class costs one lookup per loader, not one a call: a host without the ad classes is
+// asked for the banner height every frame. The counting loader stands in front of the fixture's.
+TEST_F(JniHostTest, AMissingClassIsLookedUpOncePerLoader) {
+    JNIEnv* env = testvm::env();
+    ASSERT_EQ(env->PushLocalFrame(8), JNI_OK);
+    // Every JNI call of the test is checked for an exception, as checked JNI demands.
+    auto checked = [env](auto result) {
+        EXPECT_FALSE(env->ExceptionCheck());
+        return result;
+    };
+    jclass loaderClass = checked(env->FindClass("java/lang/ClassLoader"));
+    jmethodID load = checked(
+        env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;"));
+    jstring name = checked(env->NewStringUTF("lumivale.fixture.CountingLoader"));
+    auto counting = static_cast<jclass>(checked(env->CallObjectMethod(g_loader, load, name)));
+    ASSERT_NE(counting, nullptr);
+    jmethodID make = checked(env->GetMethodID(counting, "<init>", "(Ljava/lang/ClassLoader;)V"));
+    jmethodID asked = checked(env->GetMethodID(counting, "asked", "()I"));
+    jobject loader = checked(env->NewObject(counting, make, g_loader));
+    ASSERT_NE(loader, nullptr);
+    {
+        JniHost backend(testvm::start(), loader);
+        for (int frame = 0; frame < 5; ++frame) {
+            EXPECT_EQ(call(backend, "com/example/Absent", "height", "()I").status,
+                      HostStatus::MissingClass);
+            EXPECT_EQ(call(backend, kProbe, "ping", "()V").status, HostStatus::Ok);
+        }
+        EXPECT_EQ(checked(env->CallIntMethod(loader, asked)), 2) << "one lookup of each class";
+    }
+    // A new backend (a new loader, as far as it knows) looks again.
+    JniHost again(testvm::start(), loader);
+    EXPECT_EQ(call(again, "com/example/Absent", "height", "()I").status, HostStatus::MissingClass);
+    EXPECT_EQ(checked(env->CallIntMethod(loader, asked)), 3);
+    env->PopLocalFrame(nullptr);
+    journal();
 }
 
 // A native thread that never returns to Java keeps every local reference it does not release,

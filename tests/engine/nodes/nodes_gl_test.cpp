@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
@@ -103,7 +105,7 @@ class NodesGl : public test::OffscreenGlSuite<test::AssetFolder> {
     Scene* scene_ = nullptr;
 };
 
-TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColourAndBlanksDrawNothing) {
+TEST_F(NodesGl, LabelsDrawTheirLettersInTheirColorAndBlanksDrawNothing) {
     Label* label = Label::createWithTTF("H  H", "DejaVuSans.ttf", 60);
     label->setTextColor({160, 0, 7, 255});
     label->setAnchorPoint({0, 0});
@@ -195,6 +197,76 @@ TEST_F(NodesGl, ParticlesDrawAroundTheirEmitterUntilStopped) {
     frames(120);
     drawFrame();
     EXPECT_EQ(inked(200, 250, 200, 200), 0);
+}
+
+// Every kind of drawable queues at its own node's global z, not only sprites: each is drawn once
+// above a blue sprite that is later in the tree (global z 1) and once below one that is earlier
+// (global z -1), and the pixels inside the sprite's box tell which came last.
+TEST_F(NodesGl, EveryDrawableQueuesAtItsNodesGlobalZ) {
+    writeImage("cover.png", 200, 200, [](int, int) { return solid(0, 0, 255); });
+    struct Case {
+        const char* kind;
+        std::function<Node*()> make;
+        int frames;  // particles need time to be emitted
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"label", [] {
+             Label* l = Label::createWithTTF("HHH", "DejaVuSans.ttf", 90);
+             l->setTextColor({200, 0, 0, 255});
+             return l;
+         }, 0},
+        {"progress timer", [] {
+             ProgressTimer* t = ProgressTimer::create(Sprite::create("bar.png"));
+             t->setType(ProgressTimer::Type::BAR);
+             t->setPercentage(100);
+             return t;
+         }, 0},
+        {"particle system", [] { return ParticleSystem::create("sparks.plist"); }, 30},
+    };
+    // clang-format on
+    // Pixels inside the cover's box (412..612, 284..484) that are not its blue.
+    auto notBlue = [&] {
+        auto px = context->renderer().readPixels(422, 294, 180, 180);
+        EXPECT_TRUE(px);
+        int n = 0;
+        for (size_t i = 0; px && i < px->size(); i += 4) {
+            n += test::near(Color4B{(*px)[i], (*px)[i + 1], (*px)[i + 2], 255}, solid(0, 0, 255))
+                     ? 0
+                     : 1;
+        }
+        return n;
+    };
+    for (const Case& c : cases) {
+        for (const bool above : {true, false}) {
+            SCOPED_TRACE(std::string(c.kind) + (above ? " above" : " below"));
+            Node* holder = Node::create();
+            scene_->addChild(holder);
+            Sprite* cover = Sprite::create("cover.png");
+            cover->setPosition(512, 384);
+            Node* drawable = c.make();
+            ASSERT_NE(drawable, nullptr);
+            drawable->setPosition(512, 384);
+            // The tree order says the opposite of the global z.
+            if (above) {
+                holder->addChild(drawable);
+                holder->addChild(cover);
+                drawable->setGlobalZOrder(1);
+            } else {
+                holder->addChild(cover);
+                holder->addChild(drawable);
+                drawable->setGlobalZOrder(-1);
+            }
+            frames(c.frames);
+            drawFrame();
+            if (above) {
+                EXPECT_GT(notBlue(), 300);
+            } else {
+                EXPECT_EQ(notBlue(), 0);
+            }
+            holder->removeFromParent();
+        }
+    }
 }
 
 // The picture to look at: sprites, labels, a progress bar and dial, particles and a list.

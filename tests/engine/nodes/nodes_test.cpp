@@ -8,9 +8,9 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
 #include "engine/nodes/button.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
@@ -47,7 +47,7 @@ class NodesTest : public test::AssetFolder {
             ++belowBegan_;
             return true;
         };
-        director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, scene_);
+        director().getEventDispatcher().addEventListenerWithSceneGraphPriority(below, scene_);
     }
     void TearDown() override {
         director().reset();
@@ -84,7 +84,7 @@ class NodesTest : public test::AssetFolder {
 // ---------------------------------------------------------------------------------------------
 // Label
 
-TEST_F(NodesTest, LabelRebuildsLettersAtOnceAndKeepsThemWhenRecoloured) {
+TEST_F(NodesTest, LabelRebuildsLettersAtOnceAndKeepsThemWhenRecolored) {
     Label* label = Label::createWithTTF("Hi there", "DejaVuSans.ttf", 24);
     ASSERT_NE(label, nullptr);
     scene_->addChild(label);
@@ -293,6 +293,8 @@ TEST_F(NodesTest, ButtonsAndImageItemsShowTheImageOfTheirState) {
         std::function<void(const std::string&)> disabledImage;
         std::function<void(const std::string&)> normalImage;
     };
+    // One row a kind of node, kept as rows.
+    // clang-format off
     const Case cases[] = {
         {"button", button, {200, 600}, [&](bool on) { button->setEnabled(on); },
          [&](const std::string& f) { button->loadTextureDisabled(f); },
@@ -301,6 +303,7 @@ TEST_F(NodesTest, ButtonsAndImageItemsShowTheImageOfTheirState) {
          [&](const std::string& f) { item->setDisabledImage(f); },
          [&](const std::string& f) { item->setNormalImage(f); }},
     };
+    // clang-format on
     auto shown = [](const Node* n) {
         std::string files;
         for (Node* child : n->getChildren()) {
@@ -343,9 +346,9 @@ TEST_F(NodesTest, APressWhoseEndWasLostWhileInputWasOffDoesNotBlockTheNextOne) {
 
     for (const Vec2 at : {Vec2(300, 200), Vec2(700, 200)}) {
         down(at.x, at.y);
-        director().getEventDispatcher()->setEnabled(false);
+        director().getEventDispatcher().setEnabled(false);
         up(at.x, at.y);  // lost
-        director().getEventDispatcher()->setEnabled(true);
+        director().getEventDispatcher().setEnabled(true);
         tap(at.x, at.y);
     }
     EXPECT_EQ(fired, 1);

@@ -43,15 +43,15 @@ float area(const std::vector<Vec2>& t) {
 }
 
 TEST(ProgressRadial, SweepsClockwiseFromTwelveOClock) {
-    const Vec2 centre{0.5f, 0.5f};
-    EXPECT_TRUE(progressRadialTriangles(0, centre).empty());
-    EXPECT_NEAR(area(progressRadialTriangles(25, centre)), 0.25f, 1e-5);
-    EXPECT_NEAR(area(progressRadialTriangles(50, centre)), 0.5f, 1e-5);
-    EXPECT_NEAR(area(progressRadialTriangles(100, centre)), 1.0f, 1e-5);
-    EXPECT_NEAR(area(progressRadialTriangles(12.5f, centre)), 0.125f, 1e-5);
+    const Vec2 center{0.5f, 0.5f};
+    EXPECT_TRUE(progressRadialTriangles(0, center).empty());
+    EXPECT_NEAR(area(progressRadialTriangles(25, center)), 0.25f, 1e-5);
+    EXPECT_NEAR(area(progressRadialTriangles(50, center)), 0.5f, 1e-5);
+    EXPECT_NEAR(area(progressRadialTriangles(100, center)), 1.0f, 1e-5);
+    EXPECT_NEAR(area(progressRadialTriangles(12.5f, center)), 0.125f, 1e-5);
 
     // A quarter turn covers the upper-right quadrant only: clockwise, not counter-clockwise.
-    for (const Vec2& p : progressRadialTriangles(25, centre)) {
+    for (const Vec2& p : progressRadialTriangles(25, center)) {
         EXPECT_GE(p.x, 0.5f - 1e-6);
         EXPECT_GE(p.y, 0.5f - 1e-6);
     }

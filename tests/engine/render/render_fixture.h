@@ -34,13 +34,13 @@ inline std::string makeTempAssets(const char* tag) {
 // Writes a w × h PNG into the asset folder; `colour(x, y)` gives each pixel, y from the top row,
 // in straight (not premultiplied) RGBA.
 inline void writeImage(const std::string& name, int w, int h,
-                       const std::function<Color4B(int x, int y)>& colour) {
+                       const std::function<Color4B(int x, int y)>& color) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
     for (int y = 0; y < h; ++y) {
         auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
         for (int x = 0; x < w; ++x) {
-            const Color4B c = colour(x, y);
+            const Color4B c = color(x, y);
             row[x * 4 + 0] = c.r;
             row[x * 4 + 1] = c.g;
             row[x * 4 + 2] = c.b;

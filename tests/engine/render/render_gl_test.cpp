@@ -124,7 +124,7 @@ TEST_F(GlRender, TexturesArePremultipliedAndTransparentTexelsStayClear) {
     EXPECT_EQ(test::str(at(*px, 30, 27, 5)), test::str({0, 0, 0, 0}));
 }
 
-TEST_F(GlRender, ColourMaskKeepsChannelsUnwrittenButClearsClearAll) {
+TEST_F(GlRender, ColorMaskKeepsChannelsUnwrittenButClearsClearAll) {
     auto target = RenderTarget::create(8, 8);
     target->begin({0, 0, 0, 0});
     fill(0, 0, 8, 8, {10, 20, 30, 40});
@@ -143,7 +143,7 @@ TEST_F(GlRender, ColourMaskKeepsChannelsUnwrittenButClearsClearAll) {
     EXPECT_TRUE(near(at(*px, 8, 4, 4), {255, 0, 0, 255}, 0));
 }
 
-TEST_F(GlRender, CustomCommandRunsBetweenItsNeighboursByGlobalZ) {
+TEST_F(GlRender, CustomCommandRunsBetweenItsNeighborsByGlobalZ) {
     auto target = RenderTarget::create(4, 4);
     std::optional<std::vector<uint8_t>> seen;
     std::vector<int> order;

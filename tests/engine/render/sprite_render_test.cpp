@@ -198,6 +198,16 @@ TEST_F(SpriteRender, TextureRectAndReplacedTextureDrawTheirPart) {
     EXPECT_TRUE(near(at(px, 10, 5, 8), {255, 255, 255, 255}, 0));
 }
 
+TEST_F(SpriteRender, ASpriteThatOutlivesACacheClearStillDrawsItsPicture) {
+    RefPtr<Sprite> s = Sprite::create("quarters.png");
+    s->setAnchorPoint({0, 0});
+    drawAlone(*s, 20, 10);  // uploaded once
+    TextureCache::getInstance().removeAllTextures();
+    const auto px = drawAlone(*s, 20, 10);
+    EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
+    EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
+}
+
 TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUpright) {
     auto first = RenderTarget::create(20, 10);
     RefPtr<Sprite> source = Sprite::create("quarters.png");

@@ -1,10 +1,15 @@
 // Sprite state on the null backend: sizes from the image (also after the texture is replaced),
-// the placeholder for a missing file, the texture it retains, its dump field, and the quad it
-// queues (where and with which texture, program and blend) without drawing anything.
+// the placeholder for a missing file, the texture it retains (through cache clears and scene
+// changes), its dump field, and the quad it queues (where and with which texture, program and
+// blend) without drawing anything.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/director.h"
 #include "engine/core/dump.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
@@ -65,6 +70,54 @@ TEST_F(SpriteState, RetainsOnlyTheTextureItShows) {
     }
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.getTextureForKey("Phone_Off.png"), nullptr);
+}
+
+// A texture lives as long as a node holds it: a sprite keeps its picture through a cache clear,
+// and the cache then loads a fresh one for the next sprite of that name.
+TEST_F(SpriteState, ASpriteKeepsItsTextureThroughACacheClear) {
+    auto& cache = TextureCache::getInstance();
+    RefPtr<Sprite> s = Sprite::create("Phone_On.png");
+    Texture* held = s->getTexture();
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureForKey("Phone_On.png"), nullptr);
+    ASSERT_EQ(s->getTexture(), held);
+    EXPECT_EQ(held->name(), "Phone_On.png");
+    EXPECT_EQ(held->getPixelsWide(), 40);
+    RefPtr<Sprite> again = Sprite::create("Phone_On.png");
+    EXPECT_EQ(again->getContentSize(), Size(40, 80));
+    EXPECT_EQ(cache.size(), 1u);
+}
+
+// After each scene change the director lets the cache drop what no node holds: at once for a
+// plain replacement; for a fade, the old scene's pictures stay while the fade shows it and go
+// when it hands over.
+TEST_F(SpriteState, SceneChangesReleaseTheTexturesNoNodeHolds) {
+    auto& cache = TextureCache::getInstance();
+    Director* director = Director::getInstance();
+    director->reset();
+    auto sceneShowing = [](const char* file) {
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::create(file));
+        return scene;
+    };
+    auto cached = [&] {
+        return std::string(cache.getTextureForKey("Phone_On.png") ? "on " : "") +
+               (cache.getTextureForKey("Phone_Off.png") ? "off" : "");
+    };
+    director->runWithScene(sceneShowing("Phone_On.png"));
+    director->step(1.0 / 60);
+    EXPECT_EQ(cached(), "on ");
+
+    director->replaceScene(sceneShowing("Phone_Off.png"));
+    director->step(1.0 / 60);
+    EXPECT_EQ(cached(), "off");
+
+    director->replaceSceneWithFade(sceneShowing("Phone_On.png"), 1.0);
+    director->step(1.0 / 60);
+    EXPECT_EQ(cached(), "on off") << "the fade still shows the old scene";
+    for (int i = 0; i < 60; ++i) director->step(1.0 / 60);
+    EXPECT_EQ(cached(), "on ");
+    director->reset();
 }
 
 TEST_F(SpriteState, QueuesOneQuadWithItsProgramBlendAndGlobalZ) {

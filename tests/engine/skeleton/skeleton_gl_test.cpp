@@ -27,7 +27,7 @@ struct Shot {
     std::vector<std::string> outfit = {};  // when given: only these outfit slots show
 };
 
-int coloured(const std::vector<uint8_t>& px, int w, const Rect& r) {
+int colored(const std::vector<uint8_t>& px, int w, const Rect& r) {
     int n = 0;
     for (int y = std::max(0, int(r.minY())); y < std::min(768, int(r.maxY())); ++y) {
         for (int x = std::max(0, int(r.minX())); x < std::min(w, int(r.maxX())); ++x) {
@@ -69,7 +69,7 @@ void shoot(GraphicsContext& gl, const std::vector<Shot>& shots, const std::strin
     ASSERT_TRUE(px);
     for (size_t i = 0; i < shots.size(); ++i) {
         const Rect box = nodes[i]->getBoundingBox();
-        EXPECT_GT(coloured(*px, 1024, box), box.size.width * box.size.height * 0.15f)
+        EXPECT_GT(colored(*px, 1024, box), box.size.width * box.size.height * 0.15f)
             << shots[i].name << " left little in its box";
     }
     EXPECT_TRUE(trace::details("log").empty()) << trace::details("log").front();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/actions.h"
-#include "engine/input/event_dispatcher.h"
-#include "engine/input/event_listener.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "tests/engine/core/engine_fixture.h"
 
 namespace lv {
@@ -28,7 +28,7 @@ class Input : public EngineTest {
         };
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
     std::vector<std::string> log;
@@ -54,8 +54,8 @@ TEST_F(Input, PriorityFollowsDrawingOrderAndSwallowHidesLowerListeners) {
     log.clear();
     low->setLocalZOrder(0);  // now the latest arrival at z 0: above mid
     auto* swallower = listen(Node::create(), "unused");
-    director()->getEventDispatcher()->removeEventListener(swallower);
-    director()->getEventDispatcher()->removeEventListenersForTarget(low);
+    director()->getEventDispatcher().removeEventListener(swallower);
+    director()->getEventDispatcher().removeEventListenersForTarget(low);
     listen(low, "low", true, true);
     tap(10, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"high:began0", "low:began0", "low:ended"}));
@@ -124,7 +124,7 @@ TEST_F(Input, TouchAtTheTopLandsOnTheNodeDrawnThereInAShrunkLayer) {
         hit = bar->getBoundingBox().containsPoint(layer->convertToNodeSpace(t->getLocation()));
         return true;
     };
-    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    director()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, layer);
     tap(512, 766);
     EXPECT_TRUE(hit);
     tap(512, 700);  // 728 in layer space lands at 768 - 40 * 0.875 = 733 on screen
@@ -163,12 +163,12 @@ TEST_F(Input, BackKeyReachesOnlyLayersWithKeysOnAndTheSwitchBlocksEverything) {
     log.clear();
     listen(root, "touch");
     trace::clear();
-    director()->getEventDispatcher()->setEnabled(false);
-    director()->getEventDispatcher()->setEnabled(false);
+    director()->getEventDispatcher().setEnabled(false);
+    director()->getEventDispatcher().setEnabled(false);
     director()->injectKey(kKeyBack, false);
     tap(5, 5);
     EXPECT_TRUE(log.empty());
-    director()->getEventDispatcher()->setEnabled(true);
+    director()->getEventDispatcher().setEnabled(true);
     EXPECT_EQ(trace::details("input"), (std::vector<std::string>{"off", "on"}));
     director()->injectKey(kKeyBack, false);
     tap(5, 5);
@@ -189,9 +189,9 @@ TEST_F(Input, FadeBlocksInputForItsDurationAndRestoresIt) {
     for (int i = 0; i < 29; ++i) tap(5, 5);  // frames 12 to 69
     frames(1);
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_FALSE(director()->getEventDispatcher().isEnabled());
     frames(1);  // frame 71: 1.0 s after the start
-    EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+    EXPECT_TRUE(director()->getEventDispatcher().isEnabled());
     EXPECT_EQ(trace::lines().back(), "1.183 input on");
     EXPECT_EQ(director()->getRunningScene(), next);
     tap(5, 5);
@@ -208,7 +208,7 @@ TEST_F(Input, ListenersChangedDuringDeliveryBehave) {
     auto* topL = listen(top, "top");
     topL->onTouchBegan = [&, belowL](Touch*, Event*) {
         log.push_back("top:began");
-        director()->getEventDispatcher()->removeEventListener(belowL);
+        director()->getEventDispatcher().removeEventListener(belowL);
         listen(layer, "added");   // only from the next touch on
         top->removeFromParent();  // frees the node of the listener being called
         return true;

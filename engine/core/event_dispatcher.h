@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/event_listener.h"
 #include "engine/core/geometry.h"
-#include "engine/input/event_listener.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 
 namespace lv {
 

@@ -1,6 +1,6 @@
 // The test VM. Output goes through the VM's vfprintf hook, so check warnings, which the VM
 // only prints, can be read back and asserted on.
-#include "engine/host/jvm/test_vm.h"
+#include "tests/engine/host/jvm/test_vm.h"
 
 #include "engine/host/jni/modified_utf8.h"
 

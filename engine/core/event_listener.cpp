@@ -1,5 +1,5 @@
 // Listener factories.
-#include "engine/input/event_listener.h"
+#include "engine/core/event_listener.h"
 
 namespace lv {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/ref.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 
 namespace lv {
 

@@ -1,7 +1,7 @@
 // EventDispatcher: priority comes from a walk of the scene root in drawing order, done once per
 // event, so z changes and arrivals are always current. Delivery works on a retained snapshot of
 // the listeners; removal only marks them, so a listener removed mid-delivery is skipped.
-#include "engine/input/event_dispatcher.h"
+#include "engine/core/event_dispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
