@@ -188,7 +188,7 @@ void sheet(Output& out, bool girl) {
     }
     p.text(girl ? "MRS" : "MR", Font::SansBold, 16, 190, 246, pal::ink);
     for (int l = 0; l < 2; ++l)
-        p.rect(40, 300 + l * 26, 240, 8).fill(pal::grey.darker(0.1)).clear();
+        p.rect(40, 300 + l * 26, 240, 8).fill(pal::gray.darker(0.1)).clear();
     const Rgb stamps[] = {pal::leaf, pal::berry, pal::sky.darker(0.3), pal::orange};
     for (int k = 0; k < 4; ++k) {
         const double x = 370 + (k % 2) * 120, y = 100 + (k / 2) * 150;
