@@ -415,6 +415,10 @@ bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
     return true;
 }
 
+void GlRenderer::flush() {
+    glFlush();
+}
+
 void GlRenderer::blitFrame(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

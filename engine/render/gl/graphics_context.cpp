@@ -31,6 +31,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
+    ctx->headless_ = headless;
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
     if (!ctx->window_) {
@@ -92,6 +93,12 @@ void GraphicsContext::endFrame() {
 
 void GraphicsContext::present() {
     auto& gl = static_cast<GlRenderer&>(*renderer_);
+    // Nobody sees a hidden window: copying the frame into it and swapping is pure cost (screenshots
+    // and read-back use the off-screen frame itself).
+    if (headless_) {
+        gl.flush();
+        return;
+    }
     int w = gl.frameWidth(), h = gl.frameHeight();
     SDL_GL_GetDrawableSize(window_, &w, &h);
     gl.blitFrame(w, h);

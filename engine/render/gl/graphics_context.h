@@ -46,6 +46,7 @@ class GraphicsContext {
   private:
     GraphicsContext() = default;
     SDL_Window* window_ = nullptr;
+    bool headless_ = false;
     void* glContext_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };
