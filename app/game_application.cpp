@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "levels/level_1.h"
+#include "levels/level_4.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -28,7 +29,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     &level_1::createScene,  // 1
     nullptr,                // 2
     nullptr,                // 3
-    nullptr,                // 4
+    &Level_4::createScene,  // 4
     nullptr,                // 5
     nullptr,                // 6
     nullptr,                // 7
