@@ -65,15 +65,16 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
     // From there to the complete layer: doors open and shut in turn, each with input off for
     // 1.1 s; twelve matches, each with the put sound in its frame and its burst 1.0 s later.
     std::vector<std::string> doors, matches;
-    std::vector<double> puts, bursts, offs, ons;
-    for (size_t i = at; i < complete; ++i) {
+    std::vector<double> puts, bursts, slides;
+    // (the last burst is due in the frame of the complete layer, after it)
+    for (size_t i = at; i < lines.size(); ++i) {
         const TraceLine& l = lines[i];
+        if (contains(l, "effect", "tool_particle.mp3")) bursts.push_back(l.time);
+        if (i >= complete) continue;
         if (contains(l, "effect", "laundery_open_door.mp3")) doors.push_back("open");
         if (contains(l, "effect", "laundery_close_door.mp3")) doors.push_back("close");
+        if (contains(l, "effect", "laundery_")) slides.push_back(l.time);
         if (contains(l, "effect", "phase2_put sound.mp3")) puts.push_back(l.time);
-        if (contains(l, "effect", "tool_particle.mp3")) bursts.push_back(l.time);
-        if (l.kind == "input" && l.details == "off") offs.push_back(l.time);
-        if (l.kind == "input" && l.details == "on") ons.push_back(l.time);
         if (l.kind == "log" && l.details.find("Match") != std::string::npos) {
             matches.push_back(l.details);
             EXPECT_FALSE(puts.empty() || puts.back() != l.time) << l.details;
@@ -81,9 +82,19 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
     }
     ASSERT_EQ(doors.size(), 13u);
     for (size_t i = 0; i < doors.size(); ++i) EXPECT_EQ(doors[i], i % 2 ? "close" : "open") << i;
-    ASSERT_EQ(offs.size(), doors.size());
-    ASSERT_EQ(ons.size(), doors.size());
-    for (size_t i = 0; i < offs.size(); ++i) EXPECT_NEAR(ons[i] - offs[i], 1.1, 2e-3) << i;
+    for (double slide : slides) {
+        SCOPED_TRACE(slide);
+        size_t off = npos;
+        for (size_t i = at; i < lines.size() && off == npos; ++i) {
+            if (lines[i].kind == "input" && lines[i].details == "off" && lines[i].time >= slide)
+                off = i;
+        }
+        ASSERT_NE(off, npos);
+        EXPECT_NEAR(lines[off].time, slide, 2e-3);
+        const size_t on = run_->find("input", "on", off);
+        ASSERT_NE(on, npos);
+        EXPECT_NEAR(lines[on].time - slide, 1.1, 2e-3);
+    }
     std::vector<std::string> expected;
     for (int n = 2; n <= 13; ++n) expected.push_back("\"Match,,,,, " + std::to_string(n) + "\"");
     EXPECT_EQ(matches, expected);

@@ -392,6 +392,8 @@ TEST_F(Level4Gl, TwelveMatchesBringTheFallingStarsAndTheCompleteLayer1sLater) {
     EXPECT_EQ(level->foundCount(), 13);
     EXPECT_EQ(level->wanted(), last);
     EXPECT_EQ(level->bubbleItem()->getTag(), last);
+    level->display_hint();  // past the last kind: nothing to ask
+    EXPECT_EQ(level->wanted(), last);
     // The open door lies on the other half's place: a touch there closes it.
     ASSERT_TRUE(level->rightDoorOpen() || level->leftDoorOpen());
     tap(level->rightDoorOpen() ? Level_4::kLeftDoorX : Level_4::kRightDoorX, Level_4::kDoorY);
