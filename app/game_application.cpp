@@ -13,6 +13,7 @@
 #include "levels/cooking_view.h"
 #include "levels/level_1.h"
 #include "levels/level_3.h"
+#include "levels/level_4.h"
 #include "levels/level_5.h"
 #include "levels/level_7.h"
 #include "levels/level_8.h"
@@ -33,7 +34,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     &level_1::createScene,  // 1
     &CookingView::createScene,  // 2
     &level_3::createScene,  // 3
-    nullptr,  // 4
+    &Level_4::createScene,  // 4
     &Level_5::createScene,  // 5
     nullptr,  // 6
     &level_7::createScene,  // 7

@@ -1,15 +1,26 @@
 // The pixel hit test on the offscreen GL context: one point test, and the worst touch of the
-// wardrobe level, 56 overlapping clothes tested one by one (and batched) with none hit.
+// wardrobe level, 56 overlapping clothes tested one by one (and batched) with none hit; then the
+// same worst touch in the packing level itself, built from the generated assets (LV_ASSETS):
+// the finger on an empty spot of the open half, every item asked and none hit.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "common/globals.h"
+#include "engine/audio/record/record_audio.h"
 #include "engine/core/director.h"
+#include "engine/core/files.h"
 #include "engine/core/scene.h"
+#include "engine/host/host.h"
+#include "engine/host/record/record_host.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/texture.h"
+#include "engine/trace/trace.h"
+#include "levels/common_class.h"
+#include "levels/level_4.h"
 #include "ui/pixel_collision.h"
 
 namespace {
@@ -93,5 +104,69 @@ void BM_TouchOver56ClothesBatched(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TouchOver56ClothesBatched)->Unit(benchmark::kMillisecond);
+
+// The packing level running with its right door open and at rest.
+struct Wardrobe {
+    Level_4* level = nullptr;
+
+    Wardrobe() {
+        if (!setup().context) return;
+        lv::Director* d = lv::Director::getInstance();
+        if (const char* assets = std::getenv("LV_ASSETS")) lv::files::setAssetDir(assets);
+        lv::setAudio(std::make_unique<lv::RecordAudio>());
+        lv::host().install(std::make_unique<lv::RecordHost>());
+        lv::trace::setCapture(false);
+        resetGameGlobals();
+        d->setAnimationInterval(1.0 / 60.0);
+        d->runWithScene(Level_4::createScene());
+        d->step(1.0 / 60.0);
+        Level_4_comman->backdrop()->setVisible(false);  // the story overlay closed
+        d->step(1.0 / 60.0);
+        d->injectTouchDown(0, d->convertDesignToView({800, 515}));
+        d->step(1.0 / 60.0);
+        d->injectTouchUp(0, d->convertDesignToView({800, 515}));
+        for (int i = 0; i < 70; ++i) d->step(1.0 / 60.0);
+        for (lv::Node* child : d->getActiveScene()->getChildren()) {
+            if (auto* found = dynamic_cast<Level_4*>(child)) level = found;
+        }
+        if (level && !level->rightDoorOpen()) level = nullptr;
+    }
+};
+
+Wardrobe& wardrobe() {
+    static Wardrobe w;
+    return w;
+}
+
+// An empty spot of the right half, between the necklaces and the heels, above them all.
+const lv::Vec2 kNothingThere(870, 740);
+
+// As the level's document has it: all 56 items asked one by one, in index order.
+void BM_Level4WorstTouchOneByOne(benchmark::State& state) {
+    Wardrobe& w = wardrobe();
+    if (!w.level) return state.SkipWithError("no packing level on an offscreen GL context");
+    PixelCollision* hit = PixelCollision::getInstance();
+    for (auto _ : state) {
+        int found = 0;
+        for (int i = 1; i <= Level_4::kItems && !found; ++i) {
+            if (hit->collidesWithPoint(w.level->cloth(i), kNothingThere)) found = i;
+        }
+        if (found) state.SkipWithError("an item was hit");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_Level4WorstTouchOneByOne)->Unit(benchmark::kMillisecond);
+
+// As the level does it: the open half's 30 items in drawing order, one batched read-back.
+void BM_Level4WorstTouchBatched(benchmark::State& state) {
+    Wardrobe& w = wardrobe();
+    if (!w.level) return state.SkipWithError("no packing level on an offscreen GL context");
+    for (auto _ : state) {
+        const int found = w.level->itemAt(kNothingThere);
+        if (found) state.SkipWithError("an item was hit");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_Level4WorstTouchBatched)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -395,25 +395,26 @@ void doorAndBubble(Output& out) {
         d.heart(110 + k * 70, 250 + (k % 2) * 30, 22).fill(pal::white.alpha(0.4)).clear();
     out.png("slader_glass_door.png", d);
 
-    // The thought bubble, 180 x 160, anchored at (0.6, 0): the little puffs lead down to the
-    // wife's head at the bottom left; the wanted item sits at (90, 69) from the top.
+    // The thought bubble, 180 x 160, anchored at (0.6, 0) at design x 95: its left 13 px lie
+    // off screen, so the cloud and the little puffs that lead down to the wife's head at the
+    // bottom left start 18 px in; the wanted item sits at (90, 69) from the top.
     Canvas b(180, 160);
-    b.blob({{14, 70},
-            {22, 28},
-            {60, 10},
-            {100, 6},
+    b.blob({{20, 70},
+            {28, 28},
+            {64, 10},
+            {102, 6},
             {144, 18},
             {170, 50},
             {168, 96},
             {140, 124},
-            {96, 132},
-            {52, 126},
-            {20, 108}})
+            {98, 132},
+            {56, 126},
+            {26, 108}})
         .fill(pal::white)
         .stroke(hex(0x9FB8D0), 4)
         .clear();
-    b.circle(30, 138, 10).fill(pal::white).stroke(hex(0x9FB8D0), 3).clear();
-    b.circle(13, 153, 6).fill(pal::white).stroke(hex(0x9FB8D0), 3).clear();
+    b.circle(36, 139, 9).fill(pal::white).stroke(hex(0x9FB8D0), 3).clear();
+    b.circle(24, 153, 5).fill(pal::white).stroke(hex(0x9FB8D0), 3).clear();
     out.png("level_4_PoPoup.png", b);
 }
 
