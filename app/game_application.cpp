@@ -11,6 +11,7 @@
 #include "engine/storage/key_value_store.h"
 #include "host/ad_bridge.h"
 #include "levels/level_1.h"
+#include "levels/level_6.h"
 #include "screens/loading_add.h"
 
 using namespace lv;
@@ -30,7 +31,7 @@ constexpr LevelSceneFactory kLevelScenes[9] = {
     nullptr,                // 3
     nullptr,                // 4
     nullptr,                // 5
-    nullptr,                // 6
+    &level_6::createScene,  // 6
     nullptr,                // 7
     nullptr,                // 8
 };
