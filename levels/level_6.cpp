@@ -163,8 +163,9 @@ bool level_6::onTouchBegan(Touch* touch, Event*) {
     if (!hits(couple_, touchPoint_)) return true;
     // One hold at a time; it belongs to the finger that began it.
     if (!beginHold(touch)) return true;
-    start_progress();
+    // The rhythm first, then the kiss at once: a first kiss that wins stops the rhythm too.
     schedule(&level_6::start_progress, 1.0f);
+    start_progress();
     return true;
 }
 

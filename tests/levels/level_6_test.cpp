@@ -482,6 +482,26 @@ TEST_F(Level6Test, AHoldAfterTheWinTicksWithoutWinningAgainAndEndsWithTheComplet
     EXPECT_EQ(level->pressing(), 0);
 }
 
+TEST_F(Level6Test, AFirstKissThatWinsLeavesNoRhythmBehind) {
+    level_6* level = play();
+    while (level->meter() < level_6::kWinsFrom && sincePlay() < 140) {
+        kissWhileAlone(level, 1.0 / 60);
+    }
+    ASSERT_FLOAT_EQ(level->meter(), 96);
+    if (level->pressing()) release();
+    untilInputOn();
+
+    // The kiss at the touch wins (the win comes before the watching rule), and that is the last.
+    press();
+    ASSERT_EQ(level->couple()->getOpacity(), 254);
+    const double won = now();
+    wait(1.9);
+    EXPECT_NEAR(times("effect", "Kiss.mp3").back(), won, kMs);
+    EXPECT_FLOAT_EQ(level->meter(), 100);
+    EXPECT_EQ(meterLog().size(), 32u);
+    EXPECT_EQ(level->pressing(), 1) << "the finger is still down; its release still counts";
+}
+
 TEST_F(Level6Test, TimeRunningOutUnderAHoldEndsItAndStopsTheWalks) {
     which_level = 6;
     level_6* level = play();
