@@ -23,6 +23,7 @@
 #include "levels/level_6.h"
 #include "levels/level_complate.h"
 #include "levels/level_feild.h"
+#include "screens/level_screen.h"
 #include "tests/support/level_test.h"
 #include "ui/hand_indication.h"
 
@@ -247,8 +248,10 @@ TEST_F(Level6Test, AHoldFromTheStartOfPlayRisesTo30PercentBeforeTheFirstWalk) {
     EXPECT_FLOAT_EQ(level->meter(), 30);
     EXPECT_FALSE(wasTraced("effect", "Walk.mp3"));
 
-    // The first walk starts 10 s after play began, with its looping footsteps.
+    // The first walk starts 10 s after play began, with its looping footsteps; the countdown
+    // has ticked ten times.
     waitUntil(10.05);
+    EXPECT_EQ(level->timeLabel()->getString(), "02 : 20");
     ASSERT_EQ(times("effect", "play \"Walk.mp3\" loop").size(), 1u);
     EXPECT_NEAR(times("effect", "play \"Walk.mp3\" loop")[0] - playStart_, 10.0, kMs);
 
@@ -299,6 +302,12 @@ TEST_F(Level6Test, EachWalkLowersTheMeterOnlyInItsMiddleLegAndNeverBelowZero) {
         EXPECT_EQ(other->getTag(), c.otherTag);
         EXPECT_EQ(walker->getTag(), level_6::kAway);
 
+        // Watching from the first tag point on, away again from the second.
+        waitUntil(10 + c.watchFrom - 0.02);
+        EXPECT_EQ(walker->getTag(), level_6::kAway);
+        waitUntil(10 + c.watchFrom + 0.02);
+        EXPECT_EQ(walker->getTag(), level_6::kWatching);
+
         // Mid-walk: watching, on its way along the middle leg, facing its way.
         waitUntil(10 + (c.watchFrom + c.watchTo) / 2);
         EXPECT_EQ(walker->getTag(), level_6::kWatching);
@@ -310,6 +319,10 @@ TEST_F(Level6Test, EachWalkLowersTheMeterOnlyInItsMiddleLegAndNeverBelowZero) {
         EXPECT_FLOAT_EQ(walker->getScaleX(), c.facing);
         waitUntil(10 + (c.watchFrom + c.watchTo) / 2 + 0.5);
         EXPECT_GT((walker->getPositionX() - mid) * c.facing, 0) << "walks its way";
+        waitUntil(10 + c.watchTo - 0.02);
+        EXPECT_EQ(walker->getTag(), level_6::kWatching);
+        waitUntil(10 + c.watchTo + 0.02);
+        EXPECT_EQ(walker->getTag(), level_6::kAway);
 
         // At its end: away again, off stage, its footsteps stopped.
         waitUntil(17.05);
@@ -550,6 +563,50 @@ TEST_F(Level6Test, TimeRunningOutUnderAHoldEndsItAndStopsTheWalks) {
     EXPECT_EQ(TotalTime, 150);
     EXPECT_EQ(level_6_comman, fresh->overlay());
     EXPECT_EQ(level_6_hand, fresh->hand());
+}
+
+TEST_F(Level6Test, EveryRouteIntoTheLevelStartsAFreshOne) {
+    enum From { kLevelSelect, kReplayOnComplete, kNextOnLevel5 };
+    struct Case {
+        const char* name;
+        From from;
+    };
+    const Case cases[] = {
+        {"the centred icon of level select", kLevelSelect},
+        {"replay on its complete screen", kReplayOnComplete},
+        {"next on level 5's complete screen", kNextOnLevel5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.from == kLevelSelect) {
+            which_level = 6;
+            run(Level_Screen::createScene());
+            wait(1.0);
+            tap(512, 384);
+        } else {
+            which_level = 6;
+            level_6* level = play();
+            for (int i = 0; i < 150 * 60 && level->couple()->getOpacity() == 255; ++i) {
+                kissWhileAlone(level, 1.0 / 60);
+            }
+            if (level->pressing()) release();
+            wait(3.1);  // the complete layer, then its first second without input
+            ASSERT_NE(level->completeLayer(), nullptr);
+            if (c.from == kNextOnLevel5) which_level = 5;
+            tap(c.from == kNextOnLevel5 ? 628 : 515, 278);
+        }
+        wait(1.2);
+        ASSERT_EQ(countTraced("scene", "level_6 fade 1"), 1) << traceText();
+        wait(1.0);
+        level_6* fresh = find<level_6>();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(which_level, 6);
+        EXPECT_TRUE(fresh->overlayOpen());
+        EXPECT_FLOAT_EQ(fresh->meter(), 0);
+        EXPECT_EQ(fresh->couple()->getOpacity(), 255);
+        EXPECT_EQ(TotalTime, 150);
+        restart();
+    }
 }
 
 TEST_F(Level6Test, LeavingDuringAWalkStopsItsFootsteps) {
