@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "common/globals.h"
-#include "engine/core/director.h"
-#include "engine/input/event_dispatcher.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"
@@ -690,10 +688,9 @@ TEST_F(Level6Test, TheHoldBelongsToTheFingerThatBeganIt) {
     // A release lost while input was off elsewhere: when that finger starts again, the old
     // hold ends first, and the new touch begins a fresh hold with a tick at once.
     press(kCouple, 0);
-    lv::EventDispatcher& input = *lv::Director::getInstance()->getEventDispatcher();
-    input.setEnabled(false);
+    level->Touch_Disable();
     release(kCouple, 0);
-    input.setEnabled(true);
+    level->Touch_Enable();
     EXPECT_EQ(level->pressing(), 1);
     wait(0.2);
     press(kBeside, 0);  // beside the couple: the old hold ends and no new one starts
