@@ -15,6 +15,7 @@
 #include "levels/level_3.h"
 #include "levels/level_4.h"
 #include "levels/level_5.h"
+#include "levels/level_6.h"
 #include "levels/level_7.h"
 #include "levels/level_8.h"
 #include "screens/loading_add.h"
@@ -30,15 +31,15 @@ std::unique_ptr<GameApplication>& owner() {
 
 // One line a level: which_level -> the level's scene factory.
 constexpr LevelSceneFactory kLevelScenes[9] = {
-    nullptr,  // no level 0
-    &level_1::createScene,  // 1
+    nullptr,                    // no level 0
+    &level_1::createScene,      // 1
     &CookingView::createScene,  // 2
-    &level_3::createScene,  // 3
-    &Level_4::createScene,  // 4
-    &Level_5::createScene,  // 5
-    nullptr,  // 6
-    &level_7::createScene,  // 7
-    &level_8::createScene,  // 8
+    &level_3::createScene,      // 3
+    &Level_4::createScene,      // 4
+    &Level_5::createScene,      // 5
+    &level_6::createScene,      // 6
+    &level_7::createScene,      // 7
+    &level_8::createScene,      // 8
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/log.h"
-#include "engine/input/touch.h"
+#include "engine/core/touch.h"
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
 #include "engine/skeleton/skeleton_animation.h"
@@ -263,7 +263,7 @@ void Level_4::packHeld() {
     hand()->Particle(designPoint(kPackX, kPackY), 1.0f, false);
     if (random::random32() & 1u) appriciation();
     if (found_count_ == kKinds + 1) {
-        hand()->Particle(windowCentre(), 0, true);
+        hand()->Particle(windowCenter(), 0, true);
         scheduleOnce(&LevelBase::call_level_complete, 1.0f);
     } else {
         display_hint();

@@ -375,6 +375,16 @@ void LevelBase::putBackHeld() {
     dropHeld();
 }
 
+bool LevelBase::beginHold(const Touch* touch) {
+    if (holdInProgress()) return false;
+    holdFinger_ = touch->getId();
+    return true;
+}
+
+bool LevelBase::holdBelongsTo(const Touch* touch) const {
+    return holdInProgress() && touch->getId() == holdFinger_;
+}
+
 bool LevelBase::showFirstOpenHint(std::span<const int> order) {
     for (int task : order) {
         if (task < 0 || size_t(task) >= hints_.size()) continue;

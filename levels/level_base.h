@@ -188,6 +188,14 @@ class LevelBase : public GameLayer {
     void dropHeld();
     // Back where it was picked up, at its old z; heldWentHome runs, then the finger lets go.
     void putBackHeld();
+    // A press held in place (nothing moves with it): `touch`'s finger starts holding; false
+    // (nothing changes) while a finger holds already, so a second finger is ignored.
+    bool beginHold(const lv::Touch* touch);
+    // Whether `touch`'s finger is the one holding: only its release ends the hold.
+    bool holdBelongsTo(const lv::Touch* touch) const;
+    bool holdInProgress() const { return holdFinger_ >= 0; }
+    // The holding finger lets go (the level stops whatever the hold was doing).
+    void endHold() { holdFinger_ = -1; }
 
     // ---- hints -------------------------------------------------------------------------------
     // One row a task: whether it is still open, and how its hint shows.
@@ -231,4 +239,5 @@ class LevelBase : public GameLayer {
     Level_Complate* complete_ = nullptr;
     Level_Feild* failed_ = nullptr;
     std::vector<unsigned> loopingEffects_;
+    int holdFinger_ = -1;
 };

@@ -302,16 +302,84 @@ SkeletonBuilder passportPerson(const std::string& name, bool girl) {
     return b;
 }
 
-// The waterside couple, one skeleton of two people; the level shows it at half size.
+// The waterside couple on a picnic rug, one skeleton; the level shows it at half size with its
+// origin at the rug's left end (where a child presses), and starts the kiss hearts at (364, 480)
+// of the skeleton: between their faces, which meet there when they lean in.
 SkeletonBuilder waterCouple() {
     SkeletonBuilder b("Level_6");
     b.bone("root", "", 0, 0);
-    const Person boy = addPerson(b, "boy_", "root", -75, 0, 430, groom());
+    // The rug lies on the grass in perspective, narrower at the back; a basket at its left end.
+    b.part("rug", "root", 270, -35, 700, 130, [](cairo_t* cr, double w, double h) {
+        const double inset = 0.1 * w;
+        auto quad = [&] {
+            cairo_move_to(cr, inset, 6);
+            cairo_line_to(cr, w - inset, 6);
+            cairo_line_to(cr, w - 4, h - 10);
+            cairo_line_to(cr, 4, h - 10);
+            cairo_close_path(cr);
+        };
+        quad();
+        fillStroke(cr, 0xfff6f0, 0x9a2a2a, 3);
+        cairo_save(cr);
+        quad();
+        cairo_clip(cr);
+        setColor(cr, 0xe8464f, 0.55);
+        for (int i = 0; i < 12; ++i) {  // gingham: stripes that fan out towards the front
+            const double top = inset + (w - 2 * inset) * i / 11.5, bottom = 4 + (w - 8) * i / 11.5;
+            cairo_move_to(cr, top, 0);
+            cairo_line_to(cr, top + 0.045 * w, 0);
+            cairo_line_to(cr, bottom + 0.05 * w, h);
+            cairo_line_to(cr, bottom, h);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+        for (int j = 0; j < 4; ++j) {
+            cairo_rectangle(cr, 0, 10 + j * (h - 20) / 4, w, 0.08 * h);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        quad();
+        setColor(cr, 0x9a2a2a);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        for (int i = 0; i < 24; ++i) {  // a fringe along the front edge
+            const double x = 10 + (w - 20) * i / 23;
+            cairo_move_to(cr, x, h - 10);
+            cairo_line_to(cr, x, h - 2);
+        }
+        cairo_set_line_width(cr, 2.5);
+        setColor(cr, 0x9a2a2a);
+        cairo_stroke(cr);
+    });
+    b.part("basket", "root", 40, 30, 150, 130, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h * 0.5, w * 0.34, M_PI, 2 * M_PI);  // the handle
+        cairo_set_line_width(cr, 9);
+        setColor(cr, 0x8b5a2b);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.05, h * 0.48);
+        cairo_line_to(cr, w * 0.95, h * 0.48);
+        cairo_line_to(cr, w * 0.84, h * 0.97);
+        cairo_line_to(cr, w * 0.16, h * 0.97);
+        cairo_close_path(cr);
+        fillStroke(cr, 0xc98a4a, 0x6a3a10, 3);
+        for (int k = 1; k < 4; ++k) {  // wicker
+            cairo_move_to(cr, w * 0.1, h * (0.48 + k * 0.12));
+            cairo_line_to(cr, w * 0.9, h * (0.48 + k * 0.12));
+        }
+        cairo_set_line_width(cr, 2);
+        setColor(cr, 0x8b5a2b);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w * 0.2, h * 0.5);  // a napkin over the top
+        cairo_curve_to(cr, w * 0.35, h * 0.3, w * 0.6, h * 0.36, w * 0.78, h * 0.5);
+        cairo_close_path(cr);
+        fillStroke(cr, 0xe8464f, 0x9a2a2a, 2);
+    });
+    const Person boy = addPerson(b, "boy_", "root", 259, -30, 600, groom());
     Look girl = casualGirl(0xff8fab, 0xffffff, 0x4a2a18);
     girl.extra = Look::Bride;
     girl.top = 0xfbf7ff;
     girl.bottom = 0xfbf7ff;
-    const Person her = addPerson(b, "girl_", "root", 75, 0, 410, girl);
+    const Person her = addPerson(b, "girl_", "root", 469, -30, 572, girl);
     Anim idleAnim;
     idle(idleAnim, boy, 2.0);
     idle(idleAnim, her, 2.0);
@@ -321,8 +389,8 @@ SkeletonBuilder waterCouple() {
     Anim kiss;
     lean(kiss, boy, 0.8, -1, false);
     lean(kiss, her, 0.8, 1, false);
-    kiss.translate(boy.root(), {{0, 0, 0}, {0.4, 22, 0}, {0.8, 24, 0}});
-    kiss.translate(her.root(), {{0, 0, 0}, {0.4, -22, 0}, {0.8, -24, 0}});
+    kiss.translate(boy.root(), {{0, 0, 0}, {0.4, 31, 0}, {0.8, 34, 0}});
+    kiss.translate(her.root(), {{0, 0, 0}, {0.4, -31, 0}, {0.8, -34, 0}});
     b.animation("Side2", kiss, 0.8);
     return b;
 }

@@ -1,0 +1,262 @@
+// The love-meter level's layout and background motion, the hold on the couple with its kiss
+// ticks and the watching rule, the four passer-by walks and their tag points, the win and the
+// hand-offs to the complete and failed layers. The watching state lives in the passers-by's
+// tags, the taken win in the couple's opacity (254).
+#include "levels/level_6.h"
+
+#include "common/design.h"
+#include "common/layout.h"
+#include "common/markers.h"
+#include "engine/audio/audio.h"
+#include "engine/core/actions.h"
+#include "engine/core/log.h"
+#include "engine/nodes/particle_system.h"
+#include "engine/nodes/progress_timer.h"
+#include "engine/nodes/sprite.h"
+#include "engine/random/random.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "ui/hand_indication.h"
+
+using namespace lv;
+
+namespace {
+
+constexpr float kCloudStarts[3][2] = {{-136, 700}, {-336, 680}, {-636, 650}};
+// Each cloud drifts to x 1500 in its time and comes back in at its own x.
+constexpr float kCloudDrift[3][2] = {{20, -100}, {25, -150}, {30, -50}};
+constexpr float kBirdStarts[3][2] = {{1174, 610}, {1224, 645}, {1274, 680}};
+constexpr float kWalkY = 200;
+
+// One walk across the front: the walker starts at x[0], turns watching (tag 10) on reaching
+// x[1], away again (tag 2) on reaching x[2], and is out of sight at x[3]; 7.0 s in all.
+struct Walk {
+    bool girl;
+    float facing;  // +1 right, -1 left
+    float x[4];
+    float seconds[3];
+};
+constexpr Walk kWalks[4] = {
+    {false, +1, {-120, 2, 880, 1100}, {0.7f, 5.03f, 1.27f}},
+    {false, -1, {1100, 880, 2, -120}, {1.27f, 5.03f, 0.7f}},
+    {true, +1, {-120, 2, 964, 1120}, {0.7f, 5.51f, 0.79f}},
+    {true, -1, {1100, 964, 2, -120}, {0.79f, 5.51f, 0.7f}},
+};
+
+// Turns a mirrored walker or swimmer round without changing its size.
+CallFunc* face(Node* node, float scaleX) {
+    return CallFunc::create([node, scaleX] { node->setScaleX(scaleX); });
+}
+
+}  // namespace
+
+level_6::level_6() : LevelBase(6) {}
+
+bool level_6::buildLevel() {
+    addScenery();
+    addBackgroundMotion();
+    return true;
+}
+
+void level_6::addScenery() {
+    const float sx = designScaleX(), sy = designScaleY();
+    background_ = addDesignSprite(this, "level_6_bg.jpg", 512, 384, 0);
+    for (int i = 0; i < 3; ++i) {
+        cloudStarts_[i] = designPoint(kCloudStarts[i][0], kCloudStarts[i][1]);
+        clouds_[i] =
+            addDesignSprite(this, "level_7_Cloud.png", kCloudStarts[i][0], kCloudStarts[i][1], 2);
+    }
+    for (int i = 0; i < 3; ++i) {
+        birdStarts_[i] = designPoint(kBirdStarts[i][0], kBirdStarts[i][1]);
+        birds_[i] =
+            addDesignSkeleton(this, "Birds", kBirdStarts[i][0], kBirdStarts[i][1], 2, "Animation");
+        birds_[i]->setScale(-sx, sy);
+    }
+    ducks_[0] =
+        addDesignSkeleton(this, "Duck", 102, float(random::randomInt(526, 635)), 2, "Animation_1");
+    ducks_[0]->setScale(0.7f * sx, 0.7f * sy);
+    ducks_[0]->setOpacity(200);
+    trees_[0] = addDesignSkeleton(this, "level_7_Tree", 790, 386, 2, "Animation");
+    ducks_[1] = addDesignSkeleton(this, "Duck", 833, 530, 2, "Animation_1");
+    ducks_[1]->setScale(-0.7f * sx, 0.7f * sy);
+    ducks_[1]->setOpacity(200);
+    trees_[1] = addDesignSkeleton(this, "level_7_Tree", 232, 376, 2, "Animation");
+    trees_[1]->setScale(-sx, sy);
+    water_ = addDesignSkeleton(this, "water", 0, 408, 0, "Animation");
+    water_->setTimeScale(0.1f);
+    foreground_ = addDesignSprite(this, "Background_Up.png", 512, 384, 0);
+    sun_ = addDesignSkeleton(this, "Sun", 748, 658, 0, "Animation");
+    boat_ = addDesignSkeleton(this, "Bot", -100, 569, 0, "Animation");
+
+    couple_ = addDesignSkeleton(this, "Level_6", kCoupleX, kCoupleY, 3, "Idal");
+    couple_->setScale(0.5f * sx, 0.5f * sy);
+    boy_ = addDesignSkeleton(this, "Boy_Side", -120, kWalkY, 5, "Side_Walk_2");
+    boy_->setTag(kAway);
+    boy_->setTimeScale(1.1f);
+    girl_ = addDesignSkeleton(this, "Girl_Side", -120, kWalkY, 5, "Walk_2");
+    girl_->setTag(kAway);
+    girl_->setTimeScale(0.9f);
+
+    addTimeDisplay();
+
+    meterFrame_ = addDesignSprite(this, "level_6_Progress_Bar.png", 541, 32, 0);
+    meter_ = ProgressTimer::create(Sprite::create("level_6_Progress_Bar_up.png"));
+    meter_->setType(ProgressTimer::Type::BAR);
+    meter_->setMidpoint(Vec2(0, 0.5f));
+    meter_->setBarChangeRate(Vec2(1, 0));
+    meter_->setPercentage(0);
+    meter_->setPosition(designPoint(540, 32));
+    addChild(meter_, 0);
+
+    kiss_ = ParticleSystem::create("kissHearts.plist");
+    kiss_->setPosition(designPoint(381, 627));
+    kiss_->setScale(sx, sy);
+    addChild(kiss_, 50000);
+    kiss_->stopSystem();
+}
+
+// Every random value is drawn once here; each repetition reuses it.
+void level_6::addBackgroundMotion() {
+    const float sx = designScaleX();
+    for (int i = 0; i < 3; ++i) {
+        const float y = kCloudStarts[i][1];
+        clouds_[i]->runAction(RepeatForever::create(
+            Sequence::create(MoveTo::create(kCloudDrift[i][0], designPoint(1500, y)),
+                             Place::create(designPoint(kCloudDrift[i][1], y)))));
+    }
+
+    for (SkeletonAnimation* bird : birds_) {
+        bird->setTimeScale(random::randomReal(0.8f, 1.0f));
+        const int rest = random::randomInt(0, 2);
+        const int by = random::randomInt(-2500, -2350);
+        const int seconds = random::randomInt(14, 20);
+        const Vec2 back = birdStarts_[random::randomInt(0, 2)];
+        bird->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(rest), MoveBy::create(seconds, Vec2(by * sx, 0)),
+                             Place::create(back))));
+    }
+
+    const float duck = 0.7f * sx;
+    const int y1 = random::randomInt(490, 500);
+    const int y2 = random::randomInt(490, 500);
+    ducks_[0]->runAction(Repeat::create(
+        Sequence::create(MoveTo::create(25, designPoint(1200, y1)), face(ducks_[0], -duck),
+                         MoveTo::create(25, designPoint(-100, y2)), face(ducks_[0], duck)),
+        kRepeatForever));
+    ducks_[1]->runAction(Repeat::create(
+        Sequence::create(MoveTo::create(25, designPoint(-100, 530)), face(ducks_[1], duck),
+                         MoveTo::create(25, designPoint(833, 530)), face(ducks_[1], -duck)),
+        kRepeatForever));
+
+    boat_->runAction(Repeat::create(
+        Sequence::create(MoveTo::create(10, designPoint(418, 571)),
+                         MoveTo::create(10, designPoint(1287, 560)), face(boat_, -sx),
+                         MoveTo::create(10, designPoint(418, 560)),
+                         MoveTo::create(10, designPoint(-100, 560)), face(boat_, sx)),
+        kRepeatForever));
+}
+
+// ---- the hold ---------------------------------------------------------------------------
+
+bool level_6::onTouchBegan(Touch* touch, Event*) {
+    // The holding finger starting again lost its release while input was off elsewhere.
+    if (holdBelongsTo(touch)) stopKissing();
+    if (!hits(couple_, touchPoint_)) return true;
+    // One hold at a time; it belongs to the finger that began it.
+    if (!beginHold(touch)) return true;
+    // The rhythm first, then the kiss at once: a first kiss that wins stops the rhythm too.
+    schedule(&level_6::start_progress, 1.0f);
+    start_progress();
+    return true;
+}
+
+void level_6::onTouchEnded(Touch* touch, Event*) {
+    if (!holdBelongsTo(touch)) return;  // a second finger lifting changes nothing
+    stopKissing();
+    Touch_Disable();
+    scheduleOnce(&LevelBase::Touch_Enable, 0.5f);
+}
+
+void level_6::stopKissing() {
+    unschedule(&level_6::start_progress);
+    kiss_->stopSystem();
+    couple_->clearTracks();
+    couple_->setAnimation(0, "Idal", false);
+    endHold();
+}
+
+float level_6::meter() const {
+    return meter_->getPercentage();
+}
+
+void level_6::start_progress(float) {
+    audio().playEffect("Kiss.mp3");
+    kiss_->resetSystem();
+    couple_->clearTracks();
+    couple_->setAnimation(1, "Side2", false);
+    meter_->stopAllActions();
+
+    if (meter() >= kWinsFrom && isOpen(couple_)) {
+        markDone(couple_);  // the win is taken once
+        meter_->setPercentage(100);
+        hand()->Particle(designPoint(512, 384), 1.0f, true);
+        scheduleOnce(&level_6::showComplete, 2.0f);
+        kiss_->stopSystem();
+        couple_->clearTracks();
+        couple_->setAnimation(0, "Idal", false);
+        unschedule(&level_6::start_progress);
+        unschedule(&level_6::girl_boy_Action);
+        return;
+    }
+
+    const int boy = boy_->getTag(), girl = girl_->getTag();
+    if (boy == kWatching || girl == kWatching) {
+        meter_->setPercentage(meter() - kStep);
+        log("Decrese ---------------- %f", meter());
+    } else if (boy == kAway || girl == kAway) {
+        meter_->setPercentage(meter() + kStep);
+        log("Increse +++++++++++++++++ %f", meter());
+    }
+}
+
+void level_6::showComplete(float) {
+    // The complete layer's backdrop takes every touch from here on: the release would be lost.
+    if (holdInProgress()) stopKissing();
+    call_level_complete();
+}
+
+// ---- the passers-by ---------------------------------------------------------------------
+
+void level_6::countdownStarted() {
+    schedule(&level_6::girl_boy_Action, 10.0f);
+}
+
+void level_6::timeRanOut() {
+    unschedule(&level_6::girl_boy_Action);
+    // The failed layer locks input itself and takes the release: the kisses end here.
+    if (holdInProgress()) stopKissing();
+}
+
+void level_6::girl_boy_Action(float) {
+    walk_sound_start();
+    const Walk& walk = kWalks[random::randomInt(1, 4) - 1];
+    SkeletonAnimation* walker = walk.girl ? girl_ : boy_;
+    (walk.girl ? boy_ : girl_)->setTag(walk.girl ? kBoyAside : kGirlAside);
+
+    walker->setPosition(designPoint(walk.x[0], kWalkY));
+    walker->setScaleX(walk.facing * designScaleX());
+    walker->runAction(
+        Sequence::create(MoveTo::create(walk.seconds[0], designPoint(walk.x[1], kWalkY)),
+                         CallFunc::create([walker] { walker->setTag(kWatching); }),
+                         MoveTo::create(walk.seconds[1], designPoint(walk.x[2], kWalkY)),
+                         CallFunc::create([walker] { walker->setTag(kAway); }),
+                         MoveTo::create(walk.seconds[2], designPoint(walk.x[3], kWalkY)),
+                         CallFunc::create([this] { walk_sound_stop(); })));
+}
+
+void level_6::walk_sound_start() {
+    walkSoundId_ = playLoopingEffect("Walk.mp3");
+}
+
+void level_6::walk_sound_stop() {
+    stopLoopingEffect(walkSoundId_);
+}
