@@ -88,8 +88,6 @@ TEST_F(Level1Test, EveryTaskCountsOnceWithItsMarkerSoundAndBurst) {
         // The task's done marker and whatever else it leaves behind.
         bool (*done)(level_1*);
     };
-    // The lurkers first: the girl peeks up behind the phone and the glass, so a tap on either
-    // of them once done would reach her.
     const Task tasks[] = {
         {"side girl", &Level1Test::girl, "Walk.mp3",
          [](level_1* l) { return !l->sideGirl()->isVisible(); }},
@@ -476,6 +474,51 @@ TEST_F(Level1Test, TimeRunningOutBringsTheFailedLayerAndReplayStartsAFreshLevel)
     EXPECT_TRUE(fresh->overlayOpen());
     EXPECT_EQ(level_1_hand, fresh->hand());
     EXPECT_EQ(level_1_comman, fresh->overlay());
+}
+
+// The side girl peeks over the headboard right behind the bedside table: her box is her upper
+// body, so the table's phone and glass stay taps of their own, done or not.
+TEST_F(Level1Test, TheSideGirlsBoxLeavesThePhoneAndTheGlassToThemselves) {
+    level_1* level = play();
+    lv::SkeletonAnimation* girl = level->sideGirl();
+    for (double t = 0; t < 2.4; t += 0.2) {  // a whole loop of her waiting pose
+        SCOPED_TRACE(t);
+        const lv::Rect box = girl->getBoundingBox();
+        EXPECT_TRUE(box.containsPoint({kGirl[0], kGirl[1]}));  // where her hint points
+        for (lv::Sprite* object : {level->phone(), level->milkGlass()}) {
+            const lv::Rect own = object->getBoundingBox();
+            for (lv::Vec2 p : {object->getPosition(), lv::Vec2(own.midX(), own.midY())}) {
+                EXPECT_FALSE(box.containsPoint(p)) << p.x << ", " << p.y;
+            }
+        }
+        for (const float* p : {kPhone, kGlass}) EXPECT_FALSE(box.containsPoint({p[0], p[1]}));
+        wait(0.2);
+    }
+
+    // Tapped again once done, the phone and the glass leave her where she is.
+    phone();
+    wait(1);
+    phone();
+    glass();
+    tapAt(kGlass);
+    wait(1);
+    EXPECT_EQ(level->totalFound(), 2);
+    EXPECT_TRUE(girl->isVisible());
+    EXPECT_EQ(girl->getPosition(), lv::Vec2(326, 159));
+    EXPECT_EQ(girl->getCurrentAnimationName(0), "Idle_EB");
+    EXPECT_EQ(girl->getNumberOfRunningActions(), 0);
+    EXPECT_FALSE(wasTraced("effect", "Walk.mp3"));
+
+    // Her own tap still sends her out, standing down whole for the walk.
+    tapAt(kGirl);
+    frames(1);
+    for (const char* slot : {"leg_l", "leg_r", "skirt"}) {
+        EXPECT_NE(girl->findSlot(slot)->attachment, nullptr) << slot;
+    }
+    EXPECT_LT(girl->getBoundingBox().minY(), 170);  // her feet, at 159
+    untilInputOn();
+    EXPECT_EQ(level->totalFound(), 3);
+    EXPECT_TRUE(wasTraced("effect", "Walk.mp3"));
 }
 
 }  // namespace

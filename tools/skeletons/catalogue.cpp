@@ -152,31 +152,81 @@ SkeletonBuilder relative(const std::string& name, bool girl) {
     return b;
 }
 
-// Seen from the side, facing right: the passers-by of the wedding room and the waterside.
-SkeletonBuilder sideWalker(const std::string& name, bool girl) {
-    SkeletonBuilder b(name);
-    Look l =
-        girl ? casualGirl(0xff7a8a, 0x4fb0c6, 0x6a3a1a) : casualBoy(0xf4a63a, 0x345c8c, 0x2e1e12);
+// The walks of the wedding room's lurkers, seen from the side and facing right. A slot keeps the
+// attachment an animation gave it until another one changes it (bones go back to the setup pose
+// every frame), so each walk starts with ready, which puts back what the waiting pose changed.
+void sideWalks(SkeletonBuilder& b, const Person& p, const PersonAnim& ready = {}) {
+    const auto walking = [ready](const PersonAnim& f) {
+        return [ready, f](Anim& a, const Person& q) {
+            if (ready) ready(a, q);
+            f(a, q);
+        };
+    };
+    addAnim(b, "Walk_2", {p}, walking([](Anim& a, const Person& q) { walk(a, q, 0.8, 26); }), 0.8);
+    addAnim(b, "Side_Walk_1", {p}, walking([](Anim& a, const Person& q) {
+                // A first step out of standing: one stride that grows.
+                a.rotate(q.legL(), {{0, 0}, {0.3, 22}, {0.6, -20}});
+                a.rotate(q.legR(), {{0, 0}, {0.3, -22}, {0.6, 20}});
+                a.rotate(q.armL(), {{0, 0}, {0.3, -20}, {0.6, 20}});
+                a.rotate(q.armR(), {{0, 0}, {0.3, 20}, {0.6, -20}});
+                a.rotate(q.torso(), {{0, 0}, {0.6, -4}});
+            }),
+            0.6);
+    addAnim(b, "Side_Walk_2", {p}, walking([](Anim& a, const Person& q) { walk(a, q, 0.8, 24); }),
+            0.8);
+}
+
+// The boy waits standing in the open cabinet.
+SkeletonBuilder sideBoy() {
+    SkeletonBuilder b("Boy_Side");
+    Look l = casualBoy(0xf4a63a, 0x345c8c, 0x2e1e12);
     l.side = true;
-    // Tall enough that the girl hiding behind the wedding bed shows her head over it.
     const Person p = addPerson(b, "", "", 0, 0, 380, l);
     addAnim(
         b, "Idle_EB", {p}, [](Anim& a, const Person& q) { idle(a, q, 2.2); }, 2.2);
+    sideWalks(b, p);
+    return b;
+}
+
+// The girl waits behind the wedding bed: her feet at (326, 159), the headboard's top edge at
+// y 470, and in front of her the bedside table with the phone and the glass (their tops at
+// y 316). On tiptoe, her face and her fingers hooked over the edge show above it. While she waits
+// her legs and skirt are taken off and her arms show only the hands, so her touch box is her
+// upper body behind the headboard, clear of the table's objects. Standing down to walk brings
+// the whole girl back.
+SkeletonBuilder sideGirl() {
+    SkeletonBuilder b("Girl_Side");
+    Look l = casualGirl(0xff7a8a, 0x4fb0c6, 0x6a3a1a);
+    l.side = true;
+    const double H = 380, tiptoe = 26;
+    const Person p = addPerson(b, "", "", 0, 0, H, l);
+    // The hands on the edge, as offsets from the shoulder (which the tiptoe puts 27 below the
+    // edge): in front of her face, the back one further out so that both show.
+    const Draw hand = grippingHand(l);
+    b.extra("arm_r", "hand_on_edge_r", 0.16 * H, 0.092 * H, 30, 25, hand);
+    b.extra("arm_l", "hand_on_edge_l", 0.24 * H, 0.092 * H, 30, 25, hand);
+    const std::vector<std::pair<std::string, std::string>> peekParts = {
+        {"leg_l", ""},
+        {"leg_r", ""},
+        {"skirt", ""},
+        {"arm_r", "hand_on_edge_r"},
+        {"arm_l", "hand_on_edge_l"}};
     addAnim(
-        b, "Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 26); }, 0.8);
-    addAnim(
-        b, "Side_Walk_1", {p},
-        [](Anim& a, const Person& q) {
-            // A first step out of standing: one stride that grows.
-            a.rotate(q.legL(), {{0, 0}, {0.3, 22}, {0.6, -20}});
-            a.rotate(q.legR(), {{0, 0}, {0.3, -22}, {0.6, 20}});
-            a.rotate(q.armL(), {{0, 0}, {0.3, -20}, {0.6, 20}});
-            a.rotate(q.armR(), {{0, 0}, {0.3, 20}, {0.6, -20}});
-            a.rotate(q.torso(), {{0, 0}, {0.6, -4}});
+        b, "Idle_EB", {p},
+        [&](Anim& a, const Person& q) {
+            for (const auto& [slot, shown] : peekParts) a.attachment(slot, {{0, shown}});
+            const double T = 2.2;
+            a.translate(q.root(), {{0, 0, tiptoe}, {T, 0, tiptoe}});
+            // She looks about and breathes; her fingers drum on the edge.
+            a.rotate(q.head(), {{0, 0}, {T * 0.25, 8}, {T * 0.5, 0}, {T * 0.75, -6}, {T, 0}});
+            a.scale(q.torso(), {{0, 1, 1}, {T / 2, 1, 1.02}, {T, 1, 1}});
+            a.rotate(q.armR(), {{0, 0}, {T * 0.25, 2}, {T * 0.5, 0}, {T * 0.75, 2}, {T, 0}});
+            a.rotate(q.armL(), {{0, 0}, {T * 0.25, -2}, {T * 0.5, 0}, {T * 0.75, -2}, {T, 0}});
         },
-        0.6);
-    addAnim(
-        b, "Side_Walk_2", {p}, [](Anim& a, const Person& q) { walk(a, q, 0.8, 24); }, 0.8);
+        2.2);
+    sideWalks(b, p, [peekParts](Anim& a, const Person&) {
+        for (const auto& part : peekParts) a.attachment(part.first, {{0, part.first}});
+    });
     return b;
 }
 
@@ -731,8 +781,8 @@ std::vector<SkeletonBuilder> catalogue() {
     all.push_back(hearts("Heart"));
     all.push_back(relative("level_Boy", false));
     all.push_back(relative("level_Girl", true));
-    all.push_back(sideWalker("Boy_Side", false));
-    all.push_back(sideWalker("Girl_Side", true));
+    all.push_back(sideBoy());
+    all.push_back(sideGirl());
     all.push_back(groomBoy());
     all.push_back(seatedGirl());
     all.push_back(kitchenBride());

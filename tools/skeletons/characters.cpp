@@ -422,6 +422,21 @@ void cook(Anim& a, const Person& p, double T) {
     a.translate(p.hip(), {{0, 0, 0}, {T / 2, 0, -0.01 * p.height}, {T, 0, 0}});
 }
 
+Draw grippingHand(const Look& look) {
+    const unsigned skin = look.skin;
+    return [skin](cairo_t* cr, double w, double h) {
+        // The back of the hand as a soft mound, the fingers in front of it down to the edge.
+        ellipse(cr, w * 0.5, h * 0.45, w * 0.46, h * 0.4);
+        fillStroke(cr, skin, kLine, 1.5);
+        const double fw = w * 0.22;
+        for (int i = 0; i < 4; ++i) {
+            const double lift = (i == 0 || i == 3) ? h * 0.12 : 0.0;  // the middle ones reach out
+            roundedRect(cr, w * 0.06 + i * fw, h * 0.3 + lift, fw, h * 0.68 - lift, fw / 2);
+            fillStroke(cr, skin, kLine, 1.5);
+        }
+    };
+}
+
 namespace {
 
 const unsigned kPalette[10] = {0xe8464f, 0xf28c28, 0xf2c61f, 0x5bbf4a, 0x2bb3a8,

@@ -56,6 +56,10 @@ void walk(Anim& a, const Person& p, double period, double stride);
 void talk(Anim& a, const Person& p, double period);
 void cook(Anim& a, const Person& p, double period);
 
+// A hand holding on to an edge from behind it: four fingers hooked over the edge, which runs
+// along the bottom of the box; for a character peeking over furniture.
+Draw grippingHand(const Look& look);
+
 // Garments for the dress-up skeletons: the n-th of ten (1..10) for each list.
 Draw blouse(int n);
 Draw skirt(int n);
