@@ -3,6 +3,8 @@
 // foreground change; the start-up entry's one application.
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,6 +148,38 @@ TEST_F(GameApplicationTest, BackgroundPausesMusicAndFramesAndChangesNothingElse)
     EXPECT_EQ(find<main_screen>(), nullptr);
     frames(2);
     EXPECT_NE(find<main_screen>(), nullptr);
+}
+
+TEST_F(GameApplicationTest, AFirstLaunchKilledAtAnySaveStillEndsWithBothKeys) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's data folder
+    for (int killAtSave : {1, 2}) {
+        SCOPED_TRACE(killAtSave);
+        std::filesystem::remove(std::filesystem::path(dataDir()) / lv::KeyValueStore::kFileName);
+        relaunchProcess();
+        // The first launch dies with its temporary file written and not yet in place; a launch
+        // with fewer saves than that finishes.
+        EXPECT_EXIT(
+            {
+                int saves = 0;
+                lv::store().setAfterTempWrittenHook([&] {
+                    if (++saves == killAtSave) std::raise(SIGKILL);
+                });
+                GameApplication first;
+                first.applicationDidFinishLaunching();
+                std::_Exit(0);
+            },
+            [](int status) {
+                return ::testing::KilledBySignal(SIGKILL)(status) ||
+                       ::testing::ExitedWithCode(0)(status);
+            },
+            "");
+        relaunchProcess();
+        GameApplication again;
+        again.applicationDidFinishLaunching();
+        EXPECT_EQ(levelNo, -1);
+        EXPECT_THAT(storeFile(), HasSubstr("\"FirstTime\": true"));
+        EXPECT_THAT(storeFile(), HasSubstr("\"LevelNo\": -1"));
+    }
 }
 
 TEST_F(GameApplicationTest, TheStartUpEntryKeepsOneApplicationAndReplacesAnEarlierOne) {
