@@ -12,6 +12,9 @@
 #include "app/game_application.h"
 #include "common/globals.h"
 #include "engine/core/application.h"
+#include "engine/core/scene.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/event_listener.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
@@ -180,6 +183,42 @@ TEST_F(GameApplicationTest, AFirstLaunchKilledAtAnySaveStillEndsWithBothKeys) {
         EXPECT_THAT(storeFile(), HasSubstr("\"FirstTime\": true"));
         EXPECT_THAT(storeFile(), HasSubstr("\"LevelNo\": -1"));
     }
+}
+
+TEST_F(GameApplicationTest, TouchesAndKeysMadeInTheBackgroundAreDroppedNotReplayed) {
+    GameApplication app;  // its handlers stop and start the frames
+    lv::Scene* room = lv::Scene::create();
+    lv::Layer* layer = lv::Layer::create();
+    room->addChild(layer);
+    int touches = 0, keys = 0;
+    auto* touch = lv::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](lv::Touch*, lv::Event*) { return ++touches > 0; };
+    layer->getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, layer);
+    auto* key = lv::EventListenerKeyboard::create();
+    key->onKeyReleased = [&](int, lv::Event*) { ++keys; };
+    layer->getEventDispatcher().addEventListenerWithSceneGraphPriority(key, layer);
+    run(room);
+
+    lv::Director* director = lv::Director::getInstance();
+    director->injectBackground();
+    frames(1);
+    tap(512, 384);
+    back();
+    down(100, 100, 1);
+    director->injectForeground();
+    frames(2);
+    EXPECT_EQ(touches, 0) << "a touch made while away reached the game on its return";
+    EXPECT_EQ(keys, 0);
+
+    // What comes after the return counts, even in the frame of the return itself.
+    director->injectBackground();
+    frames(1);
+    director->injectForeground();
+    down(512, 384);
+    frames(1);
+    back();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(keys, 1);
 }
 
 TEST_F(GameApplicationTest, TheStartUpEntryKeepsOneApplicationAndReplacesAnEarlierOne) {
