@@ -123,11 +123,13 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     Label* label = create();
     if (!label->useFont(fontFile, fontSize)) {
-        lv::log("Label: cannot use font file \"%s\"; falling back to %s", fontFile.c_str(),
-                kDefaultFontFile);
         if (!label->useFont(kDefaultFontFile, fontSize)) {
+            lv::log("Label: cannot use font file \"%s\" nor the default font %s; no label",
+                    fontFile.c_str(), kDefaultFontFile);
             return nullptr;
         }
+        lv::log("Label: cannot use font file \"%s\"; falling back to %s", fontFile.c_str(),
+                kDefaultFontFile);
     }
     label->box_ = {dimensions.width, dimensions.height, hAlign, vAlign};
     label->setString(text);
@@ -148,7 +150,8 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                        label->useFont(fontName + ".ttf", fontSize) ||
                        label->useFont(kDefaultFontFile, fontSize);
     if (!found) {
-        lv::log("Label: no font \"%s\" and no default font %s", fontName.c_str(), kDefaultFontFile);
+        lv::log("Label: no font \"%s\" and no default font %s; no label", fontName.c_str(),
+                kDefaultFontFile);
         return nullptr;
     }
     label->box_ = {dimensions.width, dimensions.height, hAlign, vAlign};
