@@ -2,14 +2,20 @@
 // its exit status, its trace file and the screenshots it wrote.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -57,8 +63,30 @@ class RunnerTest : public ::testing::Test {
         return run;
     }
 
+    // The generated assets seen through links in the test's folder, without those `leaveOut`
+    // picks by file name.
+    fs::path assetsWithout(const std::function<bool(const std::string&)>& leaveOut) {
+        const fs::path assets = dir / "assets";
+        fs::create_directories(assets);
+        for (const fs::directory_entry& e : fs::directory_iterator(std::getenv("LV_ASSETS"))) {
+            if (!leaveOut(e.path().filename().string()))
+                fs::create_symlink(e.path(), assets / e.path().filename());
+        }
+        return assets;
+    }
+
     fs::path dir;
 };
+
+// Log lines of a trace whose text contains `part`.
+int logLines(const std::string& trace, const std::string& part) {
+    int n = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" log \"") != std::string::npos && line.find(part) != std::string::npos) ++n;
+    }
+    return n;
+}
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -117,6 +145,67 @@ TEST_F(RunnerTest, WithoutTheHostNothingAnswersAndTheScreensKeepTheirHeight) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(has(run.trace, "node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,1)")) << run.trace;
     EXPECT_FALSE(has(run.trace, "log \"host:"));
+}
+
+TEST_F(RunnerTest, WithoutTheDefaultFontTheBannerSaysSoOnceNotEveryFrame) {
+    const fs::path assets =
+        assetsWithout([](const std::string& name) { return name == "DejaVuSans.ttf"; });
+    const RunResult run = play("wait 2\n", "--assets '" + assets.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(logLines(run.trace, "no default font DejaVuSans.ttf"), 1) << run.trace;
+}
+
+// Real processes and real signals: the wait for the run to start and for it to end are bounded.
+TEST_F(RunnerTest, SigtermAndSigintEndAHeadlessRunPromptlyWithItsTraceWritten) {
+    using Clock = std::chrono::steady_clock;
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        // The first wait's end flushes the trace, which tells that the run has started; the
+        // second would run for a day of virtual time.
+        std::ofstream(dir / "script.txt") << "wait 1\nwait 86400\n";
+        std::error_code ec;
+        fs::remove(dir / "trace.txt", ec);
+        const std::string runner = std::getenv("LV_RUNNER");
+        const std::string script = (dir / "script.txt").string(), data = (dir / "data").string(),
+                          trace = (dir / "trace.txt").string(),
+                          errors = (dir / "errors.txt").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            ::execl(runner.c_str(), runner.c_str(), "--headless", "--script", script.c_str(),
+                    "--data-dir", data.c_str(), "--trace", trace.c_str(), (char*)nullptr);
+            std::_Exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        const auto started = Clock::now();
+        while (!has(slurp(dir / "trace.txt"), "scene loading_add") &&
+               Clock::now() - started < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(pid, signal);
+        const auto signalled = Clock::now();
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() - signalled > std::chrono::seconds(10)) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "still running 10 s after the signal";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        // Everything up to the end is there, the line that says why last.
+        const std::string written = slurp(dir / "trace.txt");
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), '\n');
+        const size_t lastLine = written.rfind('\n', written.size() - 2);
+        EXPECT_TRUE(has(written.substr(lastLine + 1),
+                        "log \"runner: stopped by signal " + std::to_string(signal) + "\""))
+            << written.substr(lastLine + 1);
+    }
 }
 
 TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {
