@@ -49,7 +49,9 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
         }
     }
     if (!config) {
-        lv::log("ParticleSystem: cannot load \"%s\": %s", plistFile.c_str(), error.c_str());
+        if (files::firstFailure(plistFile)) {
+            lv::log("ParticleSystem: cannot load \"%s\": %s", plistFile.c_str(), error.c_str());
+        }
         system->setup(ParticleConfig{});
         system->emitter_.stop();
         return system;

@@ -45,20 +45,23 @@ std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::strin
     const auto atlasText = files::read(atlasFile);
     const auto jsonText = files::read(jsonFile);
     if (!atlasText || !jsonText) {
-        log("skeleton: cannot read %s", (!jsonText ? jsonFile : atlasFile).c_str());
+        const std::string& missing = !jsonText ? jsonFile : atlasFile;
+        if (files::firstFailure(missing)) log("skeleton: cannot read %s", missing.c_str());
         return nullptr;
     }
     auto loaded = std::make_shared<Loaded>();
     std::string error;
     auto atlas = skeleton::parseAtlas(*atlasText, &error);
     if (!atlas) {
-        log("skeleton: bad atlas %s: %s", atlasFile.c_str(), error.c_str());
+        if (files::firstFailure(atlasFile))
+            log("skeleton: bad atlas %s: %s", atlasFile.c_str(), error.c_str());
         return nullptr;
     }
     loaded->atlas = std::move(*atlas);
     auto data = skeleton::parseSkeleton(*jsonText, loaded->atlas, scale, &error);
     if (!data) {
-        log("skeleton: bad skeleton %s: %s", jsonFile.c_str(), error.c_str());
+        if (files::firstFailure(jsonFile))
+            log("skeleton: bad skeleton %s: %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
     loaded->data = std::move(*data);
@@ -121,7 +124,8 @@ bool SkeletonAnimation::hasSlot(const std::string& name) const {
 bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     const auto* anim = loaded_ ? loaded_->data.findAnimation(name) : nullptr;
     if (!anim) {
-        log("skeleton: no animation \"%s\"", name.c_str());
+        // An empty skeleton has said so once already, when its file could not be used.
+        if (loaded_) log("skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     state_.setAnimation(track, anim, loop);
@@ -132,7 +136,7 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     const auto* anim = loaded_ ? loaded_->data.findAnimation(name) : nullptr;
     if (!anim) {
-        log("skeleton: no animation \"%s\"", name.c_str());
+        if (loaded_) log("skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     state_.addAnimation(track, anim, loop, delay);
@@ -168,7 +172,7 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 skeleton::Slot* SkeletonAnimation::findSlot(const std::string& name) {
     const int i = loaded_ ? loaded_->data.findSlot(name) : -1;
     if (i < 0) {
-        log("skeleton: no slot \"%s\"", name.c_str());
+        if (loaded_) log("skeleton: no slot \"%s\"", name.c_str());
         scratchSlot_ = skeleton::Slot{};
         return &scratchSlot_;
     }

@@ -1,5 +1,5 @@
 // Level 1 on an asset folder whose fonts are all missing or all broken, the default font too:
-// every label is left out with one log line each, and the level still runs from its story
+// every label is left out with one log line a font, and the level still runs from its story
 // overlay through its countdown to the failed screen.
 #include <gmock/gmock.h>
 
@@ -72,15 +72,15 @@ TEST_P(NoUsableFontTest, Level1RunsWithoutItsLabelsToTheFailedScreen) {
     EXPECT_EQ(overlay->titleLabel(), nullptr);
     EXPECT_EQ(overlay->instructionLabel(), nullptr);
     EXPECT_EQ(level->timeLabel(), nullptr);
-    // The three overlay labels and the time display, one line each.
-    EXPECT_EQ(labelLogLines(), 4) << traceText();
+    // One line a font: the overlay's three labels share theirs, the time display has its own.
+    EXPECT_EQ(labelLogLines(), 2) << traceText();
 
     closeOverlay(level);
     wait(3);
     EXPECT_LT(TotalTime, 150) << "the countdown runs without its figures";
     wait(150);
     EXPECT_EQ(countTraced("add", "Level_Feild"), 1);
-    EXPECT_EQ(labelLogLines(), 4) << "nothing is tried (and logged) again";
+    EXPECT_EQ(labelLogLines(), 2) << "nothing is logged again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, NoUsableFontTest, ::testing::Values(Fonts::Missing, Fonts::Broken),
