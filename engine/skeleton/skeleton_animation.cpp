@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
@@ -71,6 +72,14 @@ std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::strin
     cache[key] = loaded;
     return loaded;
 }
+
+// An empty skeleton (its files missing or unusable) stands in as a magenta square of the
+// texture placeholder's size about its origin: visible, and something a finger can hit.
+constexpr float kHalfPlaceholder = Texture::kPlaceholderSize / 2.0f;
+constexpr Vec2 kPlaceholderCorners[4] = {{-kHalfPlaceholder, -kHalfPlaceholder},
+                                         {kHalfPlaceholder, -kHalfPlaceholder},
+                                         {kHalfPlaceholder, kHalfPlaceholder},
+                                         {-kHalfPlaceholder, kHalfPlaceholder}};
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -190,17 +199,37 @@ void SkeletonAnimation::update(float dt) {
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {
+    if (!loaded_) {
+        const Affine toParent = nodeToParentTransform();
+        Vec2 lo = toParent.apply(kPlaceholderCorners[0]), hi = lo;
+        for (const Vec2& corner : kPlaceholderCorners) {
+            const Vec2 p = toParent.apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
     Rect box;
     if (pose_.bounds(nodeToParentTransform(), &box)) return box;
     return Rect(getPositionX(), getPositionY(), 0, 0);
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
-    if (!loaded_) return;
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     if (opacity <= 0) return;
     renderer.setGlobalZ(getGlobalZOrder());
+    if (!loaded_) {
+        const Color4B magenta{toByte(tint.r / 255.0f * opacity), 0,
+                              toByte(tint.b / 255.0f * opacity), toByte(opacity)};
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = {world.apply(kPlaceholderCorners[i]), magenta, {0, 0}};
+        renderer.addQuad(quad, nullptr,
+                         ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
+                         BlendFunc::alphaPremultiplied());
+        return;
+    }
     for (const skeleton::Quad& q : pose_.quads()) {
         if (q.page < 0 || q.page >= static_cast<int>(pages_.size())) continue;
         const float a = q.color.a * opacity;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -206,6 +207,59 @@ TEST_F(RunnerTest, SigtermAndSigintEndAHeadlessRunPromptlyWithItsTraceWritten) {
                         "log \"runner: stopped by signal " + std::to_string(signal) + "\""))
             << written.substr(lastLine + 1);
     }
+}
+
+TEST_F(RunnerTest, OnAnEmptyAssetFolderLevel1IsPlayedToItsEndWithPlaceholders) {
+    fs::create_directories(dir / "empty");
+    // Every picture and skeleton is a 64 x 64 placeholder centred where the art would be, so
+    // each point below is an object's own position (layer coordinates: no banner).
+    const RunResult run = play(
+        "wait 10.5\n"    // the start-up pass, then the title's 3 s without touches
+        "tap 170 218\n"  // Play, the transition pass and level select
+        "wait 5\n"
+        "tap 512 384\n"  // level 1's icon, the fade, the story overlay
+        "wait 3.5\n"
+        "tap 516 143\n"
+        "wait 2.5\n"
+        "tap 526 191\n"
+        "wait 1.5\n"
+        "tap 303 286\n"  // the phone
+        "wait 1\n"
+        "tap 485 638\n"  // the curtain
+        "wait 1\n"
+        "down 367 66\nframes 1\nmove 300 110\nframes 1\nmove 188 141\nframes 1\n"
+        "up 188 141\nwait 1\n"  // the towel onto the camera
+        "down 374 285\nframes 1\nmove 420 360\nframes 1\nmove 463 440\nframes 1\n"
+        "up 463 440\nwait 3\n"  // the glass to the couple
+        "tap 326 159\n"         // the side girl walks out, then the side boy
+        "wait 6\n"
+        "tap 97 288\n"
+        "wait 6.5\n"
+        "tap 922 492\n"  // the door: the seventh task, the ending, the complete layer
+        "wait 8\n",
+        "--assets '" + (dir / "empty").string() + "' --banner-height 0");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(has(run.trace, " scene level_1 fade 1.0\n"));
+    EXPECT_TRUE(has(run.trace, " log \"totalFound 7\"\n"));
+    EXPECT_TRUE(has(run.trace, " add Level_Complate z=1200\n")) << run.trace;
+    // One log line a missing file: no line of a loader comes twice.
+    std::map<std::string, int> seen;
+    std::istringstream lines(run.trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" log \"");
+        if (at != std::string::npos) ++seen[line.substr(at)];
+    }
+    int loaderLines = 0;
+    for (const auto& [text, count] : seen) {
+        for (const char* loader :
+             {"texture:", "skeleton:", "audio:", "Label:", "ParticleSystem:", "shader:"}) {
+            if (text.find(std::string("\"") + loader) == std::string::npos) continue;
+            ++loaderLines;
+            EXPECT_EQ(count, 1) << text;
+        }
+    }
+    EXPECT_EQ(seen[" log \"texture: cannot load \\\"Phone_On.png\\\", drawing a placeholder\""], 1);
+    EXPECT_GT(loaderLines, 50);
 }
 
 TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {
