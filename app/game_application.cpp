@@ -68,6 +68,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     KeyValueStore& kv = store();
     if (!kv.getBoolForKey("FirstTime", false)) {
+        // One save for both: a kill between two saves would leave "FirstTime" without "LevelNo",
+        // and the first-run path that writes "LevelNo" would never run again.
+        KeyValueStore::Batch firstRun(kv);
         kv.setBoolForKey("FirstTime", true);
         kv.setIntegerForKey("LevelNo", -1);
     } else {

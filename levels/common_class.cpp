@@ -45,6 +45,9 @@ Label* addLabel(Node* parent, const std::string& text, float size, Color4B color
                 float wrapWidth, int z) {
     Label* label = Label::createWithTTF(text, "segoepr.ttf", size, Size(), TextHAlignment::Left,
                                         TextVAlignment::Top);
+    // With no usable font at all the label is left out (the engine has said so); the panels
+    // still open and close.
+    if (!label) return nullptr;
     label->setHorizontalAlignment(TextHAlignment::Center);
     if (wrapWidth > 0) label->setDimensions(wrapWidth, 0);
     label->setTextColor(color);
@@ -103,7 +106,7 @@ bool common_class::init() {
     titleLabel_ = addLabel(storyPanel_, texts.title, 45, {255, 255, 255, 255},
                            designPoint(526, 620), 0, 5000);
     // The two long titles would run over the panel's edge at the normal size.
-    if (which_level == 5 || which_level == 6) titleLabel_->setSystemFontSize(35);
+    if (titleLabel_ && (which_level == 5 || which_level == 6)) titleLabel_->setSystemFontSize(35);
     continue1_ = addSprite(storyPanel_, "popup_Contunie.png", designPoint(516, 143), 1, 5000);
 
     instructionPanel_ = addPanel(this);

@@ -143,11 +143,14 @@ bool CookingView::buildLevel() {
     clock_->addChild(cap);
 
     addDesignSprite(this, "txttime.png", 911, 714, 10);
+    // Without a usable font a label is not made (logged once): the kitchen plays on without it.
     clockLabel_ = Label::createWithTTF("00:00", "ERASBD_0.TTF", 30);
-    clockLabel_->setTextColor({0, 0, 0, 255});
-    clockLabel_->setPosition(designPoint(911, 714));
-    clockLabel_->setScale(sx, sy);
-    addChild(clockLabel_, 10);
+    if (clockLabel_) {
+        clockLabel_->setTextColor({0, 0, 0, 255});
+        clockLabel_->setPosition(designPoint(911, 714));
+        clockLabel_->setScale(sx, sy);
+        addChild(clockLabel_, 10);
+    }
 
     pointingHand_ = Sprite::create("Hand_Indication.png");
     pointingHand_->setAnchorPoint(Vec2(0.35f, 1.0f));
@@ -165,11 +168,13 @@ bool CookingView::buildLevel() {
     hintPanel_ = addDesignSprite(this, "HintPanal.png", 524, 77, 10);
     hintLabel_ = Label::createWithTTF(kOmeletHint, "ERASBD_0.TTF", 30, Size(), TextHAlignment::Left,
                                       TextVAlignment::Top);
-    hintLabel_->setHorizontalAlignment(TextHAlignment::Center);
-    hintLabel_->setDimensions(600, 0);
-    hintLabel_->setTextColor({0, 0, 0, 255});
-    hintLabel_->setPosition(centerOf(hintPanel_));
-    hintPanel_->addChild(hintLabel_);
+    if (hintLabel_) {
+        hintLabel_->setHorizontalAlignment(TextHAlignment::Center);
+        hintLabel_->setDimensions(600, 0);
+        hintLabel_->setTextColor({0, 0, 0, 255});
+        hintLabel_->setPosition(centerOf(hintPanel_));
+        hintPanel_->addChild(hintLabel_);
+    }
     hintPanel_->setVisible(false);
 
     stars_ = ParticleSystem::create("fallingstar.plist");
@@ -190,7 +195,7 @@ bool CookingView::buildLevel() {
 
 void CookingView::timerCounter(float) {
     if (secondsLeft_ > 0) --secondsLeft_;
-    clockLabel_->setString(timeText(secondsLeft_));
+    if (clockLabel_) clockLabel_->setString(timeText(secondsLeft_));
 }
 
 // ---- touches --------------------------------------------------------------------------------
@@ -359,8 +364,8 @@ void CookingView::pulseTarget(int tag) {
 
 void CookingView::setActionTag(int tag) {
     pulseTarget(tag);
-    if (tag == 6) hintLabel_->setString(kTeaHint);
-    if (tag == 7) hintLabel_->setString(kBreadHint);
+    if (hintLabel_ && tag == 6) hintLabel_->setString(kTeaHint);
+    if (hintLabel_ && tag == 7) hintLabel_->setString(kBreadHint);
     if (actionTag_ == 4 || actionTag_ == 8) {
         pointingHand_->stopActionByTag(kHandMoveTag);
         Action* move =

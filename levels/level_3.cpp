@@ -47,6 +47,7 @@ Sprite* level_3::addCard(int i) {
 
 Label* level_3::addReply(int i, const char* text) {
     Label* reply = Label::createWithTTF(" ", kFont, 18);
+    if (!reply) reply = Label::create();  // no usable font (logged): a card without its words
     reply->setScale(0);
     addChild(reply, 10);
     reply->setString(text);
@@ -68,6 +69,8 @@ void level_3::bringIn(int i) {
 void level_3::typeMessage() {
     chatLabel_ = LetterAnimatedLabel::createWithTTF(" ", kFont, 14, Size(200, 55),
                                                     TextHAlignment::Left, TextVAlignment::Top);
+    // No usable font (logged): the chat goes on with empty bubbles.
+    if (!chatLabel_) chatLabel_ = createAutoreleased<LetterAnimatedLabel>();
     chatLabel_->setScale(designScaleX(), designScaleY());
     chatLabel_->setPosition(designPoint(511, 645));
     addChild(chatLabel_, 10);

@@ -57,6 +57,7 @@ bool Level_5::buildLevel() {
     addTimeDisplay();
 
     foundLabel_ = Label::createWithSystemFont("0", "debussy.ttf", 28);
+    if (!foundLabel_) foundLabel_ = Label::create();  // no usable font (logged): no figures
     foundLabel_->setTextColor({195, 95, 29, 255});
     foundLabel_->setPosition(designPoint(716, 205));
     foundLabel_->setScale(designScaleX(), designScaleY());

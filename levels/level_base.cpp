@@ -208,6 +208,7 @@ void LevelBase::addTimeDisplay() {
     addChild(timeIcon_, 5);
 
     timeLabel_ = Label::createWithSystemFont("00:00", "debussy.ttf", 30);
+    if (!timeLabel_) return;  // no font at all: the countdown runs without its figures
     timeLabel_->setTextColor({255, 255, 0, 255});
     timeLabel_->setPosition(designPoint(setup_.timeLabelAt.x, setup_.timeLabelAt.y));
     timeLabel_->setScale(sx, sy);

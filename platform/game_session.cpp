@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,22 @@ void quietenAlsa() {
     // Kept loaded: the handler lives in the library for as long as SDL uses it.
 }
 
+// SIGINT or SIGTERM, once one has come. Headless, SDL's own handlers would only queue a quit
+// event that nobody polls; ours are installed before SDL starts, so SDL keeps them, and the
+// session ends between two frames with everything written.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
 std::string userDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return (fs::path(xdg) / "lumivale").string();
@@ -145,8 +162,11 @@ class HostViewDrawer final : public FrameDrawer {
     }
 
     void text(const char* words, float cx, float cy, float maxW, float maxH) {
-        RefPtr<Label>& label = labels_[words];
-        if (!label) label = Label::createWithSystemFont(words, Label::kDefaultFontFile, 40);
+        // Made once, also when no font can be had: a failed label stays null and is not tried
+        // (and logged) again every frame.
+        auto [it, first] = labels_.try_emplace(words);
+        RefPtr<Label>& label = it->second;
+        if (first) label = Label::createWithSystemFont(words, Label::kDefaultFontFile, 40);
         if (!label) return;
         const Size s = label->getContentSize();
         if (s.width <= 0 || s.height <= 0) return;
@@ -604,6 +624,7 @@ void GameSession::frame() {
     pumpEvents();
     step();
     if (standIn_ && standIn_->quitChosen()) quit_ = true;
+    if (stopSignal) quit_ = true;
 }
 
 int GameSession::play(const Script& script) {
@@ -611,6 +632,7 @@ int GameSession::play(const Script& script) {
     Director* d = Director::getInstance();
     int status = 0;
     for (const ScriptCommand& c : script.commands) {
+        if (stopSignal) quit_ = true;
         if (quit_) break;
         switch (c.op) {
             case Op::Wait:
@@ -761,6 +783,7 @@ int runLumivale(int argc, char** argv) {
         }
     }
     const RunnerOptions& o = parsed.options;
+    if (o.headless) catchStopSignals();
 
     GameSession session(o);
     std::string error;
@@ -773,6 +796,11 @@ int runLumivale(int argc, char** argv) {
         // Every frame is the script's: launch has run the first scene, and `wait 7` after it
         // reaches exactly 7 s.
         status = session.play(script);
+        if (stopSignal) {
+            // The trace says why it ends early; the session's end flushes it.
+            log("runner: stopped by signal %d", int(stopSignal));
+            status = 128 + int(stopSignal);
+        }
     } else {
         status = session.play(script);
         if (!session.quitting()) status = std::max(status, session.runWindow());

@@ -1,14 +1,24 @@
 // Script parsing: words split on blanks, numbers read whole (a stray letter is an error, not a
-// truncated number), each command with exactly the arguments it takes.
+// truncated number) and within the range their command can use, each command with exactly the
+// arguments it takes. Lines end at LF, CR LF or a lone CR; a leading byte-order mark is skipped.
 #include "platform/script.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
+
+// A day of virtual time: far more than any run of the game needs, and few enough frames that a
+// slip of the exponent cannot make a run that never ends.
+constexpr double kMaxWaitSeconds = 86400;
+constexpr long kMaxFrames = long(kMaxWaitSeconds * 60);
+// Touches far off the screen still reach nothing, but stay within what a float holds exactly
+// enough for the view conversion.
+constexpr double kMaxCoordinate = 100000;
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
@@ -22,14 +32,25 @@ bool toNumber(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(out);
+    // The end must be the word's end, not a NUL inside it.
+    return errno == 0 && end != text.c_str() && end == text.c_str() + text.size() &&
+           std::isfinite(out);
 }
 
 bool toWhole(const std::string& text, long& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtol(text.c_str(), &end, 10);
-    return errno == 0 && end != text.c_str() && *end == '\0';
+    return errno == 0 && end != text.c_str() && end == text.c_str() + text.size();
+}
+
+// A screenshot goes into the data folder unless its path is absolute: a relative name that
+// climbs out of it ("../x.png") is most likely a slip, and a script from elsewhere must not
+// write over the user's files through it.
+bool staysInDataFolder(const std::string& file) {
+    const std::filesystem::path p = std::filesystem::path(file).lexically_normal();
+    if (p.is_absolute()) return true;
+    return p.empty() || *p.begin() != "..";
 }
 
 // The flags a recorded run may carry: those that change what the game does, nothing that only
@@ -83,19 +104,26 @@ Script parseScript(std::string_view text) {
     };
 
     Script script;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNo = 0;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('\n', start);
+        size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+        // CR LF is one line end; a lone CR (old editors) is one as well.
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++lineNo;
         auto fail = [&](const std::string& why) {
             script.error = "line " + std::to_string(lineNo) + ": " + why;
             script.commands.clear();
             script.runFlags.clear();
         };
+        if (line.find('\0') != std::string_view::npos) {
+            fail("a NUL byte in the line");
+            return script;
+        }
         if (size_t hash = line.find('#'); hash != std::string_view::npos) {
             const std::vector<std::string> note = words(line.substr(hash + 1));
             if (script.commands.empty() && !note.empty() && note[0] == "run:") {
@@ -139,12 +167,22 @@ Script parseScript(std::string_view text) {
                     fail("wait needs seconds (a number, 0 or more), not \"" + w[1] + "\"");
                     return script;
                 }
+                if (seconds > kMaxWaitSeconds) {
+                    fail("wait takes at most " + std::to_string(long(kMaxWaitSeconds)) +
+                         " seconds, not \"" + w[1] + "\"");
+                    return script;
+                }
                 c.frames = long(std::lround(seconds * 60.0));
                 break;
             }
             case Op::Frames:
                 if (!toWhole(w[1], c.frames) || c.frames < 0) {
                     fail("frames needs a whole number, 0 or more, not \"" + w[1] + "\"");
+                    return script;
+                }
+                if (c.frames > kMaxFrames) {
+                    fail("frames takes at most " + std::to_string(kMaxFrames) + ", not \"" + w[1] +
+                         "\"");
                     return script;
                 }
                 break;
@@ -156,6 +194,13 @@ Script parseScript(std::string_view text) {
                 double x = 0, y = 0;
                 if (!toNumber(w[1], x) || !toNumber(w[2], y)) {
                     fail(w[0] + " needs design coordinates X Y, not \"" + w[1] + " " + w[2] + "\"");
+                    return script;
+                }
+                if (std::fabs(x) > kMaxCoordinate || std::fabs(y) > kMaxCoordinate) {
+                    fail(w[0] + ": design coordinates run from -" +
+                         std::to_string(long(kMaxCoordinate)) + " to " +
+                         std::to_string(long(kMaxCoordinate)) + ", not \"" + w[1] + " " + w[2] +
+                         "\"");
                     return script;
                 }
                 c.x = float(x);
@@ -171,6 +216,13 @@ Script parseScript(std::string_view text) {
                 break;
             }
             case Op::Screenshot:
+                if (!staysInDataFolder(w[1])) {
+                    fail(
+                        "screenshot: a relative name stays inside the data folder (an absolute "
+                        "path may go anywhere), not \"" +
+                        w[1] + "\"");
+                    return script;
+                }
                 c.file = w[1];
                 break;
             case Op::Prompt:

@@ -215,24 +215,29 @@ void Director::dispatchInput(bool lifecycleOnly) {
 }
 
 void Director::injectTouchDown(int finger, const Vec2& p) {
-    input_.push_back({Input::Kind::Down, finger, convertViewToDesign(p), false});
+    if (!background_) input_.push_back({Input::Kind::Down, finger, convertViewToDesign(p), false});
 }
 void Director::injectTouchMove(int finger, const Vec2& p) {
-    input_.push_back({Input::Kind::Move, finger, convertViewToDesign(p), false});
+    if (!background_) input_.push_back({Input::Kind::Move, finger, convertViewToDesign(p), false});
 }
 void Director::injectTouchUp(int finger, const Vec2& p) {
-    input_.push_back({Input::Kind::Up, finger, convertViewToDesign(p), false});
+    if (!background_) input_.push_back({Input::Kind::Up, finger, convertViewToDesign(p), false});
 }
+// A cancel only ends a touch that began before the app left, so it is kept.
 void Director::injectTouchCancel(int finger, const Vec2& p) {
     input_.push_back({Input::Kind::Cancel, finger, convertViewToDesign(p), false});
 }
 void Director::injectKey(int keyCode, bool pressed) {
-    input_.push_back({Input::Kind::Key, keyCode, {}, pressed});
+    if (!background_) input_.push_back({Input::Kind::Key, keyCode, {}, pressed});
 }
+// Input that arrives between leaving and coming back was meant for no screen of the game: it is
+// dropped as it arrives, not played to the game on its return.
 void Director::injectBackground() {
+    background_ = true;
     input_.push_back({Input::Kind::Background, 0, {}, false});
 }
 void Director::injectForeground() {
+    background_ = false;
     input_.push_back({Input::Kind::Foreground, 0, {}, false});
 }
 
@@ -259,6 +264,7 @@ void Director::reset() {
     scheduler_.setFrame(0);
     actions_.setFrame(0);
     animating_ = true;
+    background_ = false;
     pendingFade_ = false;
     trace::setTime(0);
 }

@@ -111,7 +111,8 @@ class Director {
     void injectTouchUp(int finger, const Vec2& viewPixel);
     void injectTouchCancel(int finger, const Vec2& viewPixel);
     void injectKey(int keyCode, bool pressed);
-    // The app leaves / returns to the foreground: calls the Application's handlers.
+    // The app leaves / returns to the foreground: calls the Application's handlers. Touches
+    // and keys injected from leaving until the return are dropped (a cancel is kept).
     void injectBackground();
     void injectForeground();
 
@@ -138,6 +139,7 @@ class Director {
     Size design_{1024, 768};
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
+    bool background_ = false;  // since the last injectBackground, until injectForeground
     bool stats_ = false;
     double time_ = 0;
     double dt_ = 0;

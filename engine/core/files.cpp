@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -9,9 +10,14 @@ namespace lv::files {
 namespace {
 std::string g_assets = "assets";
 std::string g_writable = ".";
+std::set<std::string> g_failures;  // full paths a loader has reported it cannot use
 }  // namespace
 
-void setAssetDir(std::string dir) { g_assets = std::move(dir); }
+// A folder set again, even the same one, starts the failures afresh: its files may have changed.
+void setAssetDir(std::string dir) {
+    g_assets = std::move(dir);
+    g_failures.clear();
+}
 const std::string& assetDir() { return g_assets; }
 
 void setWritableDir(std::string dir) { g_writable = std::move(dir); }
@@ -38,6 +44,10 @@ std::optional<std::string> read(std::string_view name) {
     buf << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(buf).str();
+}
+
+bool firstFailure(std::string_view name) {
+    return g_failures.insert(assetPath(name)).second;
 }
 
 std::string writablePath(std::string_view name) {

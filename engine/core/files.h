@@ -23,4 +23,9 @@ std::optional<std::string> read(std::string_view name);
 // Full path in the writable folder.
 std::string writablePath(std::string_view name);
 
+// True the first time a loader reports that it cannot use this file (by its full path, so a
+// new asset folder starts afresh, as does setting the folder again): a missing file logs one
+// line, however often it is asked for.
+bool firstFailure(std::string_view name);
+
 }  // namespace lv::files

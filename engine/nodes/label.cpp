@@ -126,10 +126,17 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
     Label* label = create();
     if (!label->useFont(fontFile, fontSize)) {
-        lv::log("Label: cannot use font file \"%s\"; falling back to %s", fontFile.c_str(),
-                kDefaultFontFile);
+        // One line a font file, not one a label: a screen makes many labels of one font.
         if (!label->useFont(kDefaultFontFile, fontSize)) {
+            if (files::firstFailure(fontFile)) {
+                lv::log("Label: cannot use font file \"%s\" nor the default font %s; no label",
+                        fontFile.c_str(), kDefaultFontFile);
+            }
             return nullptr;
+        }
+        if (files::firstFailure(fontFile)) {
+            lv::log("Label: cannot use font file \"%s\"; falling back to %s", fontFile.c_str(),
+                    kDefaultFontFile);
         }
     }
     label->box_ = {dimensions.width, dimensions.height, hAlign, vAlign};
@@ -150,8 +157,10 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     const bool found = label->useFont(fontName, fontSize) ||
                        label->useFont(fontName + ".ttf", fontSize) ||
                        label->useFont(kDefaultFontFile, fontSize);
+    if (!found && !files::firstFailure(fontName)) return nullptr;
     if (!found) {
-        lv::log("Label: no font \"%s\" and no default font %s", fontName.c_str(), kDefaultFontFile);
+        lv::log("Label: no font \"%s\" and no default font %s; no label", fontName.c_str(),
+                kDefaultFontFile);
         return nullptr;
     }
     label->box_ = {dimensions.width, dimensions.height, hAlign, vAlign};

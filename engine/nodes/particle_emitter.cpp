@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -13,6 +14,22 @@ namespace lv {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// The shortest text that reads back as the same double (0.4, -1, 10000, 1e+300).
+std::string shortNumber(double v) {
+    char text[32];
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+        std::snprintf(text, sizeof text, "%.0f", v);  // 10000, not 1e+04
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) {
+            break;
+        }
+    }
+    return text;
+}
 
 // A plist value: numbers from <real>/<integer>, <true/>/<false/>, text from <string>.
 struct Value {
@@ -23,7 +40,8 @@ struct Value {
 
 }  // namespace
 
-std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::string* error) {
+std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::string* error,
+                                                 std::vector<std::string>* clamped) {
     auto fail = [&](std::string why) -> std::optional<ParticleConfig> {
         if (error) {
             *error = std::move(why);
@@ -69,57 +87,82 @@ std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::stri
     if (values.find("maxParticles") == values.end()) {
         return fail("no maxParticles");
     }
-    auto num = [&](const char* k, float def) {
+    // Every number is brought into a range of its own before use: a list from an editor or a
+    // damaged file may hold values that would allocate without end (maxParticles 2e9) or that no
+    // float or int can hold (1e10 as an int). Each value moved into range logs one line.
+    auto num = [&](const std::string& k, float def, double low, double high) {
         auto it = values.find(k);
-        return it != values.end() && it->second.isNumber ? static_cast<float>(it->second.number)
-                                                         : def;
+        if (it == values.end() || !it->second.isNumber) {
+            return def;
+        }
+        const double v = it->second.number;
+        if (std::isnan(v)) {
+            if (clamped) {
+                clamped->push_back(k + " is not a number; using " + shortNumber(def));
+            }
+            return def;
+        }
+        const double kept = std::clamp(v, low, high);
+        if (kept != v && clamped) {
+            clamped->push_back(k + " " + shortNumber(v) + " is outside " + shortNumber(low) +
+                               " to " + shortNumber(high) + "; using " + shortNumber(kept));
+        }
+        return static_cast<float>(kept);
     };
-    auto color = [&](const char* prefix, Color4F def) {
+    auto color = [&](const char* prefix, Color4F def, double low) {
         const std::string p(prefix);
-        return Color4F{num((p + "Red").c_str(), def.r), num((p + "Green").c_str(), def.g),
-                       num((p + "Blue").c_str(), def.b), num((p + "Alpha").c_str(), def.a)};
+        return Color4F{num(p + "Red", def.r, low, 1), num(p + "Green", def.g, low, 1),
+                       num(p + "Blue", def.b, low, 1), num(p + "Alpha", def.a, low, 1)};
     };
+    // Wide enough for any effect worth drawing, narrow enough that products of two of them stay
+    // finite in a float.
+    constexpr double kDistance = 1e5;  // design units, and units a second for speeds
+    constexpr double kAccel = 1e6;     // units a second squared
+    constexpr double kAngle = 36000;   // degrees, and degrees a second
+    constexpr double kTime = 3600;     // seconds
 
     ParticleConfig c;
-    c.mode =
-        num("emitterType", 0) == 1 ? ParticleConfig::Mode::Radius : ParticleConfig::Mode::Gravity;
-    c.maxParticles = std::max(0, static_cast<int>(num("maxParticles", 0)));
-    c.duration = num("duration", -1);
-    c.life = num("particleLifespan", 0);
-    c.lifeVar = num("particleLifespanVariance", 0);
-    c.emissionRate =
-        num("emissionRate", c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : 0.0f);
-    c.angle = num("angle", 0);
-    c.angleVar = num("angleVariance", 0);
-    c.startSize = num("startParticleSize", 0);
-    c.startSizeVar = num("startParticleSizeVariance", 0);
-    c.endSize = num("finishParticleSize", -1);
-    c.endSizeVar = num("finishParticleSizeVariance", 0);
-    c.startColor = color("startColor", {1, 1, 1, 1});
-    c.startColorVar = color("startColorVariance", {0, 0, 0, 0});
-    c.endColor = color("finishColor", {1, 1, 1, 0});
-    c.endColorVar = color("finishColorVariance", {0, 0, 0, 0});
-    c.startSpin = num("rotationStart", 0);
-    c.startSpinVar = num("rotationStartVariance", 0);
-    c.endSpin = num("rotationEnd", 0);
-    c.endSpinVar = num("rotationEndVariance", 0);
-    c.positionVar = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
-    c.gravity = {num("gravityx", 0), num("gravityy", 0)};
-    c.speed = num("speed", 0);
-    c.speedVar = num("speedVariance", 0);
-    c.radialAccel = num("radialAcceleration", 0);
-    c.radialAccelVar = num("radialAccelVariance", 0);
-    c.tangentialAccel = num("tangentialAcceleration", 0);
-    c.tangentialAccelVar = num("tangentialAccelVariance", 0);
-    c.rotationIsDir = num("rotationIsDir", 0) != 0;
-    c.startRadius = num("maxRadius", 0);
-    c.startRadiusVar = num("maxRadiusVariance", 0);
-    c.endRadius = num("minRadius", 0);
-    c.endRadiusVar = num("minRadiusVariance", 0);
-    c.rotatePerSecond = num("rotatePerSecond", 0);
-    c.rotatePerSecondVar = num("rotatePerSecondVariance", 0);
-    c.blendSource = static_cast<int>(num("blendFuncSource", 770));
-    c.blendDestination = static_cast<int>(num("blendFuncDestination", 771));
+    c.mode = num("emitterType", 0, 0, 1) == 1 ? ParticleConfig::Mode::Radius
+                                              : ParticleConfig::Mode::Gravity;
+    c.maxParticles = static_cast<int>(num("maxParticles", 0, 0, kMaxParticles));
+    c.duration = num("duration", -1, -1, kTime);
+    c.life = num("particleLifespan", 0, 0, kTime);
+    c.lifeVar = num("particleLifespanVariance", 0, -kTime, kTime);
+    c.emissionRate = num("emissionRate",
+                         c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : 0.0f, 0, 1e6);
+    c.angle = num("angle", 0, -kAngle, kAngle);
+    c.angleVar = num("angleVariance", 0, -kAngle, kAngle);
+    c.startSize = num("startParticleSize", 0, 0, kDistance);
+    c.startSizeVar = num("startParticleSizeVariance", 0, -kDistance, kDistance);
+    c.endSize = num("finishParticleSize", -1, -1, kDistance);
+    c.endSizeVar = num("finishParticleSizeVariance", 0, -kDistance, kDistance);
+    c.startColor = color("startColor", {1, 1, 1, 1}, 0);
+    c.startColorVar = color("startColorVariance", {0, 0, 0, 0}, -1);
+    c.endColor = color("finishColor", {1, 1, 1, 0}, 0);
+    c.endColorVar = color("finishColorVariance", {0, 0, 0, 0}, -1);
+    c.startSpin = num("rotationStart", 0, -kAngle, kAngle);
+    c.startSpinVar = num("rotationStartVariance", 0, -kAngle, kAngle);
+    c.endSpin = num("rotationEnd", 0, -kAngle, kAngle);
+    c.endSpinVar = num("rotationEndVariance", 0, -kAngle, kAngle);
+    c.positionVar = {num("sourcePositionVariancex", 0, -kDistance, kDistance),
+                     num("sourcePositionVariancey", 0, -kDistance, kDistance)};
+    c.gravity = {num("gravityx", 0, -kAccel, kAccel), num("gravityy", 0, -kAccel, kAccel)};
+    c.speed = num("speed", 0, -kDistance, kDistance);
+    c.speedVar = num("speedVariance", 0, -kDistance, kDistance);
+    c.radialAccel = num("radialAcceleration", 0, -kAccel, kAccel);
+    c.radialAccelVar = num("radialAccelVariance", 0, -kAccel, kAccel);
+    c.tangentialAccel = num("tangentialAcceleration", 0, -kAccel, kAccel);
+    c.tangentialAccelVar = num("tangentialAccelVariance", 0, -kAccel, kAccel);
+    c.rotationIsDir = num("rotationIsDir", 0, 0, 1) != 0;
+    c.startRadius = num("maxRadius", 0, 0, kDistance);
+    c.startRadiusVar = num("maxRadiusVariance", 0, -kDistance, kDistance);
+    c.endRadius = num("minRadius", 0, 0, kDistance);
+    c.endRadiusVar = num("minRadiusVariance", 0, -kDistance, kDistance);
+    c.rotatePerSecond = num("rotatePerSecond", 0, -kAngle, kAngle);
+    c.rotatePerSecondVar = num("rotatePerSecondVariance", 0, -kAngle, kAngle);
+    // GL blend factors run from 0 (zero) to 0x308 (source alpha saturate).
+    c.blendSource = static_cast<int>(num("blendFuncSource", 770, 0, 0x308));
+    c.blendDestination = static_cast<int>(num("blendFuncDestination", 771, 0, 0x308));
     if (auto it = values.find("textureFileName"); it != values.end()) {
         c.textureFileName = it->second.text;
     }

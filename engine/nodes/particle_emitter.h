@@ -44,8 +44,12 @@ struct ParticleConfig {
 };
 
 // Reads a property list's top-level dictionary; nothing when the text is not one (the reason in
-// `error`).
-std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::string* error);
+// `error`). Every number is kept within a range of its own key (maxParticles 0 to
+// kMaxParticles, colours 0 to 1, ...); `clamped` gets one line for each value moved into range.
+std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::string* error,
+                                                 std::vector<std::string>* clamped = nullptr);
+// More particles than any effect of the game needs, few enough to allocate at once.
+constexpr int kMaxParticles = 10000;
 
 struct Particle {
     Vec2 pos;

@@ -42,10 +42,16 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     if (!text) {
         error = "missing file";
     } else {
-        config = parseParticlePlist(*text, &error);
+        std::vector<std::string> clamped;
+        config = parseParticlePlist(*text, &error, &clamped);
+        for (const std::string& line : clamped) {
+            lv::log("ParticleSystem: \"%s\": %s", plistFile.c_str(), line.c_str());
+        }
     }
     if (!config) {
-        lv::log("ParticleSystem: cannot load \"%s\": %s", plistFile.c_str(), error.c_str());
+        if (files::firstFailure(plistFile)) {
+            lv::log("ParticleSystem: cannot load \"%s\": %s", plistFile.c_str(), error.c_str());
+        }
         system->setup(ParticleConfig{});
         system->emitter_.stop();
         return system;

@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
@@ -45,20 +46,23 @@ std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::strin
     const auto atlasText = files::read(atlasFile);
     const auto jsonText = files::read(jsonFile);
     if (!atlasText || !jsonText) {
-        log("skeleton: cannot read %s", (!jsonText ? jsonFile : atlasFile).c_str());
+        const std::string& missing = !jsonText ? jsonFile : atlasFile;
+        if (files::firstFailure(missing)) log("skeleton: cannot read %s", missing.c_str());
         return nullptr;
     }
     auto loaded = std::make_shared<Loaded>();
     std::string error;
     auto atlas = skeleton::parseAtlas(*atlasText, &error);
     if (!atlas) {
-        log("skeleton: bad atlas %s: %s", atlasFile.c_str(), error.c_str());
+        if (files::firstFailure(atlasFile))
+            log("skeleton: bad atlas %s: %s", atlasFile.c_str(), error.c_str());
         return nullptr;
     }
     loaded->atlas = std::move(*atlas);
     auto data = skeleton::parseSkeleton(*jsonText, loaded->atlas, scale, &error);
     if (!data) {
-        log("skeleton: bad skeleton %s: %s", jsonFile.c_str(), error.c_str());
+        if (files::firstFailure(jsonFile))
+            log("skeleton: bad skeleton %s: %s", jsonFile.c_str(), error.c_str());
         return nullptr;
     }
     loaded->data = std::move(*data);
@@ -68,6 +72,14 @@ std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::strin
     cache[key] = loaded;
     return loaded;
 }
+
+// An empty skeleton (its files missing or unusable) stands in as a magenta square of the
+// texture placeholder's size about its origin: visible, and something a finger can hit.
+constexpr float kHalfPlaceholder = Texture::kPlaceholderSize / 2.0f;
+constexpr Vec2 kPlaceholderCorners[4] = {{-kHalfPlaceholder, -kHalfPlaceholder},
+                                         {kHalfPlaceholder, -kHalfPlaceholder},
+                                         {kHalfPlaceholder, kHalfPlaceholder},
+                                         {-kHalfPlaceholder, kHalfPlaceholder}};
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -121,7 +133,8 @@ bool SkeletonAnimation::hasSlot(const std::string& name) const {
 bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
     const auto* anim = loaded_ ? loaded_->data.findAnimation(name) : nullptr;
     if (!anim) {
-        log("skeleton: no animation \"%s\"", name.c_str());
+        // An empty skeleton has said so once already, when its file could not be used.
+        if (loaded_) log("skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     state_.setAnimation(track, anim, loop);
@@ -132,7 +145,7 @@ bool SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 bool SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
     const auto* anim = loaded_ ? loaded_->data.findAnimation(name) : nullptr;
     if (!anim) {
-        log("skeleton: no animation \"%s\"", name.c_str());
+        if (loaded_) log("skeleton: no animation \"%s\"", name.c_str());
         return false;
     }
     state_.addAnimation(track, anim, loop, delay);
@@ -168,7 +181,7 @@ void SkeletonAnimation::setSlotsToSetupPose() {
 skeleton::Slot* SkeletonAnimation::findSlot(const std::string& name) {
     const int i = loaded_ ? loaded_->data.findSlot(name) : -1;
     if (i < 0) {
-        log("skeleton: no slot \"%s\"", name.c_str());
+        if (loaded_) log("skeleton: no slot \"%s\"", name.c_str());
         scratchSlot_ = skeleton::Slot{};
         return &scratchSlot_;
     }
@@ -186,16 +199,36 @@ void SkeletonAnimation::update(float dt) {
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {
+    if (!loaded_) {
+        const Affine toParent = nodeToParentTransform();
+        Vec2 lo = toParent.apply(kPlaceholderCorners[0]), hi = lo;
+        for (const Vec2& corner : kPlaceholderCorners) {
+            const Vec2 p = toParent.apply(corner);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
     Rect box;
     if (pose_.bounds(nodeToParentTransform(), &box)) return box;
     return Rect(getPositionX(), getPositionY(), 0, 0);
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
-    if (!loaded_) return;
     const Color3B tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     if (opacity <= 0) return;
+    if (!loaded_) {
+        const Color4B magenta{toByte(tint.r / 255.0f * opacity), 0,
+                              toByte(tint.b / 255.0f * opacity), toByte(opacity)};
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i)
+            quad[i] = {world.apply(kPlaceholderCorners[i]), magenta, {0, 0}};
+        renderer.addQuad(quad, nullptr,
+                         ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
+                         BlendFunc::alphaPremultiplied());
+        return;
+    }
     for (const skeleton::Quad& q : pose_.quads()) {
         if (q.page < 0 || q.page >= static_cast<int>(pages_.size())) continue;
         const float a = q.color.a * opacity;

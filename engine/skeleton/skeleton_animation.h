@@ -21,7 +21,8 @@ struct Loaded;
 class SkeletonAnimation : public Node {
   public:
     // A skeleton of the JSON file against the atlas file (asset names), every length multiplied
-    // by scale. A missing or malformed file gives an empty skeleton (it draws nothing, its
+    // by scale. A missing or malformed file gives an empty skeleton (it draws a magenta square
+    // of the texture placeholder's size about its origin, which is also its bounding box; its
     // animations and slots are all unknown) and one log line. Never null.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile,
                                                  const std::string& atlasFile, float scale = 1.0f);

@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,39 @@ std::unique_ptr<KeyValueStore>& processStore() {
     return s;
 }
 
+// The JSON parser refuses a whole text for one number beyond double range. Such a number is no
+// bool or int anyway, so it becomes null here and is dropped like any other entry of a wrong
+// type, keeping the rest of the file.
+std::string nullOutOverflowingNumbers(std::string text) {
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) continue;
+        size_t end = i + 1;
+        while (end < text.size() && text[end] != '\0' && std::strchr("0123456789+-.eE", text[end]))
+            ++end;
+        const std::string number = text.substr(i, end - i);
+        if (!std::isfinite(std::strtod(number.c_str(), nullptr))) {
+            text.replace(i, end - i, "null");
+            end = i + 4;
+        }
+        i = end - 1;
+    }
+    return text;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string folder, std::string fileName)
@@ -34,15 +70,23 @@ void KeyValueStore::load() {
     std::error_code ec;
     const auto status = std::filesystem::status(path_, ec);
     if (status.type() == std::filesystem::file_type::not_found) return;  // nothing saved yet
+    errno = 0;
     std::ifstream in(path_, std::ios::binary);
+    const int openError = errno;
     std::ostringstream text;
     if (in && std::filesystem::is_regular_file(status)) text << in.rdbuf();
     if (!in || in.bad() || !std::filesystem::is_regular_file(status)) {
-        log("store: cannot read %s; using defaults", path_.c_str());
-        dirty_ = true;
+        // Saved values may be in there: a later save would replace them with defaults.
+        log("store: cannot read %s (%s); running on defaults in memory, the file is left alone",
+            path_.c_str(),
+            !std::filesystem::is_regular_file(status) ? "not a file"
+            : openError != 0                          ? std::strerror(openError)
+                                                      : "read error");
+        unreadable_ = true;
         return;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json doc =
+        nlohmann::json::parse(nullOutOverflowingNumbers(text.str()), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log("store: %s is not a key-value file; using defaults", path_.c_str());
         dirty_ = true;
@@ -99,7 +143,7 @@ void KeyValueStore::set(std::string_view key, Value value) {
         it->second = value;
     }
     dirty_ = true;
-    save();
+    if (batchDepth_ == 0) save();
 }
 
 void KeyValueStore::flush() {
@@ -108,6 +152,7 @@ void KeyValueStore::flush() {
 }
 
 void KeyValueStore::save() {
+    if (unreadable_) return;  // said once when it was opened
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (std::holds_alternative<bool>(value)) {

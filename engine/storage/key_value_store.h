@@ -24,10 +24,28 @@ namespace lv {
 //
 // A file that cannot be parsed, is not an object, or holds values of other types reads as
 // defaults (entries of the right type are kept), logs one line and is rewritten at the next set
-// or flush. A folder that cannot be written keeps every value in memory and logs one line; the
-// next change or flush tries again.
+// or flush. A number beyond any range (1e400) is such a value: only its entry is dropped.
+// A file that is there but cannot be read (permissions, a folder in its place) is another
+// matter: it may hold saved values, so it is never written; the store runs on defaults in
+// memory and says so once. A folder that cannot be written keeps every value in memory and
+// logs one line; the next change or flush tries again.
 class KeyValueStore {
   public:
+    // Sets made while a Batch lives reach the disk in one save when the last Batch ends, so that
+    // keys that belong together are never found on disk one without the other.
+    class Batch {
+      public:
+        explicit Batch(KeyValueStore& store) : store_(store) { ++store_.batchDepth_; }
+        ~Batch() {
+            if (--store_.batchDepth_ == 0 && store_.dirty_) store_.save();
+        }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        KeyValueStore& store_;
+    };
+
     static constexpr const char* kFileName = "lumivale_store.json";
 
     explicit KeyValueStore(std::string folder, std::string fileName = kFileName);
@@ -43,6 +61,8 @@ class KeyValueStore {
     const std::string& path() const { return path_; }
     // True when everything set so far is on disk.
     bool saved() const { return !dirty_; }
+    // False when the file was there but could not be read: nothing is written to it.
+    bool writable() const { return !unreadable_; }
 
     // Runs in the middle of every save, after the temporary file is written and before it
     // replaces the store: crash tests end the process there.
@@ -59,6 +79,8 @@ class KeyValueStore {
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool unreadable_ = false;
+    int batchDepth_ = 0;
     bool writeFailureLogged_ = false;
     std::function<void()> afterTempWritten_;
 };

@@ -3,6 +3,8 @@
 // foreground change; the start-up entry's one application.
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,9 @@
 #include "app/game_application.h"
 #include "common/globals.h"
 #include "engine/core/application.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/progress_timer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
@@ -146,6 +151,74 @@ TEST_F(GameApplicationTest, BackgroundPausesMusicAndFramesAndChangesNothingElse)
     EXPECT_EQ(find<main_screen>(), nullptr);
     frames(2);
     EXPECT_NE(find<main_screen>(), nullptr);
+}
+
+TEST_F(GameApplicationTest, AFirstLaunchKilledAtAnySaveStillEndsWithBothKeys) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child must see this test's data folder
+    for (int killAtSave : {1, 2}) {
+        SCOPED_TRACE(killAtSave);
+        std::filesystem::remove(std::filesystem::path(dataDir()) / lv::KeyValueStore::kFileName);
+        relaunchProcess();
+        // The first launch dies with its temporary file written and not yet in place; a launch
+        // with fewer saves than that finishes.
+        EXPECT_EXIT(
+            {
+                int saves = 0;
+                lv::store().setAfterTempWrittenHook([&] {
+                    if (++saves == killAtSave) std::raise(SIGKILL);
+                });
+                GameApplication first;
+                first.applicationDidFinishLaunching();
+                std::_Exit(0);
+            },
+            [](int status) {
+                return ::testing::KilledBySignal(SIGKILL)(status) ||
+                       ::testing::ExitedWithCode(0)(status);
+            },
+            "");
+        relaunchProcess();
+        GameApplication again;
+        again.applicationDidFinishLaunching();
+        EXPECT_EQ(levelNo, -1);
+        EXPECT_THAT(storeFile(), HasSubstr("\"FirstTime\": true"));
+        EXPECT_THAT(storeFile(), HasSubstr("\"LevelNo\": -1"));
+    }
+}
+
+TEST_F(GameApplicationTest, TouchesAndKeysMadeInTheBackgroundAreDroppedNotReplayed) {
+    GameApplication app;  // its handlers stop and start the frames
+    lv::Scene* room = lv::Scene::create();
+    lv::Layer* layer = lv::Layer::create();
+    room->addChild(layer);
+    int touches = 0, keys = 0;
+    auto* touch = lv::EventListenerTouchOneByOne::create();
+    touch->onTouchBegan = [&](lv::Touch*, lv::Event*) { return ++touches > 0; };
+    layer->getEventDispatcher().addEventListenerWithSceneGraphPriority(touch, layer);
+    auto* key = lv::EventListenerKeyboard::create();
+    key->onKeyReleased = [&](int, lv::Event*) { ++keys; };
+    layer->getEventDispatcher().addEventListenerWithSceneGraphPriority(key, layer);
+    run(room);
+
+    lv::Director* director = lv::Director::getInstance();
+    director->injectBackground();
+    frames(1);
+    tap(512, 384);
+    back();
+    down(100, 100, 1);
+    director->injectForeground();
+    frames(2);
+    EXPECT_EQ(touches, 0) << "a touch made while away reached the game on its return";
+    EXPECT_EQ(keys, 0);
+
+    // What comes after the return counts, even in the frame of the return itself.
+    director->injectBackground();
+    frames(1);
+    director->injectForeground();
+    down(512, 384);
+    frames(1);
+    back();
+    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(keys, 1);
 }
 
 TEST_F(GameApplicationTest, TheStartUpEntryKeepsOneApplicationAndReplacesAnEarlierOne) {

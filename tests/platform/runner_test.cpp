@@ -2,14 +2,21 @@
 // its exit status, its trace file and the screenshots it wrote.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -57,8 +64,30 @@ class RunnerTest : public ::testing::Test {
         return run;
     }
 
+    // The generated assets seen through links in the test's folder, without those `leaveOut`
+    // picks by file name.
+    fs::path assetsWithout(const std::function<bool(const std::string&)>& leaveOut) {
+        const fs::path assets = dir / "assets";
+        fs::create_directories(assets);
+        for (const fs::directory_entry& e : fs::directory_iterator(std::getenv("LV_ASSETS"))) {
+            if (!leaveOut(e.path().filename().string()))
+                fs::create_symlink(e.path(), assets / e.path().filename());
+        }
+        return assets;
+    }
+
     fs::path dir;
 };
+
+// Log lines of a trace whose text contains `part`.
+int logLines(const std::string& trace, const std::string& part) {
+    int n = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" log \"") != std::string::npos && line.find(part) != std::string::npos) ++n;
+    }
+    return n;
+}
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -117,6 +146,120 @@ TEST_F(RunnerTest, WithoutTheHostNothingAnswersAndTheScreensKeepTheirHeight) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(has(run.trace, "node 1 loading_add z=0 tag=-1 pos=(0,0) scale=(1,1)")) << run.trace;
     EXPECT_FALSE(has(run.trace, "log \"host:"));
+}
+
+TEST_F(RunnerTest, WithoutTheDefaultFontTheBannerSaysSoOnceNotEveryFrame) {
+    const fs::path assets =
+        assetsWithout([](const std::string& name) { return name == "DejaVuSans.ttf"; });
+    const RunResult run = play("wait 2\n", "--assets '" + assets.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(logLines(run.trace, "no default font DejaVuSans.ttf"), 1) << run.trace;
+}
+
+// Real processes and real signals: the wait for the run to start and for it to end are bounded.
+TEST_F(RunnerTest, SigtermAndSigintEndAHeadlessRunPromptlyWithItsTraceWritten) {
+    using Clock = std::chrono::steady_clock;
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        // The first wait's end flushes the trace, which tells that the run has started; the
+        // second would run for a day of virtual time.
+        std::ofstream(dir / "script.txt") << "wait 1\nwait 86400\n";
+        std::error_code ec;
+        fs::remove(dir / "trace.txt", ec);
+        const std::string runner = std::getenv("LV_RUNNER");
+        const std::string script = (dir / "script.txt").string(), data = (dir / "data").string(),
+                          trace = (dir / "trace.txt").string(),
+                          errors = (dir / "errors.txt").string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            ::execl(runner.c_str(), runner.c_str(), "--headless", "--script", script.c_str(),
+                    "--data-dir", data.c_str(), "--trace", trace.c_str(), (char*)nullptr);
+            std::_Exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        const auto started = Clock::now();
+        while (!has(slurp(dir / "trace.txt"), "scene loading_add") &&
+               Clock::now() - started < std::chrono::seconds(60)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::kill(pid, signal);
+        const auto signalled = Clock::now();
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (Clock::now() - signalled > std::chrono::seconds(10)) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                ADD_FAILURE() << "still running 10 s after the signal";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        // Everything up to the end is there, the line that says why last.
+        const std::string written = slurp(dir / "trace.txt");
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), '\n');
+        const size_t lastLine = written.rfind('\n', written.size() - 2);
+        EXPECT_TRUE(has(written.substr(lastLine + 1),
+                        "log \"runner: stopped by signal " + std::to_string(signal) + "\""))
+            << written.substr(lastLine + 1);
+    }
+}
+
+TEST_F(RunnerTest, OnAnEmptyAssetFolderLevel1IsPlayedToItsEndWithPlaceholders) {
+    fs::create_directories(dir / "empty");
+    // Every picture and skeleton is a 64 x 64 placeholder centred where the art would be, so
+    // each point below is an object's own position (layer coordinates: no banner).
+    const RunResult run = play(
+        "wait 10.5\n"    // the start-up pass, then the title's 3 s without touches
+        "tap 170 218\n"  // Play, the transition pass and level select
+        "wait 5\n"
+        "tap 512 384\n"  // level 1's icon, the fade, the story overlay
+        "wait 3.5\n"
+        "tap 516 143\n"
+        "wait 2.5\n"
+        "tap 526 191\n"
+        "wait 1.5\n"
+        "tap 303 286\n"  // the phone
+        "wait 1\n"
+        "tap 485 638\n"  // the curtain
+        "wait 1\n"
+        "down 367 66\nframes 1\nmove 300 110\nframes 1\nmove 188 141\nframes 1\n"
+        "up 188 141\nwait 1\n"  // the towel onto the camera
+        "down 374 285\nframes 1\nmove 420 360\nframes 1\nmove 463 440\nframes 1\n"
+        "up 463 440\nwait 3\n"  // the glass to the couple
+        "tap 326 159\n"         // the side girl walks out, then the side boy
+        "wait 6\n"
+        "tap 97 288\n"
+        "wait 6.5\n"
+        "tap 922 492\n"  // the door: the seventh task, the ending, the complete layer
+        "wait 8\n",
+        "--assets '" + (dir / "empty").string() + "' --banner-height 0");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(has(run.trace, " scene level_1 fade 1.0\n"));
+    EXPECT_TRUE(has(run.trace, " log \"totalFound 7\"\n"));
+    EXPECT_TRUE(has(run.trace, " add Level_Complate z=1200\n")) << run.trace;
+    // One log line a missing file: no line of a loader comes twice.
+    std::map<std::string, int> seen;
+    std::istringstream lines(run.trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" log \"");
+        if (at != std::string::npos) ++seen[line.substr(at)];
+    }
+    int loaderLines = 0;
+    for (const auto& [text, count] : seen) {
+        for (const char* loader :
+             {"texture:", "skeleton:", "audio:", "Label:", "ParticleSystem:", "shader:"}) {
+            if (text.find(std::string("\"") + loader) == std::string::npos) continue;
+            ++loaderLines;
+            EXPECT_EQ(count, 1) << text;
+        }
+    }
+    EXPECT_EQ(seen[" log \"texture: cannot load \\\"Phone_On.png\\\", drawing a placeholder\""], 1);
+    EXPECT_GT(loaderLines, 50);
 }
 
 TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {

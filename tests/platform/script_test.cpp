@@ -2,12 +2,15 @@
 // with its line number or flag name before anything runs.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/options.h"
 #include "platform/script.h"
 
 namespace {
 
 using Op = ScriptCommand::Op;
+using namespace std::string_literals;
 
 TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
     const Script s = parseScript(
@@ -55,10 +58,23 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
 
 TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"wait 1\njump 3 4\n", "line 2: unknown command \"jump\""},
+        // A lone CR ends a line: the second line is the bad one, not a wait of three words.
+        {"wait 1\rjump 3 4\r", "line 2: unknown command \"jump\""},
+        {"wait 1\r\n\r\njump 3 4\r\n", "line 3: unknown command \"jump\""},
+        // Numbers a run cannot use: no frame at all (overflow), or a run that never ends.
+        {"wait 1e308\n", "line 1: wait takes at most 86400 seconds, not \"1e308\""},
+        {"wait 1e17\n", "line 1: wait takes at most 86400 seconds"},
+        {"frames 9000000000\n", "line 1: frames takes at most 5184000"},
+        {"tap 1e30 5\n", "line 1: tap: design coordinates run from -100000 to 100000"},
+        {"down 5 -3e38 1\n", "line 1: down: design coordinates run from"},
+        {"wait 1\0junk\n"s, "line 1: a NUL byte in the line"},
+        {"frames 2\ntap 1\0 2\n"s, "line 2: a NUL byte in the line"},
+        {"screenshot ../../x.png\n", "line 1: screenshot: a relative name stays inside the data"},
+        {"screenshot shots/../../x.png\n", "line 1: screenshot: a relative name stays"},
         {"wait\n", "line 1: wait takes 1 argument, not 0"},
         {"wait 1x\n", "line 1: wait needs seconds"},
         {"wait -1\n", "line 1: wait needs seconds"},
@@ -79,6 +95,27 @@ TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
         EXPECT_EQ(s.error.rfind(c.error, 0), 0u) << c.text << " -> " << s.error;
         EXPECT_TRUE(s.commands.empty()) << c.text;
     }
+}
+
+TEST(Script, AByteOrderMarkAndEveryLineEndReadAsPlainLines) {
+    const Script s = parseScript(
+        "\xEF\xBB\xBFwait 1\r\n"  // a byte-order mark, then CR LF
+        "frames 2\r"              // a lone CR
+        "tap 3 4\n"
+        "screenshot shots/../a.png\r\n"
+        "screenshot /any/where/b.png\r"
+        "wait 86400");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.commands.size(), 6u);
+    const Op ops[] = {Op::Wait, Op::Frames, Op::Tap, Op::Screenshot, Op::Screenshot, Op::Wait};
+    for (size_t i = 0; i < std::size(ops); ++i) {
+        EXPECT_EQ(s.commands[i].op, ops[i]) << i;
+        EXPECT_EQ(s.commands[i].line, int(i) + 1) << i;
+    }
+    EXPECT_EQ(s.commands[0].frames, 60);
+    EXPECT_EQ(s.commands[3].file, "shots/../a.png");    // stays inside: allowed
+    EXPECT_EQ(s.commands[4].file, "/any/where/b.png");  // absolute: the user's own choice
+    EXPECT_EQ(s.commands[5].frames, 5184000);
 }
 
 TEST(RunnerFlags, DefaultsAndEveryFlag) {

@@ -71,7 +71,8 @@ void SdlAudio::startMusic(const std::string& file, bool loop) {
     releaseMusic();
     music_ = Mix_LoadMUS(files::assetPath(file).c_str());
     if (!music_) {
-        log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
+        if (failed_.insert("music:" + file).second)
+            log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
         return;
     }
     // Music paused before a new track would leave the new one paused too.
@@ -108,7 +109,8 @@ Mix_Chunk* SdlAudio::decoded(const std::string& file) {
     if (auto it = decoded_.find(file); it != decoded_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(files::assetPath(file).c_str());
     if (!chunk) {
-        log("audio: cannot play effect %s (%s)", file.c_str(), Mix_GetError());
+        if (failed_.insert("effect:" + file).second)
+            log("audio: cannot play effect %s (%s)", file.c_str(), Mix_GetError());
         return nullptr;  // not cached: a file that appears later still plays
     }
     decoded_.emplace(file, chunk);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -60,6 +61,8 @@ class SdlAudio : public Audio {
     int outputChannels_ = 0;
     Mix_Music* music_ = nullptr;
     std::unordered_map<std::string, Mix_Chunk*> decoded_;
+    // Music and effect files that could not be loaded, each logged once ("music:" / "effect:").
+    std::set<std::string> failed_;
     std::map<std::pair<std::string, int>, Resampled> pitched_;  // by file and source rate
     std::vector<unsigned> channelIds_;  // effect id on each mixer channel, 0 for none
     std::vector<float> channelGains_;

@@ -152,7 +152,7 @@ TEST_F(DirectorTest, StoppedDirectorAdvancesNothingButHandlesBackgroundAndForegr
     frames(1);
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_EQ(layer->ticks, 2);
-    EXPECT_EQ(touches, 1) << "input queued while stopped arrives with the next frame";
+    EXPECT_EQ(touches, 0) << "a touch made in the background is dropped, not replayed";
 }
 
 TEST_F(DirectorTest, ResetDropsEverythingAndStartsTheClockAgain) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace lv {
 namespace {
@@ -125,6 +127,63 @@ TEST(ParticleEmitterTest, TheSameSeedGivesTheSameParticles) {
     ASSERT_EQ(a.particles().size(), b.particles().size());
     EXPECT_EQ(a.particles()[0].pos, b.particles()[0].pos);
     EXPECT_NE(a.particles()[0].pos, other.particles()[0].pos);
+}
+
+TEST(ParticlePlist, EveryNumberIsBroughtIntoTheRangeOfItsKeyWithOneLineEach) {
+    const struct {
+        const char* entry;
+        float ParticleConfig::*field;  // null: checked below by hand
+        float kept;
+        const char* line;  // what the clamped list says; empty: nothing was clamped
+    } cases[] = {
+        // Whole numbers first: the allocation a count drives, and a float no int holds.
+        {"<key>maxParticles</key><integer>2000000000</integer>", nullptr, 10000,
+         "maxParticles 2000000000 is outside 0 to 10000; using 10000"},
+        {"<key>maxParticles</key><real>1e10</real>", nullptr, 10000,
+         "maxParticles 10000000000 is outside 0 to 10000; using 10000"},
+        {"<key>maxParticles</key><integer>-5</integer>", nullptr, 0,
+         "maxParticles -5 is outside 0 to 10000; using 0"},
+        {"<key>maxParticles</key><real>nan</real>", nullptr, 0,
+         "maxParticles is not a number; using 0"},
+        {"<key>maxParticles</key><real>10000</real>", nullptr, 10000, ""},
+        {"<key>blendFuncSource</key><real>-1e300</real>", nullptr, 0,
+         "blendFuncSource -1e+300 is outside 0 to 776; using 0"},
+        {"<key>duration</key><real>-7</real>", &ParticleConfig::duration, -1,
+         "duration -7 is outside -1 to 3600; using -1"},
+        {"<key>speed</key><real>inf</real>", &ParticleConfig::speed, 1e5f,
+         "speed inf is outside -100000 to 100000; using 100000"},
+        {"<key>emissionRate</key><real>1e30</real>", &ParticleConfig::emissionRate, 1e6f,
+         "emissionRate 1e+30 is outside 0 to 1000000; using 1000000"},
+        {"<key>particleLifespan</key><real>-2</real>", &ParticleConfig::life, 0,
+         "particleLifespan -2 is outside 0 to 3600; using 0"},
+        {"<key>startParticleSize</key><real>16</real>", &ParticleConfig::startSize, 16, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        // The case's own entry comes last, so it wins over the burst's.
+        std::string text = kBurst;
+        text.insert(text.find("</dict>"), c.entry);
+        std::vector<std::string> clamped;
+        std::string error;
+        const auto config = parseParticlePlist(text, &error, &clamped);
+        ASSERT_TRUE(config) << error;
+        if (c.field) {
+            EXPECT_EQ((*config).*c.field, c.kept);
+        } else if (std::string(c.entry).find("blend") != std::string::npos) {
+            EXPECT_EQ(config->blendSource, int(c.kept));
+        } else {
+            EXPECT_EQ(config->maxParticles, int(c.kept));
+        }
+        if (*c.line) {
+            EXPECT_EQ(clamped, std::vector<std::string>{c.line});
+        } else {
+            EXPECT_TRUE(clamped.empty()) << clamped.front();
+        }
+        // The emitter takes any of them: no allocation without end, nothing undefined.
+        ParticleEmitter emitter(*config, 1);
+        for (int i = 0; i < 3; ++i) emitter.update(1.0f / 60);
+        EXPECT_LE(emitter.particles().size(), size_t(kMaxParticles));
+    }
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(SkeletonNode, DumpShowsTheTrackZeroAnimation) {
     EXPECT_NE(line.find(" anim=\"move\""), std::string::npos) << line;
 }
 
-TEST_F(SkeletonNode, BadFilesGiveAnEmptySkeletonAndOneLogLine) {
+TEST_F(SkeletonNode, BadFilesGiveAnEmptySkeletonAPlaceholderAndOneLogLine) {
     test::writeAsset("broken.json", "{\"bones\": [");
     test::writeAsset("broken.atlas", "size: 1,1\n");
     test::writeAsset("noregion.json",
@@ -227,8 +227,9 @@ TEST_F(SkeletonNode, BadFilesGiveAnEmptySkeletonAndOneLogLine) {
         RecordingRenderer r;
         bad->visit(r, Affine{});
         r.render();
-        EXPECT_TRUE(r.drawn.empty());
-        EXPECT_EQ(bad->getBoundingBox(), Rect(7, 9, 0, 0));
+        // A placeholder square about its origin: seen, and hit by a finger there.
+        EXPECT_EQ(r.drawn.size(), 4u);  // one quad
+        EXPECT_EQ(bad->getBoundingBox(), Rect(7 - 32, 9 - 32, 64, 64));
     }
 }
 

@@ -1,17 +1,25 @@
 // The key-value store on real files: values survive a reopen without flush, corrupt files read as
-// defaults and are replaced, a save killed after its temporary file leaves the old file whole,
-// and an unwritable folder keeps values in memory.
+// defaults and are replaced (an out-of-range number only loses its own entry), an unreadable file
+// is left alone, a batch of sets is one save, a save killed after its temporary file leaves the
+// old file whole, and an unwritable folder keeps values in memory.
 #include "engine/storage/key_value_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "engine/trace/trace.h"
 
@@ -115,6 +123,109 @@ TEST_F(StoreTest, FlushAloneReplacesACorruptFileAndGoodEntriesAreKept) {
     store.flush();
     EXPECT_TRUE(store.saved());
     EXPECT_EQ(onDisk(file()), nlohmann::json::parse(R"({"FirstTime": true})"));
+}
+
+TEST_F(StoreTest, ANumberBeyondAnyRangeDropsOnlyItsOwnEntry) {
+    const std::string cases[] = {
+        R"({"FirstTime": true, "LevelNo": -1, "Score": 1e400})",
+        R"({"Score": -1E+400, "FirstTime": true, "LevelNo": -1})",
+        R"({"FirstTime": true, "Scores": [1, 2e999], "LevelNo": -1})",
+        // 400 digits: too long for any integer, and beyond double range too.
+        R"({"FirstTime": true, "LevelNo": -1, "Score": 1)" + std::string(400, '0') + "}",
+        // Inside a string it is text, quote marks and all, and the scan must not lose its place.
+        R"({"FirstTime": true, "Name": "1e400 \" 1e400", "LevelNo": -1})",
+    };
+    for (const std::string& contents : cases) {
+        SCOPED_TRACE(contents.substr(0, 80));
+        write(contents);
+        lv::trace::clear();
+        KeyValueStore store(dir_.string());
+        EXPECT_TRUE(store.getBoolForKey("FirstTime", false));
+        EXPECT_EQ(store.getIntegerForKey("LevelNo", 0), -1);
+        EXPECT_EQ(logLines(), 1u);
+        store.flush();
+        EXPECT_EQ(onDisk(file()), nlohmann::json::parse(R"({"FirstTime": true, "LevelNo": -1})"));
+    }
+}
+
+// Runs `body` in a child process that cannot read what root could: as root the child becomes
+// the unprivileged "nobody" first. The child's exit status is the number of its failed checks.
+int inChildWithoutPrivileges(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(100);
+        std::_Exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(StoreTest, AnUnreadableFileIsLeftAloneAndTheGameRunsOnDefaults) {
+    const std::string saved = R"({"FirstInstall": true, "FirstTime": true, "LevelNo": 7})";
+    ::chmod(dir_.c_str(), 0777);  // the child may write beside the file, so a save would succeed
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"no read permission",
+         [&] {
+             write(saved);
+             ::chmod(file().c_str(), 0);
+         }},
+        {"a folder in its place", [&] { fs::create_directory(file()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file());
+        c.make();
+        const int failed = inChildWithoutPrivileges([&] {
+            lv::trace::clear();
+            KeyValueStore store(dir_.string());
+            int bad = store.getBoolForKey("FirstTime", false) ? 1 : 0;  // defaults, in memory
+            KeyValueStore::Batch firstRun(store);
+            store.setBoolForKey("FirstTime", true);
+            store.setIntegerForKey("LevelNo", -1);
+            store.flush();
+            bad += store.getIntegerForKey("LevelNo", 0) == -1 ? 0 : 1;
+            bad += store.writable() ? 1 : 0;
+            bad += logLines() == 1 ? 0 : 1;  // said once, not again at each save
+            return bad;
+        });
+        EXPECT_EQ(failed, 0);
+        if (fs::is_regular_file(file())) {
+            ::chmod(file().c_str(), 0600);
+            std::ifstream in(file());
+            std::stringstream text;
+            text << in.rdbuf();
+            EXPECT_EQ(text.str(), saved) << "the saved values were overwritten";
+        } else {
+            EXPECT_TRUE(fs::is_directory(file()));
+        }
+    }
+}
+
+TEST_F(StoreTest, SetsInABatchReachTheDiskInOneSave) {
+    KeyValueStore store(dir_.string());
+    std::vector<nlohmann::json> saves;  // what each save was about to put in place
+    store.setAfterTempWrittenHook([&] { saves.push_back(onDisk(file() + ".tmp")); });
+    {
+        KeyValueStore::Batch outer(store);
+        store.setBoolForKey("FirstTime", true);
+        {
+            KeyValueStore::Batch inner(store);
+            store.setIntegerForKey("LevelNo", -1);
+        }
+        EXPECT_TRUE(saves.empty()) << "saved before the outer batch ended";
+        EXPECT_FALSE(store.saved());
+    }
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0], nlohmann::json::parse(R"({"FirstTime": true, "LevelNo": -1})"));
+    EXPECT_TRUE(store.saved());
+    store.setBoolForKey("FirstInstall", true);  // outside a batch: written through at once
+    EXPECT_EQ(saves.size(), 2u);
 }
 
 TEST_F(StoreTest, SaveKilledAfterTheTemporaryFileLeavesTheOldValues) {
