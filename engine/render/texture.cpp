@@ -104,7 +104,11 @@ Texture* TextureCache::addImage(const std::string& name) {
             t->pixels_.shrink_to_fit();
         }
     } else {
-        log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+        // A texture no node holds is released at a scene change and asked for again later:
+        // still one line a missing file.
+        if (files::firstFailure(name)) {
+            log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+        }
         t->placeholder_ = true;
         t->width_ = t->height_ = Texture::kPlaceholderSize;
         t->pixels_.resize(static_cast<size_t>(Texture::kPlaceholderSize) *
