@@ -233,7 +233,7 @@ bool GameSession::openView(std::string& error) {
     if (options_.headless && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (!options_.noDraw && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         videoStarted_ = true;
         // Headless, the frame is the drawing surface itself; a window fits the display first.
         PixelRect size{0, 0, options_.frameWidth(), options_.frameHeight};
@@ -258,7 +258,11 @@ bool GameSession::openView(std::string& error) {
     if (context_) {
         renderer = &context_->renderer();
     } else if (options_.headless) {
-        log("headless: no offscreen GL context; nothing is drawn and screenshots fail");
+        // Asked for, nothing is drawn on purpose and the trace stays as a drawn run's; without
+        // a GL context it is a fault worth a line of the game's log.
+        if (!options_.noDraw) {
+            log("headless: no offscreen GL context; nothing is drawn and screenshots fail");
+        }
         nullRenderer_ = createNullRenderer();
         Renderer::setCurrent(nullRenderer_.get());
         renderer = nullRenderer_.get();
@@ -685,7 +689,11 @@ int GameSession::play(const Script& script) {
                 break;
             case Op::Screenshot: {
                 Renderer* r = context_ ? &context_->renderer() : nullRenderer_.get();
-                if (!r || !r->saveScreenshot(c.file)) {
+                if (options_.noDraw) {
+                    std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
+                              << " refused: nothing is drawn with --no-draw\n";
+                    status = 1;
+                } else if (!r || !r->saveScreenshot(c.file)) {
                     std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
                               << " failed (it needs the GL context)\n";
                     status = 1;

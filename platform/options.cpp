@@ -46,6 +46,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
         long long n = 0;
         if (flag == "--headless") {
             o.headless = true;
+        } else if (flag == "--no-draw") {
+            o.headless = o.noDraw = true;
         } else if (flag == "--script") {
             if (!value(o.script)) break;
         } else if (flag == "--trace") {
@@ -109,6 +111,8 @@ std::string runnerUsage() {
            "                       (default 90; 0: no banner)\n"
            "  --no-host            run without the host's ad and activity classes\n"
            "  --mute               no sound\n"
+           "  --no-draw            headless with no drawing at all (no GL): the same trace and\n"
+           "                       dumps, many times faster; screenshots are refused\n"
            "  --fullscreen         start the window fullscreen\n"
            "  --record FILE        write the session in the window to FILE as a script, with\n"
            "                       the seed and the flags that shape the run in its first\n"

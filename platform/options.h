@@ -9,8 +9,9 @@
 
 struct RunnerOptions {
     bool headless = false;
-    std::string script;  // empty: none
-    std::string trace;   // empty: standard output when headless, none in a window; "-" stdout
+    bool noDraw = false;  // headless on the null renderer: no GL context at all
+    std::string script;   // empty: none
+    std::string trace;    // empty: standard output when headless, none in a window; "-" stdout
     std::optional<uint32_t> seed;  // none: fixed when headless, from the clock in a window
     std::string dataDir;           // empty: the user's data folder (window) or a new temporary one
     std::string assets;            // empty: the assets folder beside the executable

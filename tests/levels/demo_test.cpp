@@ -3,6 +3,7 @@
 // level's seven tasks and its ending at their times, and the screenshots it took on the way.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,24 @@ TEST_F(DemoTest, TakesAPictureOfEveryScreen) {
         const auto size = pngSize(run_->dir() / name);
         EXPECT_EQ(size.first, 1024u);
         EXPECT_EQ(size.second, 768u);
+    }
+}
+
+// With no drawing at all the same script gives the same trace, line for line, dumps included;
+// only its screenshots are refused (the exit status says so).
+TEST_F(DemoTest, WithoutDrawingTheTraceIsTheSameAndScreenshotsAreRefused) {
+    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ScriptRun plain("scenarios/demo.txt", "--no-draw");
+    EXPECT_EQ(plain.status(), 1);
+    EXPECT_NE(plain.errors().find("screenshot loading.png refused"), std::string::npos)
+        << plain.errors();
+    EXPECT_FALSE(std::filesystem::exists(plain.dir() / "loading.png"));
+    ASSERT_EQ(plain.lines().size(), lines().size());
+    for (size_t i = 0; i < lines().size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(plain.lines()[i].time, lines()[i].time);
+        EXPECT_EQ(plain.lines()[i].kind, lines()[i].kind);
+        EXPECT_EQ(plain.lines()[i].details, lines()[i].details);
     }
 }
 

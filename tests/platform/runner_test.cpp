@@ -321,6 +321,7 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
                              "--banner-height",
                              "--no-host",
                              "--mute",
+                             "--no-draw",
                              "--help",
                              "wait S",
                              "frames N",
