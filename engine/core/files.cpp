@@ -18,9 +18,13 @@ void setAssetDir(std::string dir) {
     g_assets = std::move(dir);
     g_failures.clear();
 }
-const std::string& assetDir() { return g_assets; }
+const std::string& assetDir() {
+    return g_assets;
+}
 
-void setWritableDir(std::string dir) { g_writable = std::move(dir); }
+void setWritableDir(std::string dir) {
+    g_writable = std::move(dir);
+}
 const std::string& writableDir() {
     std::error_code ec;
     std::filesystem::create_directories(g_writable, ec);

@@ -72,8 +72,8 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ o: apply o first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float determinant() const { return a * d - b * c; }
     // The inverse; a singular transform (a node at scale 0) maps every point far outside any box,
@@ -84,8 +84,8 @@ struct Affine {
             return {0, 0, 0, 0, -1e30f, -1e30f};
         }
         const float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     // The axis-aligned box around a transformed rectangle.
     Rect applyRect(const Rect& r) const {

@@ -11,7 +11,9 @@ namespace {
 bool g_stderr = false;
 }
 
-void setLogToStderr(bool on) { g_stderr = on; }
+void setLogToStderr(bool on) {
+    g_stderr = on;
+}
 
 void logText(std::string_view text) {
     trace::emit("log", trace::quote(text));

@@ -21,8 +21,12 @@ Sink& sink() {
 
 }  // namespace
 
-void setTime(double seconds) { sink().time = seconds; }
-double time() { return sink().time; }
+void setTime(double seconds) {
+    sink().time = seconds;
+}
+double time() {
+    return sink().time;
+}
 
 void emit(std::string_view kind, std::string_view details) {
     Sink& s = sink();
@@ -41,10 +45,18 @@ void emit(std::string_view kind, std::string_view details) {
     if (s.capture) s.lines.push_back(std::move(line));
 }
 
-void setStream(std::FILE* stream) { sink().stream = stream; }
-void setCapture(bool on) { sink().capture = on; }
-const std::vector<std::string>& lines() { return sink().lines; }
-void clear() { sink().lines.clear(); }
+void setStream(std::FILE* stream) {
+    sink().stream = stream;
+}
+void setCapture(bool on) {
+    sink().capture = on;
+}
+const std::vector<std::string>& lines() {
+    return sink().lines;
+}
+void clear() {
+    sink().lines.clear();
+}
 
 std::vector<std::string> details(std::string_view kind) {
     std::vector<std::string> out;
@@ -82,10 +94,17 @@ std::string quote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                out += c;
         }
     }
     out += '"';

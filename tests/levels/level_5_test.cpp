@@ -10,8 +10,8 @@
 
 #include "common/globals.h"
 #include "common/level_routes.h"
-#include "engine/core/scene.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/particle_system.h"

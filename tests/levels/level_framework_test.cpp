@@ -13,8 +13,8 @@
 
 #include "common/globals.h"
 #include "engine/core/director.h"
-#include "engine/core/scene.h"
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/scene.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
@@ -56,11 +56,11 @@ class test_level : public LevelBase {
         if (holds(touch)) putBackHeld();
     }
 
-    using LevelBase::Hint;
     using LevelBase::after;
     using LevelBase::afterOnly;
     using LevelBase::countTask;
     using LevelBase::dropHeld;
+    using LevelBase::Hint;
     using LevelBase::pickUp;
     using LevelBase::setHints;
     using LevelBase::showFirstOpenHint;

@@ -8,8 +8,13 @@ TEST(Trace, NumbersPrintInTheirShortestExactForm) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{0.4, "0.4"}, {1.0, "1"}, {-1.0, "-1"}, {0.875, "0.875"}, {-0.0, "0"},
-                 {150.0, "150"}, {0.1 + 0.2, "0.30000000000000004"}};
+    } cases[] = {{0.4, "0.4"},
+                 {1.0, "1"},
+                 {-1.0, "-1"},
+                 {0.875, "0.875"},
+                 {-0.0, "0"},
+                 {150.0, "150"},
+                 {0.1 + 0.2, "0.30000000000000004"}};
     for (const Case& c : cases) EXPECT_EQ(lv::trace::number(c.value), c.text) << c.value;
     EXPECT_EQ(lv::trace::number(0.4f), "0.4");
 }
