@@ -30,11 +30,11 @@ ScriptRun::ScriptRun(const std::string& script, const std::string& flags) {
     const char* source = std::getenv("LV_SOURCE_DIR");
     if (!runner || !source) return;
     // The runner draws with Mesa's software driver, whose own leaks would fail its exit.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner +
-                                "' --headless --script '" + source + "/" + script +
-                                "' --data-dir '" + dir_.string() + "' --trace '" +
-                                (dir_ / "trace.txt").string() + "' " + flags + " > /dev/null 2> '" +
-                                (dir_ / "errors.txt").string() + "'";
+    const std::string path = fs::path(script).is_absolute() ? script : source + ("/" + script);
+    const std::string command =
+        std::string("ASAN_OPTIONS=detect_leaks=0 '") + runner + "' --headless --script '" + path +
+        "' --data-dir '" + dir_.string() + "' --trace '" + (dir_ / "trace.txt").string() + "' " +
+        flags + " > /dev/null 2> '" + (dir_ / "errors.txt").string() + "'";
     const int raw = std::system(command.c_str());
     status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     lines_ = parseTrace(readFile(dir_ / "trace.txt"));

@@ -21,7 +21,8 @@ class ScriptRun {
   public:
     static constexpr size_t npos = size_t(-1);
 
-    // Plays `script` (relative to the source folder) with `flags` added to the command line, in
+    // Plays `script` (relative to the source folder, or an absolute path) with `flags` added to
+    // the command line, in
     // a new temporary data folder that lives as long as this object.
     explicit ScriptRun(const std::string& script, const std::string& flags = "");
     ~ScriptRun();
