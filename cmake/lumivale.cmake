@@ -104,3 +104,17 @@ function(lv_generator target)
     add_custom_target(${target} DEPENDS ${stamp} ${always})
     add_dependencies(lv_assets ${target})
 endfunction()
+
+# Compiles Java SOURCES into a class folder OUT (a folder rather than a jar: the VM then reads no
+# archive, whose native buffers it would still hold at exit), behind a custom target TARGET.
+function(lv_java_classes target)
+    cmake_parse_arguments(J "" "OUT;COMMENT" "SOURCES" ${ARGN})
+    add_custom_command(OUTPUT ${J_OUT}.stamp
+                       COMMAND ${CMAKE_COMMAND} -E rm -rf ${J_OUT}
+                       COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -Xlint:all -Werror
+                               -d ${J_OUT} ${J_SOURCES}
+                       COMMAND ${CMAKE_COMMAND} -E touch ${J_OUT}.stamp
+                       DEPENDS ${J_SOURCES}
+                       COMMENT "${J_COMMENT}")
+    add_custom_target(${target} DEPENDS ${J_OUT}.stamp)
+endfunction()
