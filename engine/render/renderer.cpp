@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -53,6 +54,9 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) {
         return;
     }
+    if (drawsNothing(vertices, vertexCount, viewRect(), program, blend)) {
+        return;
+    }
     Command& c = queue(Command::Kind::Triangles, globalZ());
     c.firstVertex = static_cast<uint32_t>(vertices_.size());
     c.vertexCount = static_cast<uint32_t>(vertexCount);
@@ -63,6 +67,14 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     c.blend = blend;
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     indices_.insert(indices_.end(), indices, indices + c.indexCount);
+}
+
+Rect Renderer::viewRect() const {
+    const RenderTarget* target = passes_[passStack_.back()].target;
+    if (!target) {
+        return Rect(0, 0, designSize_.width, designSize_.height);
+    }
+    return Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()));
 }
 
 void Renderer::addCustom(std::function<void()> fn) {

@@ -89,6 +89,11 @@ class Renderer {
     void setGlobalZ(float z) { setCurrentGlobalZ(z); }
     float globalZ() const { return currentGlobalZ(); }
 
+    // The world rectangle the queue being filled draws onto: the design rectangle for the frame,
+    // (0, 0)–(w, h) for a render target. Geometry that changes no pixel of it (culling.h) is not
+    // queued.
+    Rect viewRect() const;
+
     // A textured quad, vertices counter-clockwise from the bottom left (bottom left, bottom
     // right, top right, top left). A null texture draws the vertex colours only; a null program
     // is the default program for that case.
