@@ -16,6 +16,7 @@
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/offscreen_gl.h"
@@ -160,6 +161,28 @@ TEST_F(NodesGl, ProgressTimersDrawOnlyTheRevealedPart) {
     EXPECT_FALSE(isBackground(pixel(700, 600)));
     EXPECT_FALSE(isBackground(pixel(472, 260)));
     EXPECT_TRUE(isBackground(pixel(472, 340)));
+}
+
+TEST_F(NodesGl, AProgressTimerOverARenderTargetKeepsItsPictureUpright) {
+    writeImage("top_red.png", 40, 40,
+               [](int, int y) { return y < 20 ? solid(220, 0, 0) : solid(0, 0, 220); });
+    auto target = RenderTarget::create(40, 40);
+    Sprite* source = Sprite::create("top_red.png");
+    source->setAnchorPoint({0, 0});
+    target->begin();
+    source->visit(context->renderer(), Affine::identity());
+    target->end();
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(target->getTexture()));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setPercentage(100);
+    bar->setPosition(512, 384);  // covers 492..532 × 364..404
+    scene_->addChild(bar);
+    drawFrame();
+    EXPECT_TRUE(test::near(pixel(512, 398), solid(220, 0, 0), 3));
+    EXPECT_TRUE(test::near(pixel(512, 370), solid(0, 0, 220), 3));
+    // The target owns its texture: the timer showing it goes first.
+    bar->removeFromParent();
+    AutoreleasePool::instance().drain();
 }
 
 TEST_F(NodesGl, AScrollViewClipsWhatIsScrolledOutOfItsBox) {
