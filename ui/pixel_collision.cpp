@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/director.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
@@ -115,25 +117,33 @@ lv::RenderTarget& PixelCollision::screenTarget() {
     return *target_;
 }
 
-bool PixelCollision::probePixel(const lv::Sprite* sprite, const lv::Vec2& point, lv::Affine& world,
-                                int& px, int& py) const {
-    world = parentWorld(sprite);
-    const lv::Vec2 at = world.apply(point);
-    px = pixelOf(at.x * kContentScale);
-    py = pixelOf(at.y * kContentScale);
+bool PixelCollision::probeTransform(const lv::Sprite* sprite, const lv::Vec2& point, int column,
+                                    lv::Affine& moved) const {
+    moved = parentWorld(sprite);
+    const lv::Vec2 at = moved.apply(point);
+    const int px = pixelOf(at.x * kContentScale), py = pixelOf(at.y * kContentScale);
     // As on a target of the window's size: nothing is drawn beyond the screen.
-    return px >= 0 && px < screenW_ && py >= 0 && py < screenH_;
-}
-
-void PixelCollision::queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, lv::Affine world,
-                                int px, int py, int column, bool clip) {
+    if (px < 0 || px >= screenW_ || py < 0 || py >= screenH_) return false;
     // Whole pixels only: the sprite's edges and texels fall on the probe pixel as they fall on
     // the screen's (an unturned sprite on whole or half pixels exactly; a turned one up to float
     // rounding of its corners).
-    world.tx += static_cast<float>(column - px);
-    world.ty -= static_cast<float>(py);
+    moved.tx += static_cast<float>(column - px);
+    moved.ty -= static_cast<float>(py);
+    if (!sprite->isVisible()) return false;
+    // Children, or a drawing of a subclass's own, may reach anywhere: those are drawn and read.
+    if (!sprite->getChildren().empty() || typeid(*sprite) != typeid(lv::Sprite)) return true;
+    if (!sprite->getTexture()) return false;
+    // The renderer's own test: a quad that would not be queued for this pixel leaves it clear.
+    lv::Vertex quad[4];
+    return sprite->quadVertices(moved * sprite->nodeToParentTransform(), quad) &&
+           !lv::drawsNothing(quad, 4, lv::Rect(static_cast<float>(column), 0, 1, 1),
+                             sprite->getProgram(), sprite->getBlendFunc());
+}
+
+void PixelCollision::queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, const lv::Affine& moved,
+                                int column, bool clip) {
     if (!clip) {
-        sprite->visit(renderer, world);
+        sprite->visit(renderer, moved);
         return;
     }
     // The clip is queued at the sprite's own global z, so that it stays around its draw when the
@@ -141,7 +151,7 @@ void PixelCollision::queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, lv::
     const float outer = renderer.globalZ();
     renderer.setGlobalZ(sprite->getGlobalZOrder());
     renderer.pushScissor({static_cast<float>(column), 0, 1, 1});
-    sprite->visit(renderer, world);
+    sprite->visit(renderer, moved);
     renderer.popScissor();
     renderer.setGlobalZ(outer);
 }
@@ -153,13 +163,12 @@ bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point
 
     // The sprite is drawn alone, exactly as on screen (its parent's transform included, so a
     // banner-scaled layer tests what the player sees), onto transparent black.
-    lv::Affine world;
-    int px = 0, py = 0;
-    if (!probePixel(sprite, point, world, px, py)) return false;
+    lv::Affine moved;
+    if (!probeTransform(sprite, point, 0, moved)) return false;
     const lv::Vec2 position = sprite->getPosition();
     probe_->begin({0, 0, 0, 0});
     renderer.setColorMask(true, false, false, true);
-    queueProbe(renderer, sprite, world, px, py, 0, false);
+    queueProbe(renderer, sprite, moved, 0, false);
     reader_->setReadPoint({0, 0});
     reader_->setReadSize({1, 1});
     reader_->visit(renderer, lv::Affine::identity());
@@ -181,18 +190,27 @@ int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites
     }
     // Sprite k of a group is drawn moved so that the pixel under the point lands in column k of
     // the probe row, and clipped to that one pixel: the row then holds every sprite's answer,
-    // read back at once.
+    // read back at once. A group in which no sprite can reach its pixel needs no pass at all.
     size_t first = 0;
+    lv::Affine moved;
     while (first < sprites.size()) {
         const size_t count = std::min(sprites.size() - first, static_cast<size_t>(kProbeWidth));
+        auto reaches = [&](size_t i) {
+            lv::Sprite* sprite = sprites[first + i];
+            return sprite && probeTransform(sprite, point, static_cast<int>(i), moved);
+        };
+        size_t next = 0;
+        while (next < count && !reaches(next)) ++next;
+        if (next == count) {
+            first += count;
+            continue;
+        }
         probe_->begin({0, 0, 0, 0});
         renderer.setColorMask(true, false, false, true);
-        for (size_t k = 0; k < count; ++k) {
-            lv::Sprite* sprite = sprites[first + k];
-            lv::Affine world;
-            int px = 0, py = 0;
-            if (!sprite || !probePixel(sprite, point, world, px, py)) continue;
-            queueProbe(renderer, sprite, world, px, py, static_cast<int>(k), true);
+        for (; next < count; ++next) {
+            if (reaches(next)) {
+                queueProbe(renderer, sprites[first + next], moved, static_cast<int>(next), true);
+            }
         }
         reader_->setReadPoint({0, 0});
         reader_->setReadSize({static_cast<float>(count), 1});

@@ -95,14 +95,16 @@ class PixelCollision {
     // window's size in pixels; the window-sized target only when a sprite test asks for it.
     lv::Renderer& ensureTargets();
     lv::RenderTarget& screenTarget();
-    // The world transform the sprite is drawn with and the screen pixel under the point; false
-    // when that pixel is off the screen (no hit, as nothing is drawn there).
-    bool probePixel(const lv::Sprite* sprite, const lv::Vec2& point, lv::Affine& world, int& px,
-                    int& py) const;
-    // Queues the sprite moved by whole pixels so that screen pixel (px, py) lands on probe
-    // column `column`, clipped to that pixel when `clip`.
-    void queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, lv::Affine world, int px, int py,
-                    int column, bool clip);
+    // The sprite's parent's world transform, moved by whole pixels so that the screen pixel
+    // under the point lands on probe column `column`. False when the sprite cannot colour that
+    // pixel: it is off the screen (nothing is drawn there on a window-sized target either), or
+    // the sprite (one without children, drawing its own quad) would queue nothing that reaches
+    // it; such a miss needs no pass and no read-back, which stall the GPU.
+    bool probeTransform(const lv::Sprite* sprite, const lv::Vec2& point, int column,
+                        lv::Affine& moved) const;
+    // Queues the sprite drawn with `moved`, clipped to probe column `column` when `clip`.
+    void queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, const lv::Affine& moved, int column,
+                    bool clip);
     // The answers without a drawing backend: the sprite's decoded image sampled under the point.
     bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
     bool spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w, int h);
