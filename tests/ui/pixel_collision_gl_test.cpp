@@ -377,6 +377,16 @@ TEST_F(PixelCollisionGl, TheProbeTargetAnswersAsAWindowSizedOne) {
         EXPECT_GT(missesSeen, 5);
         s->removeFromParent();
     }
+    // A child drawn beyond its parent's box is part of what the parent draws. The parent covers
+    // 268..332 (red left of 300), the child 386..450, both 268..332 high.
+    lv::Sprite* holder = add("left_half.png", {300, 300});
+    lv::Sprite* child = lv::Sprite::create("solid.png");
+    child->setPosition(150, 32);
+    holder->addChild(child);
+    EXPECT_TRUE(hits(holder, {418, 300}));
+    EXPECT_FALSE(hits(holder, {320, 300}));
+    EXPECT_TRUE(hits(holder, {280, 300}));
+    EXPECT_EQ(hit->firstCollidingSprite({holder}, {418, 300}), 0);
 }
 
 TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {
