@@ -1,13 +1,15 @@
 // Fuzz target: the host's answer to the banner-height call, the text every shrinking screen
-// reads each frame. It arrives through the host front as a string, and the scale made from it
-// must keep a screen on the frame, whatever the frame height.
+// reads each frame. On the desktop it arrives through the host front as it is; on a phone as the
+// VM's modified UTF-8, decoded first. The scale made from it keeps a screen on the frame.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/globals.h"
+#include "engine/host/jni/modified_utf8.h"
 #include "engine/host/local/local_host.h"
 #include "engine/trace/trace.h"
 #include "host/ad_bridge.h"
@@ -27,7 +29,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    g_answer.assign(reinterpret_cast<const char*>(bytes), size);
+    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
+    // The phone's way: the decoded text goes back to the VM unchanged and never holds a NUL byte
+    // there, which would cut it short.
+    const std::string decoded = lv::jni::fromModifiedUtf8(input);
+    const std::string toVm = lv::jni::toModifiedUtf8(decoded);
+    if (toVm.find('\0') != std::string::npos || lv::jni::fromModifiedUtf8(toVm) != decoded)
+        std::abort();
+    BridgeClass::parseBannerHeight(decoded);
+
+    g_answer.assign(input);
     if (AdBridge::Get_Banner_Height() != BridgeClass::parseBannerHeight(g_answer)) std::abort();
     for (const float frame : {768.0f, 720.0f, 90.0f, 1.0f, 0.0f}) {
         heightY = frame;

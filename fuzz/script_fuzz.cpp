@@ -1,5 +1,6 @@
 // Fuzz target: a script of the headless runner, as read before its first frame. A script is
-// refused whole, naming its line, or every command it gives stays within what the runner plays.
+// refused whole, naming its line, or every command it gives stays within what the runner plays;
+// and a touch that --record writes out again reads back as the same point.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,17 @@
 #include <string_view>
 
 #include "platform/script.h"
+#include "platform/script_writer.h"
+
+namespace {
+
+bool readsBackTheSame(const ScriptCommand& c) {
+    const Script again = parseScript("move " + scriptNumber(c.x) + " " + scriptNumber(c.y));
+    return again.error.empty() && again.commands.size() == 1 && again.commands[0].x == c.x &&
+           again.commands[0].y == c.y;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const Script script = parseScript(std::string_view(reinterpret_cast<const char*>(bytes), size));
@@ -20,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (c.frames < 0 || c.frames > 86400L * 60) std::abort();
         if (!(std::fabs(c.x) <= 100000) || !(std::fabs(c.y) <= 100000)) std::abort();
         if (c.finger < 0 || c.finger > 9) std::abort();
+        if (c.op >= ScriptCommand::Op::Down && c.op <= ScriptCommand::Op::Tap &&
+            !readsBackTheSame(c))
+            std::abort();
         if (c.line <= lastLine) std::abort();
         lastLine = c.line;
     }
