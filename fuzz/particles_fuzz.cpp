@@ -1,5 +1,6 @@
 // Fuzz target: a particle property list as a particle system reads it, then the emitter it
 // configures run for a second of frames, a long frame, a stop and a restart.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const auto config = lv::parseParticlePlist(xml, &error, &clamped);
     if (!config) return 0;
     if (config->maxParticles < 0 || config->maxParticles > lv::kMaxParticles) std::abort();
+    // Every number the emitter computes with is finite, whether the list gave it or not.
+    using C = lv::ParticleConfig;
+    for (const auto field : {&C::duration,
+                             &C::emissionRate,
+                             &C::life,
+                             &C::lifeVar,
+                             &C::angle,
+                             &C::angleVar,
+                             &C::startSize,
+                             &C::startSizeVar,
+                             &C::endSize,
+                             &C::endSizeVar,
+                             &C::startSpin,
+                             &C::startSpinVar,
+                             &C::endSpin,
+                             &C::endSpinVar,
+                             &C::speed,
+                             &C::speedVar,
+                             &C::radialAccel,
+                             &C::radialAccelVar,
+                             &C::tangentialAccel,
+                             &C::tangentialAccelVar,
+                             &C::startRadius,
+                             &C::startRadiusVar,
+                             &C::endRadius,
+                             &C::endRadiusVar,
+                             &C::rotatePerSecond,
+                             &C::rotatePerSecondVar}) {
+        if (!std::isfinite((*config).*field)) std::abort();
+    }
     lv::ParticleEmitter emitter(*config, 1);
     auto step = [&](float dt) {
         emitter.update(dt);
