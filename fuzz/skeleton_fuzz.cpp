@@ -1,8 +1,11 @@
 // Fuzz target: a skeleton file pair as the game loads it, the atlas text and the skeleton JSON,
 // then posed and played as the skeleton node does. The input is the atlas, a line "----", and
 // the JSON; without that line it is all JSON, against an empty atlas.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/skeleton/skeleton_data.h"
@@ -12,7 +15,47 @@ namespace {
 
 constexpr std::string_view kSeparator = "\n----\n";
 
+bool finite(std::initializer_list<float> values) {
+    for (const float v : values) {
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+// Every number the pose computes with is one a float holds: a value read as inf would turn the
+// pose, its box and every touch test against it into NaN.
+void checkFinite(const lv::skeleton::SkeletonData& data) {
+    for (const auto& b : data.bones) {
+        if (!finite({b.x, b.y, b.rotation, b.scaleX, b.scaleY})) std::abort();
+    }
+    for (const auto& slot : data.skin) {
+        for (const auto& [name, a] : slot) {
+            if (!finite({a.x, a.y, a.rotation, a.scaleX, a.scaleY, a.width, a.height}))
+                std::abort();
+        }
+    }
+    for (const auto& anim : data.animations) {
+        if (!finite({anim.duration})) std::abort();
+        for (const auto& tl : anim.bones) {
+            for (const auto& k : tl.keys) {
+                if (!finite({k.time, k.x, k.y})) std::abort();
+            }
+        }
+        for (const auto& tl : anim.colors) {
+            for (const auto& k : tl.keys) {
+                if (!finite({k.time})) std::abort();
+            }
+        }
+        for (const auto& tl : anim.attachments) {
+            for (const auto& k : tl.keys) {
+                if (!finite({k.time})) std::abort();
+            }
+        }
+    }
+}
+
 void play(const lv::skeleton::SkeletonData& data) {
+    checkFinite(data);
     using namespace lv::skeleton;
     Pose pose(&data);
     lv::Rect box;
