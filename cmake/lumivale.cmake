@@ -19,12 +19,31 @@ macro(lv_find_dependencies)
     endif()
 endmacro()
 
+# The sanitizer build: AddressSanitizer and UndefinedBehaviorSanitizer on every target, each report
+# fatal. GCC's "undefined" leaves out float-to-int conversions out of range (a NaN or 1e10 read from
+# a file into an int), so that check is added by name where the compiler has it.
+macro(lv_sanitize_everything)
+    set(_lv_ub undefined)
+    include(CheckCXXCompilerFlag)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=float-cast-overflow)
+    check_cxx_compiler_flag(-fsanitize=float-cast-overflow LV_HAS_FLOAT_CAST_OVERFLOW)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(LV_HAS_FLOAT_CAST_OVERFLOW)
+        string(APPEND _lv_ub ",float-cast-overflow")
+    endif()
+    add_compile_options(-fsanitize=address,${_lv_ub} -fno-sanitize-recover=${_lv_ub}
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,${_lv_ub})
+endmacro()
+
 # Warnings as errors for our own code only; dependencies come in as system headers.
 # GCC 12 reports -Wrestrict inside libstdc++'s string code at -O2 for correct callers (a known
-# false positive, worse under the sanitizers), so that one warning stays a warning.
+# false positive, worse under the sanitizers), so that one warning stays a warning (clang, which
+# builds the fuzz targets, has no such warning).
 function(lv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow
-                           -Wnon-virtual-dtor -Wno-unused-parameter -Wno-error=restrict)
+                           -Wnon-virtual-dtor -Wno-unused-parameter
+                           $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
 endfunction()
 
 # A static library of ours: lv_library(NAME SOURCES ... [DEPS ...])
@@ -117,4 +136,31 @@ function(lv_java_classes target)
                        DEPENDS ${J_SOURCES}
                        COMMENT "${J_COMMENT}")
     add_custom_target(${target} DEPENDS ${J_OUT}.stamp)
+endfunction()
+
+# A libFuzzer target of the fuzz build and its CTest run:
+#   lv_fuzz_target(NAME SOURCES ... [LIBS ...] CORPUS folder RUNS n [ENV VAR=VALUE ...])
+# SOURCES are the harness and the tree's own files it needs, compiled here with coverage and the
+# sanitizers rather than linked from the engine's libraries, so that the fuzz build compiles only
+# what the parsers use. The test replays the seed corpus, then tries inputs from a fixed seed up
+# to RUNS in all, so that a run repeats; new inputs go to a scratch folder, never to the seeds.
+function(lv_fuzz_target name)
+    cmake_parse_arguments(F "" "CORPUS;RUNS" "SOURCES;LIBS;ENV" ${ARGN})
+    # libstdc++'s own checks as well (an index past the end of a string or vector).
+    set(flags -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+              -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+    add_executable(${name} ${F_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${flags})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    lv_warnings(${name})
+    # clang warns of a stored field nobody reads yet, which GCC, the tree's compiler, lets pass.
+    target_compile_options(${name} PRIVATE -Wno-unused-private-field)
+    set(scratch ${CMAKE_CURRENT_BINARY_DIR}/scratch/${name})
+    add_test(NAME ${name}
+             COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${F_CORPUS}
+                     -DSCRATCH=${scratch} -DRUNS=${F_RUNS} -P ${PROJECT_SOURCE_DIR}/fuzz/run.cmake)
+    set(env ASAN_OPTIONS=strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 ${F_ENV})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
 endfunction()

@@ -128,8 +128,11 @@ std::optional<ParticleConfig> parseParticlePlist(std::string_view xml, std::stri
     c.duration = num("duration", -1, -1, kTime);
     c.life = num("particleLifespan", 0, 0, kTime);
     c.lifeVar = num("particleLifespanVariance", 0, -kTime, kTime);
-    c.emissionRate = num("emissionRate",
-                         c.life > 0 ? static_cast<float>(c.maxParticles) / c.life : 0.0f, 0, 1e6);
+    // A list without a rate of its own emits its whole count over one life; a life so short
+    // that the rate would leave the range (inf for a life of 1e-40) emits at the top of it.
+    constexpr double kRate = 1e6;  // particles a second
+    const double fill = c.life > 0 ? std::min(double(c.maxParticles) / c.life, kRate) : 0.0;
+    c.emissionRate = num("emissionRate", static_cast<float>(fill), 0, kRate);
     c.angle = num("angle", 0, -kAngle, kAngle);
     c.angleVar = num("angleVariance", 0, -kAngle, kAngle);
     c.startSize = num("startParticleSize", 0, 0, kDistance);

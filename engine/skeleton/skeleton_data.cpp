@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lv::skeleton {
 namespace {
@@ -45,15 +47,23 @@ bool parseInts(std::string_view text, int* out, size_t count) {
     return true;
 }
 
-float num(const Json& j, const char* key, float fallback) {
+// A number of the file times `factor` (the skeleton's scale for lengths). One that no float
+// holds (a time of 1e39, a length the scale takes past the range) is refused as a word in its
+// place is: read as inf, it would keep an animation from ever ending and turn the pose into NaN.
+float num(const Json& j, const char* key, float fallback, float factor = 1) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) {
-        return fallback;
+        return fallback * factor;
     }
     if (!it->is_number()) {
         throw std::runtime_error(std::string("'") + key + "' is not a number");
     }
-    return it->get<float>();
+    const double value = it->get<double>() * double(factor);
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        throw std::runtime_error(std::string("'") + key + "' " + it->dump() +
+                                 " is beyond the range of a float");
+    }
+    return static_cast<float>(value);
 }
 
 std::string str(const Json& j, const char* key, const std::string& fallback = {}) {
@@ -272,13 +282,13 @@ void readSkin(const Json& attachments, const Atlas& atlas, float scale, Skeleton
             RegionAttachment att;
             att.name = name;
             att.path = str(a, "path", str(a, "name", name));
-            att.x = num(a, "x", 0) * scale;
-            att.y = num(a, "y", 0) * scale;
+            att.x = num(a, "x", 0, scale);
+            att.y = num(a, "y", 0, scale);
             att.rotation = num(a, "rotation", 0);
             att.scaleX = num(a, "scaleX", 1);
             att.scaleY = num(a, "scaleY", 1);
-            att.width = num(a, "width", 0) * scale;
-            att.height = num(a, "height", 0) * scale;
+            att.width = num(a, "width", 0, scale);
+            att.height = num(a, "height", 0, scale);
             att.color = colorOr(a, "color", Color4F{});
             att.region = atlas.findRegion(att.path);
             if (!att.region) {
@@ -319,8 +329,8 @@ void readBoneTimelines(const Json& bones, float scale, SkeletonData& data, Anima
                 if (tl.kind == BoneTimeline::Kind::Rotate) {
                     key.x = num(k, "angle", num(k, "value", 0));
                 } else {
-                    key.x = num(k, "x", fallback) * factor;
-                    key.y = num(k, "y", fallback) * factor;
+                    key.x = num(k, "x", fallback, factor);
+                    key.y = num(k, "y", fallback, factor);
                 }
                 anim.duration = std::max(anim.duration, key.time);
                 tl.keys.push_back(key);
@@ -398,8 +408,8 @@ std::optional<SkeletonData> parseSkeleton(std::string_view json, const Atlas& at
             } else if (!data.bones.empty()) {
                 throw std::runtime_error("second root bone '" + bone.name + "'");
             }
-            bone.x = num(b, "x", 0) * scale;
-            bone.y = num(b, "y", 0) * scale;
+            bone.x = num(b, "x", 0, scale);
+            bone.y = num(b, "y", 0, scale);
             bone.rotation = num(b, "rotation", 0);
             bone.scaleX = num(b, "scaleX", 1);
             bone.scaleY = num(b, "scaleY", 1);

@@ -157,6 +157,9 @@ TEST(ParticlePlist, EveryNumberIsBroughtIntoTheRangeOfItsKeyWithOneLineEach) {
         {"<key>particleLifespan</key><real>-2</real>", &ParticleConfig::life, 0,
          "particleLifespan -2 is outside 0 to 3600; using 0"},
         {"<key>startParticleSize</key><real>16</real>", &ParticleConfig::startSize, 16, ""},
+        // No rate in the list: the count over one life, which a life of 1e-40 would make inf.
+        {"<key>particleLifespan</key><real>1e-40</real>", &ParticleConfig::emissionRate, 1e6f, ""},
+        {"<key>particleLifespan</key><real>0.5</real>", &ParticleConfig::emissionRate, 100, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);

@@ -184,12 +184,20 @@ TEST_F(Fixture, MalformedSkeletonsAreRefused) {
             "skins": {"default": {"s": {"m": {"width": 2, "height": 2}}}}})",  // no such region
         R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"b": {}}}}})",
         R"({"bones": [{"name": "a"}], "animations": {"x": {"slots": {"s": {}}}}})",
+        // Numbers no float holds: read as inf, the animation would never end.
+        R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [
+            {"time": 1e39}]}}}}})",
+        R"({"bones": [{"name": "a", "scaleY": -1e300}]})",
     };
     for (const char* json : cases) {
         std::string error;
         EXPECT_FALSE(parseSkeleton(json, atlas, 1.0f, &error)) << json;
         EXPECT_FALSE(error.empty()) << json;
     }
+    // A length a float holds, which the scale takes past the range.
+    std::string error;
+    EXPECT_FALSE(parseSkeleton(R"({"bones": [{"name": "a", "x": 3e38}]})", atlas, 2.0f, &error));
+    EXPECT_EQ(error, "'x' 3e+38 is beyond the range of a float");
 }
 
 TEST_F(Fixture, NewerSkinLayoutIsRead) {

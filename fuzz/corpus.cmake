@@ -1,0 +1,27 @@
+# Files the fuzz seeds under CORPUS/<target>/: every generated skeleton as its atlas, a line
+# "----" and its JSON (the skeleton target's input), the atlases and particle lists alone, the
+# scenarios, and the hand-written seeds of SEEDS/<target>/.
+#   cmake -DGENERATED=dir -DSEEDS=dir -DSCENARIOS=dir -DCORPUS=dir -P corpus.cmake
+foreach(target skeleton atlas particles banner_height store script)
+    file(MAKE_DIRECTORY ${CORPUS}/${target})
+    file(GLOB hand ${SEEDS}/${target}/*)
+    if(hand)
+        file(COPY ${hand} DESTINATION ${CORPUS}/${target})
+    endif()
+endforeach()
+
+file(GLOB jsons ${GENERATED}/*.json)
+foreach(json ${jsons})
+    get_filename_component(name ${json} NAME_WE)
+    file(READ ${GENERATED}/${name}.atlas atlas)
+    file(READ ${json} text)
+    file(WRITE ${CORPUS}/skeleton/${name} "${atlas}\n----\n${text}")
+    file(COPY ${GENERATED}/${name}.atlas DESTINATION ${CORPUS}/atlas)
+endforeach()
+file(GLOB lists ${GENERATED}/*.plist)
+file(GLOB scripts ${SCENARIOS}/*.txt)
+if(NOT jsons OR NOT lists OR NOT scripts)
+    message(FATAL_ERROR "no generated skeletons, particle lists or scenarios to seed from")
+endif()
+file(COPY ${lists} DESTINATION ${CORPUS}/particles)
+file(COPY ${scripts} DESTINATION ${CORPUS}/script)
