@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "platform/options.h"
@@ -38,8 +40,29 @@ class GameSession {
 
     // Plays a checked script; returns the exit status (0, or 1 when a command failed).
     int play(const Script& script);
+    // A script played a piece at a time (a browser must hand control back between frames).
+    struct ScriptRun {
+        explicit ScriptRun(const Script& s) : script(s) {}
+        const Script& script;
+        size_t next = 0;      // the next command
+        long framesLeft = 0;  // frames still owed to the current wait
+        int status = 0;       // the exit status so far
+    };
+    // Plays on for at most `budget` frames; false once the script is done or the run quit.
+    bool playSome(ScriptRun& run, long budget);
     // The player's loop until the window closes or the player quits. Returns the exit status.
     int runWindow();
+    // One pass of that loop, `elapsed` real seconds after the last: events, then the frames
+    // owed. Paused: the game draws nothing now; Early: less than a frame is owed yet.
+    enum class Tick { Stepped, Paused, Early };
+    Tick tick(double elapsed);
+    // The app leaving or returning to the foreground (as the window's focus does).
+    void setBackground(bool background);
+    // The sound driver of a headless run, before start(): SDL's silent "dummy" by default, which
+    // needs threads that a browser build lacks (there the page's own audio, muted, stands in).
+    void setHeadlessAudioDriver(std::string driver) { headlessAudio_ = std::move(driver); }
+    // Asks the player whether to quit, in place of the desktop's message box.
+    void setQuitDialog(std::function<bool()> dialog) { quitDialog_ = std::move(dialog); }
 
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
@@ -58,7 +81,6 @@ class GameSession {
 
   private:
     void pumpEvents();
-    void setBackground(bool background);
     bool openView(std::string& error);
     void dressWindow();
     // Keeps the frame buffer the picture's size, before each frame is drawn.
@@ -90,7 +112,15 @@ class GameSession {
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    double owed_ = 0;  // real seconds the window loop has not stepped yet
+    std::function<bool()> quitDialog_;
+    std::string headlessAudio_ = "dummy";
 };
+
+// The flags and, when one is named, the script (its recorded flags first, the command line's
+// after them). An exit status when the program ends here (help, version, a bad flag or script).
+std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
+                              Script& script);
 
 // The whole desktop program: flags, then a window or a headless script. Returns the exit status.
 int runLumivale(int argc, char** argv);

@@ -1,8 +1,13 @@
 // Process-wide trace sink. The engine is single-threaded, so no locking.
 #include "engine/trace/trace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
 
 namespace lv::trace {
 namespace {
@@ -74,20 +79,72 @@ std::vector<std::string> details(std::string_view kind) {
     return out;
 }
 
-std::string number(double value) {
-    if (value == 0.0) return "0";  // also folds -0
+namespace {
+
+#if defined(__cpp_lib_to_chars)
+template <typename T>
+std::string shortest(T value) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return "nan";
     return std::string(buf, end);
 }
+#else
+// A standard library without floating-point to_chars (the browser build's): the same text
+// made by hand. The fewest significant digits that read back to the value, then the plain or
+// the scientific form, whichever is shorter (plain on a tie), as to_chars writes them.
+template <typename T>
+std::string shortest(T value) {
+    if (!std::isfinite(value)) return "nan";
+    constexpr int kMaxDigits = std::numeric_limits<T>::max_digits10;
+    char buf[64];
+    int digits = 1;
+    for (; digits < kMaxDigits; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, double(value));
+        const T back =
+            std::is_same_v<T, float> ? T(std::strtof(buf, nullptr)) : T(std::strtod(buf, nullptr));
+        if (back == value) break;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, double(value));
+    std::string text(buf);
+    const bool negative = text[0] == '-';
+    if (negative) text.erase(0, 1);
+    const size_t e = text.find('e');
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    std::string mantissa = text.substr(0, e);
+    mantissa.erase(std::remove(mantissa.begin(), mantissa.end(), '.'), mantissa.end());
+    std::string scientific = mantissa.substr(0, 1);
+    if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += tail;
+    std::string plain;
+    const int n = int(mantissa.size());
+    if (exponent < 0) {
+        plain = "0." + std::string(size_t(-exponent - 1), '0') + mantissa;
+    } else if (n <= exponent + 1) {
+        // A whole number is written with all its exact digits, not the shortest ones and zeros.
+        std::snprintf(buf, sizeof buf, "%.0f", std::fabs(double(value)));
+        plain = buf;
+    } else {
+        plain =
+            mantissa.substr(0, size_t(exponent + 1)) + "." + mantissa.substr(size_t(exponent + 1));
+    }
+    const std::string& best = plain.size() <= scientific.size() ? plain : scientific;
+    return negative ? "-" + best : best;
+}
+#endif
+
+}  // namespace
+
+std::string number(double value) {
+    if (value == 0.0) return "0";  // also folds -0
+    return shortest(value);
+}
 
 std::string number(float value) {
     if (value == 0.0f) return "0";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return "nan";
-    return std::string(buf, end);
+    return shortest(value);
 }
 
 std::string quote(std::string_view text) {
