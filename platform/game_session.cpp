@@ -89,6 +89,7 @@ void sayNothing(const char*, int, const char*, int, const char*, ...) {}
 // tries, before the audio backend says once that it plays silence. Its error handler is set to
 // one that says nothing; SDL loads the same library and so finds it already quiet.
 void quietenAlsa() {
+#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and dlopen there aborts the program
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -97,6 +98,7 @@ void quietenAlsa() {
         set(sayNothing);
     }
     // Kept loaded: the handler lives in the library for as long as SDL uses it.
+#endif
 }
 
 // SIGINT or SIGTERM, once one has come. Headless, SDL's own handlers would only queue a quit
@@ -512,30 +514,56 @@ std::optional<Vec2> GameSession::toFrame(int x, int y, bool clamp) const {
     return Vec2(p->x, p->y);
 }
 
-void GameSession::touch(ScriptCommand::Op op, const Vec2& at) {
+void GameSession::touch(ScriptCommand::Op op, const Vec2& at, int finger) {
     using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
     const char* kind = "down";
     switch (op) {
         case Op::Down:
-            d->injectTouchDown(0, at);
+            d->injectTouchDown(finger, at);
             break;
         case Op::Move:
-            d->injectTouchMove(0, at);
+            d->injectTouchMove(finger, at);
             kind = "move";
             break;
         case Op::Up:
-            d->injectTouchUp(0, at);
+            d->injectTouchUp(finger, at);
             kind = "up";
             break;
         default:
-            d->injectTouchCancel(0, at);
+            d->injectTouchCancel(finger, at);
             kind = "cancel";
             break;
     }
     if (recorder_) {
         const Vec2 design = d->convertViewToDesign(at);
-        recorder_->touch(kind, design.x, design.y, 0);
+        recorder_->touch(kind, design.x, design.y, finger);
+    }
+}
+
+void GameSession::fingerEvent(const SDL_TouchFingerEvent& f) {
+    using Op = ScriptCommand::Op;
+    // SDL gives finger positions as fractions of the window.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(context_->window(), &w, &h);
+    const int x = int(f.x * float(w)), y = int(f.y * float(h));
+    const auto held = fingers_.find(f.fingerId);
+    if (f.type == SDL_FINGERDOWN) {
+        const auto at = toFrame(x, y, false);
+        if (!at || held != fingers_.end()) return;  // on a bar: no touch, as for the mouse
+        // The lowest finger number free; 0 stays the mouse's.
+        int id = 1;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (const auto& [sdl, mine] : fingers_) taken = taken || mine == id;
+            if (!taken) break;
+        }
+        fingers_[f.fingerId] = id;
+        touch(Op::Down, *at, id);
+    } else if (held != fingers_.end()) {
+        const int id = held->second;
+        if (f.type == SDL_FINGERUP) fingers_.erase(held);
+        touch(f.type == SDL_FINGERUP ? Op::Up : Op::Move, *toFrame(x, y, true), id);
     }
 }
 
@@ -579,6 +607,14 @@ void GameSession::pumpEvents() {
                     touch(Op::Up, *toFrame(e.button.x, e.button.y, true));
                 }
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                // Touch screens come as the mouse unless SDL is told not to (the browser build
+                // does, so that every finger is one of the game's).
+                if (!SDL_GetHintBoolean(SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_TRUE))
+                    fingerEvent(e.tfinger);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
@@ -611,6 +647,8 @@ void GameSession::pumpEvents() {
                             SDL_GetMouseState(&x, &y);
                             touch(Op::Cancel, *toFrame(x, y, true));
                         }
+                        for (const auto& [sdl, id] : fingers_) touch(Op::Cancel, {0, 0}, id);
+                        fingers_.clear();
                         setBackground(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:

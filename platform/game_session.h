@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class StandInHost;
 class HostViewDrawer;
 class FramePresenter;
 class ScriptWriter;
+
+struct SDL_TouchFingerEvent;
 
 class GameSession {
   public:
@@ -90,7 +93,9 @@ class GameSession {
     void step();
     // A mouse position (window coordinates) in frame pixels; none on a bar unless clamped.
     std::optional<lv::Vec2> toFrame(int x, int y, bool clamp) const;
-    void touch(ScriptCommand::Op op, const lv::Vec2& framePoint);
+    void touch(ScriptCommand::Op op, const lv::Vec2& framePoint, int finger = 0);
+    // A touch screen's finger, when SDL hands fingers over apart from the mouse.
+    void fingerEvent(const SDL_TouchFingerEvent& finger);
     std::optional<bool> answerExitPrompt();
     void record(const std::string& line);
 
@@ -112,7 +117,8 @@ class GameSession {
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
-    double owed_ = 0;  // real seconds the window loop has not stepped yet
+    std::map<int64_t, int> fingers_;  // SDL's finger ids held down, and the game's numbers
+    double owed_ = 0;                 // real seconds the window loop has not stepped yet
     std::function<bool()> quitDialog_;
     std::string headlessAudio_ = "dummy";
 };

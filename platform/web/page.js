@@ -1,5 +1,5 @@
 // Starts the game on the page: the runner's flags from the address (?script=URL, seed,
-// frame-height, banner-height, no-host, mute, keep), the writable folder kept in the browser's
+// frame-height, banner-height, no-host, mute, keep, trace), the writable folder kept in the browser's
 // storage, the canvas fitted to the window at 4:3, the loading bar, the browser's back gesture
 // and a hidden tab handed to the game. A test may hand in a script as window.lvScriptText.
 'use strict';
@@ -28,6 +28,8 @@
     if (params.has(flag)) args.push('--' + flag, params.get(flag));
   }
   for (const flag of ['no-host', 'mute']) if (params.has(flag)) args.push('--' + flag);
+  // ?trace: the trace on the console for a player's page too (a script's always goes there).
+  if (params.has('trace') && !scripted) args.push('--trace', '-');
   // A scripted run starts from an empty folder, as on the desktop, unless asked to keep one.
   if (params.has('keep')) args.push('--data-dir', '/data');
 

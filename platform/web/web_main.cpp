@@ -19,9 +19,9 @@
 
 namespace {
 
-// Real milliseconds a script may take of one animation frame before the page gets it back: a
-// headless run shows nothing, so it keeps the page only as alive as its console needs.
-constexpr double kSliceMs = 12.0, kHeadlessSliceMs = 200.0;
+// Real milliseconds a script may take of one animation frame before the page gets it back (a
+// longer slice made a headless run no faster: the browser's own work waits for it).
+constexpr double kSliceMs = 12.0;
 
 struct WebRun {
     RunnerOptions options;
@@ -70,11 +70,10 @@ void loop() {
     WebRun& run = *g_run;
     const double now = emscripten_get_now();
     if (run.scriptRun) {
-        const double slice = run.options.headless ? kHeadlessSliceMs : kSliceMs;
         bool more = true;
         do {
             more = run.session->playSome(*run.scriptRun, 1);
-        } while (more && emscripten_get_now() - now < slice);
+        } while (more && emscripten_get_now() - now < kSliceMs);
         firstFrameShown(run);
         if (more) return;
         const int status = run.scriptRun->status;
@@ -115,6 +114,8 @@ EMSCRIPTEN_KEEPALIVE void lv_web_hidden(int hidden) {
 int main(int argc, char** argv) {
     // Headless runs draw into the canvas's WebGL context too (there is no offscreen driver).
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    // Every finger on a touch screen is one of the game's, not a mouse SDL makes of the first.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     static WebRun run;
     g_run = &run;
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -33,13 +33,17 @@ async function run(page, query, script) {
   page.on('console', (m) => (m.type() === 'log' ? trace : errors).push(m.text()));
   page.on('pageerror', (e) => errors.push('page error: ' + e.message));
   await page.evaluateOnNewDocument((text) => { window.lvScriptText = text; }, script);
-  const started = Date.now();
-  await page.goto(base + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.lvPage && window.lvPage.result,
-                             { timeout: 15 * 60 * 1000, polling: 200 });
-  const figures = await page.evaluate(() => ({
-    firstFrameMs: window.lvPage.firstFrame - window.lvPage.loadStart, ...window.lvPage.result }));
-  return { trace, errors, figures, wallMs: Date.now() - started };
+  try {
+    await page.goto(base + query, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.lvPage && window.lvPage.result,
+                               { timeout: 15 * 60 * 1000, polling: 200 });
+  } catch (e) {
+    console.error(errors.slice(-20).join('\n'));
+    console.error(`(the page's trace had ${trace.length} lines, the last: ${trace[trace.length - 1]})`);
+    throw e;
+  }
+  const figures = await page.evaluate(() => window.lvPage.result);
+  return { trace, errors, figures };
 }
 
 try {
@@ -72,8 +76,8 @@ try {
     if (!shots.some(([, f]) => path.basename(f) === want)) fail(`no screenshot ${want}`);
   }
   const f = demo.figures;
-  console.log(`browser: page load to first frame ${f.firstFrameMs.toFixed(0)} ms; script ` +
-              `${f.frames} frames in ${(f.ms / 1000).toFixed(1)} s = ${(f.frames * 1000 / f.ms).toFixed(1)} frames/s`);
+  console.log(`browser: the script played ${f.frames} frames in ${(f.ms / 1000).toFixed(1)} s ` +
+              `= ${(f.frames * 1000 / f.ms).toFixed(1)} frames/s`);
   const sizes = ['lumivale.wasm', 'lumivale.js', 'lumivale.data']
                     .map((n) => `${n} ${fs.statSync(path.join(site, n)).size} bytes`);
   console.log('browser: ' + sizes.join(', '));
@@ -89,6 +93,15 @@ try {
       FS.readFile('/data/lumivale_store.json')));
   if (!/"FirstTime"\s*:\s*true/.test(stored)) fail('the reloaded store lacks FirstTime: ' + stored);
   if (!process.exitCode) console.log('browser: the store kept FirstTime over a reload');
+
+  // A player's page (no script): the time from loading it to the game's first frame.
+  const player = await browser.newPage();
+  await player.setViewport({ width: 1024, height: 768 });
+  await player.goto(base, { waitUntil: 'load' });
+  await player.waitForFunction(() => window.lvPage && window.lvPage.firstFrame,
+                               { timeout: 120 * 1000, polling: 50 });
+  const firstFrame = await player.evaluate(() => window.lvPage.firstFrame - window.lvPage.loadStart);
+  console.log(`browser: a player's page, load to first frame ${firstFrame.toFixed(0)} ms`);
 } catch (e) {
   fail(e.stack || String(e));
 } finally {
