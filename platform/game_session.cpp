@@ -551,19 +551,22 @@ void GameSession::fingerEvent(const SDL_TouchFingerEvent& f) {
     if (f.type == SDL_FINGERDOWN) {
         const auto at = toFrame(x, y, false);
         if (!at || held != fingers_.end()) return;  // on a bar: no touch, as for the mouse
-        // The lowest finger number free; 0 stays the mouse's.
+        // The lowest number free; 0 stays the mouse's.
         int id = 1;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (const auto& [sdl, mine] : fingers_) taken = taken || mine == id;
-            if (!taken) break;
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [id](const auto& other) { return other.second.id == id; })) {
+            ++id;
         }
-        fingers_[f.fingerId] = id;
+        fingers_[f.fingerId] = {id, *at};
         touch(Op::Down, *at, id);
     } else if (held != fingers_.end()) {
-        const int id = held->second;
-        if (f.type == SDL_FINGERUP) fingers_.erase(held);
-        touch(f.type == SDL_FINGERUP ? Op::Up : Op::Move, *toFrame(x, y, true), id);
+        const Finger finger{held->second.id, *toFrame(x, y, true)};
+        if (f.type == SDL_FINGERUP) {
+            fingers_.erase(held);
+        } else {
+            held->second = finger;
+        }
+        touch(f.type == SDL_FINGERUP ? Op::Up : Op::Move, finger.at, finger.id);
     }
 }
 
@@ -647,7 +650,8 @@ void GameSession::pumpEvents() {
                             SDL_GetMouseState(&x, &y);
                             touch(Op::Cancel, *toFrame(x, y, true));
                         }
-                        for (const auto& [sdl, id] : fingers_) touch(Op::Cancel, {0, 0}, id);
+                        for (const auto& [sdl, held] : fingers_)
+                            touch(Op::Cancel, held.at, held.id);
                         fingers_.clear();
                         setBackground(true);
                         break;

@@ -117,8 +117,12 @@ class GameSession {
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
-    std::map<int64_t, int> fingers_;  // SDL's finger ids held down, and the game's numbers
-    double owed_ = 0;                 // real seconds the window loop has not stepped yet
+    struct Finger {
+        int id = 0;   // the game's number for it
+        lv::Vec2 at;  // where it was last, in frame pixels
+    };
+    std::map<int64_t, Finger> fingers_;  // by SDL's finger id, while held down
+    double owed_ = 0;                    // real seconds the window loop has not stepped yet
     std::function<bool()> quitDialog_;
     std::string headlessAudio_ = "dummy";
 };
