@@ -1,6 +1,7 @@
 // The window session's input, with SDL's events pushed as a desktop would send them (on the
 // offscreen video driver, so no display is needed): the mouse is the finger at the right design
-// point whatever the window's size and shape (a press on a bar touches nothing), Escape and
+// point whatever the window's size and shape (a press on a bar touches nothing), a touch
+// screen's fingers are fingers of their own when SDL keeps them apart from the mouse, Escape and
 // Backspace are the back key, losing the focus sends the game to the background until it comes
 // back, F11 and Alt+Enter toggle fullscreen, and a recorded session plays again headless to the
 // same trace.

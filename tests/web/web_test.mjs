@@ -1,7 +1,9 @@
 // The game in headless Chromium against the native runner: plays a script in the page (handed
 // in before the page loads), checks that the browser's trace equals the native one, saves the
 // page's screenshots, then reloads a page that keeps its data folder in browser storage and
-// checks that the key-value store the first run wrote is read back.
+// checks that the key-value store the first run wrote is read back. No trace line is allowed to
+// differ: the page's sound device (muted by the browser's flag) opens as SDL's dummy one does
+// natively, and nothing else the trace holds depends on the platform.
 // Usage: node web_test.mjs SITE SCRIPT NATIVE_TRACE OUT_DIR   (SEED from LV_SEED, default 5489)
 import fs from 'node:fs';
 import path from 'node:path';
