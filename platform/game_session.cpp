@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -88,6 +89,7 @@ void sayNothing(const char*, int, const char*, int, const char*, ...) {}
 // tries, before the audio backend says once that it plays silence. Its error handler is set to
 // one that says nothing; SDL loads the same library and so finds it already quiet.
 void quietenAlsa() {
+#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and dlopen there aborts the program
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -96,6 +98,7 @@ void quietenAlsa() {
         set(sayNothing);
     }
     // Kept loaded: the handler lives in the library for as long as SDL uses it.
+#endif
 }
 
 // SIGINT or SIGTERM, once one has come. Headless, SDL's own handlers would only queue a quit
@@ -426,7 +429,7 @@ bool GameSession::start(std::string& error) {
     if (options_.mute) {
         setAudio(std::make_unique<RecordAudio>());
     } else if (options_.headless) {
-        setAudio(createSdlAudio("dummy"));
+        setAudio(createSdlAudio(headlessAudio_.c_str()));
     } else {
         // The sound device is the machine's, not the session's: what the backend says about it
         // goes to standard error only, so that a recorded session replays to the same trace on
@@ -469,6 +472,8 @@ std::optional<bool> GameSession::answerExitPrompt() {
     if (scriptAnswer_) {
         answer = scriptAnswer_;
         scriptAnswer_.reset();
+    } else if (quitDialog_ && !options_.headless) {
+        answer = quitDialog_();
     } else if (context_ && !options_.headless) {
         const SDL_MessageBoxButtonData buttons[] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
@@ -509,30 +514,59 @@ std::optional<Vec2> GameSession::toFrame(int x, int y, bool clamp) const {
     return Vec2(p->x, p->y);
 }
 
-void GameSession::touch(ScriptCommand::Op op, const Vec2& at) {
+void GameSession::touch(ScriptCommand::Op op, const Vec2& at, int finger) {
     using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
     const char* kind = "down";
     switch (op) {
         case Op::Down:
-            d->injectTouchDown(0, at);
+            d->injectTouchDown(finger, at);
             break;
         case Op::Move:
-            d->injectTouchMove(0, at);
+            d->injectTouchMove(finger, at);
             kind = "move";
             break;
         case Op::Up:
-            d->injectTouchUp(0, at);
+            d->injectTouchUp(finger, at);
             kind = "up";
             break;
         default:
-            d->injectTouchCancel(0, at);
+            d->injectTouchCancel(finger, at);
             kind = "cancel";
             break;
     }
     if (recorder_) {
         const Vec2 design = d->convertViewToDesign(at);
-        recorder_->touch(kind, design.x, design.y, 0);
+        recorder_->touch(kind, design.x, design.y, finger);
+    }
+}
+
+void GameSession::fingerEvent(const SDL_TouchFingerEvent& f) {
+    using Op = ScriptCommand::Op;
+    // SDL gives finger positions as fractions of the window.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(context_->window(), &w, &h);
+    const int x = int(f.x * float(w)), y = int(f.y * float(h));
+    const auto held = fingers_.find(f.fingerId);
+    if (f.type == SDL_FINGERDOWN) {
+        const auto at = toFrame(x, y, false);
+        if (!at || held != fingers_.end()) return;  // on a bar: no touch, as for the mouse
+        // The lowest number free; 0 stays the mouse's.
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [id](const auto& other) { return other.second.id == id; })) {
+            ++id;
+        }
+        fingers_[f.fingerId] = {id, *at};
+        touch(Op::Down, *at, id);
+    } else if (held != fingers_.end()) {
+        const Finger finger{held->second.id, *toFrame(x, y, true)};
+        if (f.type == SDL_FINGERUP) {
+            fingers_.erase(held);
+        } else {
+            held->second = finger;
+        }
+        touch(f.type == SDL_FINGERUP ? Op::Up : Op::Move, finger.at, finger.id);
     }
 }
 
@@ -576,6 +610,14 @@ void GameSession::pumpEvents() {
                     touch(Op::Up, *toFrame(e.button.x, e.button.y, true));
                 }
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                // Touch screens come as the mouse unless SDL is told not to (the browser build
+                // does, so that every finger is one of the game's).
+                if (!SDL_GetHintBoolean(SDL_HINT_TOUCH_MOUSE_EVENTS, SDL_TRUE))
+                    fingerEvent(e.tfinger);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
@@ -608,6 +650,9 @@ void GameSession::pumpEvents() {
                             SDL_GetMouseState(&x, &y);
                             touch(Op::Cancel, *toFrame(x, y, true));
                         }
+                        for (const auto& [sdl, held] : fingers_)
+                            touch(Op::Cancel, held.at, held.id);
+                        fingers_.clear();
                         setBackground(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -632,16 +677,30 @@ void GameSession::frame() {
 }
 
 int GameSession::play(const Script& script) {
+    ScriptRun run(script);
+    while (playSome(run, std::numeric_limits<long>::max())) {
+    }
+    return run.status;
+}
+
+bool GameSession::playSome(ScriptRun& run, long budget) {
     using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
-    int status = 0;
-    for (const ScriptCommand& c : script.commands) {
+    int& status = run.status;
+    while (budget > 0) {
         if (stopSignal) quit_ = true;
-        if (quit_) break;
+        if (quit_) return false;
+        // A wait is played a frame at a time, so that it can be spread over several calls.
+        if (run.framesLeft > 0) {
+            for (; run.framesLeft > 0 && budget > 0 && !quit_; --run.framesLeft, --budget) frame();
+            continue;
+        }
+        if (run.next >= run.script.commands.size()) return false;
+        const ScriptCommand& c = run.script.commands[run.next++];
         switch (c.op) {
             case Op::Wait:
             case Op::Frames:
-                for (long i = 0; i < c.frames && !quit_; ++i) frame();
+                run.framesLeft = c.frames;
                 break;
             case Op::Down:
                 d->injectTouchDown(c.finger, d->convertDesignToView({c.x, c.y}));
@@ -663,6 +722,7 @@ int GameSession::play(const Script& script) {
                 d->injectTouchDown(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("down", c.x, c.y, 0);
                 frame();
+                --budget;
                 d->injectTouchUp(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("up", c.x, c.y, 0);
                 break;
@@ -710,46 +770,57 @@ int GameSession::play(const Script& script) {
         }
         if (traceFile_) std::fflush(traceFile_);
     }
-    return status;
+    return true;
 }
 
 int GameSession::runWindow() {
-    Director* d = Director::getInstance();
     Uint64 last = SDL_GetPerformanceCounter();
     const double perSecond = double(SDL_GetPerformanceFrequency());
-    double owed = kFrame;  // the first frame is drawn at once
+    owed_ = kFrame;  // the first frame is drawn at once
     while (!quit_) {
-        pumpEvents();
-        if (quit_) break;
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A stall (a dragged window, a debugger) is not played back as minutes of game time.
-        owed = std::min(owed + double(now - last) / perSecond, 0.25);
+        const double elapsed = double(now - last) / perSecond;
         last = now;
-        if (!d->isAnimating()) {
-            step();  // hands over background / foreground only
-            owed = 0;
-            SDL_WaitEventTimeout(nullptr, 50);
-            continue;
+        switch (tick(elapsed)) {
+            case Tick::Paused:
+                SDL_WaitEventTimeout(nullptr, 50);
+                break;
+            case Tick::Early:
+                SDL_Delay(1);
+                break;
+            case Tick::Stepped:
+                break;
         }
-        const int steps = int(owed / kFrame + 1e-6);
-        if (steps == 0) {
-            SDL_Delay(1);
-            continue;
-        }
-        for (int i = 0; i < steps && !quit_; ++i) {
-            drawer_->skip = i + 1 < steps;
-            step();
-            owed -= kFrame;
-            if (standIn_ && standIn_->quitChosen()) quit_ = true;
-        }
-        drawer_->skip = false;
-        if (traceFile_) std::fflush(traceFile_);
     }
     return 0;
 }
 
-int runLumivale(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+GameSession::Tick GameSession::tick(double elapsed) {
+    Director* d = Director::getInstance();
+    pumpEvents();
+    if (quit_) return Tick::Stepped;
+    // A stall (a dragged window, a debugger) is not played back as minutes of game time.
+    owed_ = std::min(owed_ + elapsed, 0.25);
+    if (!d->isAnimating()) {
+        step();  // hands over background / foreground only
+        owed_ = 0;
+        return Tick::Paused;
+    }
+    const int steps = int(owed_ / kFrame + 1e-6);
+    if (steps == 0) return Tick::Early;
+    for (int i = 0; i < steps && !quit_; ++i) {
+        drawer_->skip = i + 1 < steps;
+        step();
+        owed_ -= kFrame;
+        if (standIn_ && standIn_->quitChosen()) quit_ = true;
+    }
+    drawer_->skip = false;
+    if (traceFile_) std::fflush(traceFile_);
+    return Tick::Stepped;
+}
+
+std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
+                              Script& script) {
     ParsedOptions parsed = parseRunnerOptions(args);
     if (!parsed.error.empty()) {
         std::cerr << "lumivale: " << parsed.error << "\n";
@@ -764,7 +835,6 @@ int runLumivale(int argc, char** argv) {
         return 0;
     }
     const std::string scriptFile = parsed.options.script;
-    Script script;
     if (!scriptFile.empty()) {
         const RunnerOptions& o = parsed.options;
         std::ifstream in(o.script, std::ios::binary);
@@ -790,7 +860,15 @@ int runLumivale(int argc, char** argv) {
             }
         }
     }
-    const RunnerOptions& o = parsed.options;
+    options = parsed.options;
+    return std::nullopt;
+}
+
+int runLumivale(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    RunnerOptions o;
+    Script script;
+    if (const auto status = prepareRun(args, o, script)) return *status;
     if (o.headless) catchStopSignals();
 
     GameSession session(o);

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "platform/options.h"
@@ -26,6 +29,8 @@ class HostViewDrawer;
 class FramePresenter;
 class ScriptWriter;
 
+struct SDL_TouchFingerEvent;
+
 class GameSession {
   public:
     explicit GameSession(RunnerOptions options);
@@ -38,8 +43,29 @@ class GameSession {
 
     // Plays a checked script; returns the exit status (0, or 1 when a command failed).
     int play(const Script& script);
+    // A script played a piece at a time (a browser must hand control back between frames).
+    struct ScriptRun {
+        explicit ScriptRun(const Script& s) : script(s) {}
+        const Script& script;
+        size_t next = 0;      // the next command
+        long framesLeft = 0;  // frames still owed to the current wait
+        int status = 0;       // the exit status so far
+    };
+    // Plays on for at most `budget` frames; false once the script is done or the run quit.
+    bool playSome(ScriptRun& run, long budget);
     // The player's loop until the window closes or the player quits. Returns the exit status.
     int runWindow();
+    // One pass of that loop, `elapsed` real seconds after the last: events, then the frames
+    // owed. Paused: the game draws nothing now; Early: less than a frame is owed yet.
+    enum class Tick { Stepped, Paused, Early };
+    Tick tick(double elapsed);
+    // The app leaving or returning to the foreground (as the window's focus does).
+    void setBackground(bool background);
+    // The sound driver of a headless run, before start(): SDL's silent "dummy" by default, which
+    // needs threads that a browser build lacks (there the page's own audio, muted, stands in).
+    void setHeadlessAudioDriver(std::string driver) { headlessAudio_ = std::move(driver); }
+    // Asks the player whether to quit, in place of the desktop's message box.
+    void setQuitDialog(std::function<bool()> dialog) { quitDialog_ = std::move(dialog); }
 
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
@@ -58,7 +84,6 @@ class GameSession {
 
   private:
     void pumpEvents();
-    void setBackground(bool background);
     bool openView(std::string& error);
     void dressWindow();
     // Keeps the frame buffer the picture's size, before each frame is drawn.
@@ -68,7 +93,9 @@ class GameSession {
     void step();
     // A mouse position (window coordinates) in frame pixels; none on a bar unless clamped.
     std::optional<lv::Vec2> toFrame(int x, int y, bool clamp) const;
-    void touch(ScriptCommand::Op op, const lv::Vec2& framePoint);
+    void touch(ScriptCommand::Op op, const lv::Vec2& framePoint, int finger = 0);
+    // A touch screen's finger, when SDL hands fingers over apart from the mouse.
+    void fingerEvent(const SDL_TouchFingerEvent& finger);
     std::optional<bool> answerExitPrompt();
     void record(const std::string& line);
 
@@ -90,7 +117,20 @@ class GameSession {
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    struct Finger {
+        int id = 0;   // the game's number for it
+        lv::Vec2 at;  // where it was last, in frame pixels
+    };
+    std::map<int64_t, Finger> fingers_;  // by SDL's finger id, while held down
+    double owed_ = 0;                    // real seconds the window loop has not stepped yet
+    std::function<bool()> quitDialog_;
+    std::string headlessAudio_ = "dummy";
 };
+
+// The flags and, when one is named, the script (its recorded flags first, the command line's
+// after them). An exit status when the program ends here (help, version, a bad flag or script).
+std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
+                              Script& script);
 
 // The whole desktop program: flags, then a window or a headless script. Returns the exit status.
 int runLumivale(int argc, char** argv);

@@ -140,8 +140,11 @@ bool main_screen::init() {
 }
 
 void main_screen::twinkle(Sprite* sparkle) {
-    sparkle->setScale(designScaleX() * random::randomReal(0.5f, 0.7f),
-                      designScaleY() * random::randomReal(0.5f, 0.7f));
+    // One draw a statement: the order of a call's arguments is the compiler's choice, and the
+    // draws must come in the same order on every platform.
+    const float sx = random::randomReal(0.5f, 0.7f);
+    const float sy = random::randomReal(0.5f, 0.7f);
+    sparkle->setScale(designScaleX() * sx, designScaleY() * sy);
     const float wait = float(random::randomInt(3, 4));
     const float in = random::randomReal(1.5f, 2.0f);
     const float out = random::randomReal(1.4f, 2.1f);

@@ -4,7 +4,7 @@
 lv_ensure_packages() {
     local root list missing=()
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-    mapfile -t list < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$root/packages.txt")
+    mapfile -t list < <(sed -e 's/#.*//' -e '/^web:/d' -e '/^[[:space:]]*$/d' "$root/packages.txt")
     local p
     for p in "${list[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -21,5 +21,82 @@ lv_ensure_packages() {
         echo "Some packages this build needs are missing. Run:"
         echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
         return 1
+    fi
+}
+
+# The browser build's tools, for ./play --web and the browser test: the "web:" packages of
+# packages.txt, a deb-src entry for apt-get source (made from the machine's own apt sources:
+# their addresses, suites and signing key, with the type changed), and puppeteer-core from npm
+# in BUILD/web/node (given a build folder). As root it installs what is missing; as another
+# user it prints what to run and returns 1, and the browser test is skipped, saying so.
+lv_ensure_web_tools() {
+    local build=${1:-} root missing=() p
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    for p in $(sed -n 's/^web:[[:space:]]*//p' "$root/packages.txt"); do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    local src=/etc/apt/sources.list.d/lumivale-src.sources need_src=0
+    if ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+        need_src=1
+    fi
+    local entry
+    entry=$(lv_deb_src_entry)
+    local npm_dir=${build:+$build/web/node}
+    local need_npm=0
+    if [ -n "$npm_dir" ] && [ ! -f "$npm_dir/node_modules/puppeteer-core/package.json" ]; then
+        need_npm=1
+    fi
+    [ ${#missing[@]} -eq 0 ] && [ $need_src -eq 0 ] && [ $need_npm -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The browser build needs tools that are missing. Run:"
+        if [ $need_src -eq 1 ]; then
+            echo "  sudo tee $src <<'END'"
+            printf '%s\n' "$entry" | sed 's/^/  /'
+            echo "  END"
+        fi
+        if [ ${#missing[@]} -gt 0 ] || [ $need_src -eq 1 ]; then
+            echo "  sudo apt-get update"
+        fi
+        [ ${#missing[@]} -gt 0 ] && echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
+        [ $need_npm -eq 1 ] && echo "  npm install --prefix $npm_dir puppeteer-core@24"
+        return 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    if [ $need_src -eq 1 ]; then
+        [ -n "$entry" ] || { echo "No apt sources to make a deb-src entry from"; return 1; }
+        printf '%s\n' "$entry" >"$src"
+    fi
+    if [ ${#missing[@]} -gt 0 ] || [ $need_src -eq 1 ]; then
+        echo "Installing the browser build's tools: ${missing[*]}"
+        apt-get update -q || return 1
+    fi
+    if [ ${#missing[@]} -gt 0 ]; then
+        apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+    fi
+    if [ $need_npm -eq 1 ]; then
+        # 24.x: it drives the system's Chromium and downloads no browser; later majors need a
+        # newer Node.js than Debian's.
+        mkdir -p "$npm_dir"
+        [ -f "$npm_dir/package.json" ] || echo '{"private": true}' >"$npm_dir/package.json"
+        npm install --prefix "$npm_dir" --no-audit --no-fund puppeteer-core@24 >/dev/null ||
+            return 1
+    fi
+}
+
+# The machine's own apt sources as source-package entries (deb822), printed.
+lv_deb_src_entry() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        grep -Eq '^Types:(.*[[:space:]])?deb([[:space:]]|$)' "$f" || continue
+        # Only the distribution's own entries: those signed with the archive's keyring.
+        grep -q '^Signed-By:.*debian-archive-keyring' "$f" || continue
+        sed -e '/^#/d' -e 's/^Types:.*/Types: deb-src/' "$f"
+        echo
+    done
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list
     fi
 }

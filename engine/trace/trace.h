@@ -33,6 +33,10 @@ std::vector<std::string> details(std::string_view kind);
 std::string number(double value);
 // A float prints by its own shortest form (0.4f gives 0.4, not 0.4000000059604645).
 std::string number(float value);
+// The same text made without the standard library's floating-point to_chars, which number()
+// uses where that is missing (the browser build's library); built everywhere to be tested.
+std::string numberByHand(double value);
+std::string numberByHand(float value);
 // A quoted string for a detail: "text" with \" and \\ escaped, newlines as \n.
 std::string quote(std::string_view text);
 

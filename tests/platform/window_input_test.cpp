@@ -1,6 +1,7 @@
 // The window session's input, with SDL's events pushed as a desktop would send them (on the
 // offscreen video driver, so no display is needed): the mouse is the finger at the right design
-// point whatever the window's size and shape (a press on a bar touches nothing), Escape and
+// point whatever the window's size and shape (a press on a bar touches nothing), a touch
+// screen's fingers are fingers of their own when SDL keeps them apart from the mouse, Escape and
 // Backspace are the back key, losing the focus sends the game to the background until it comes
 // back, F11 and Alt+Enter toggle fullscreen, and a recorded session plays again headless to the
 // same trace.
@@ -224,6 +225,69 @@ TEST(WindowSession, MouseKeysAndFocusReachTheGameAsFingerBackKeyAndLifecycle) {
     }
     std::error_code ec;
     fs::remove_all(data, ec);
+}
+
+void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;  // fractions of the window
+    e.tfinger.y = y;
+    push(e);
+}
+
+// With SDL told to keep touches apart from the mouse (the browser build does), every finger of
+// a touch screen is one of the game's, numbered from 1; by default they come as the mouse only.
+TEST(WindowSession, TouchScreenFingersAreTheGamesOwnWhenSdlKeepsThemApartFromTheMouse) {
+    struct Case {
+        const char* hint;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"1", {}},
+        {"0",
+         {"down 1 512 384", "down 2 256 576", "move 1 768 192", "up 2 256 576", "down 2 0 768",
+          "up 1 768 192", "up 2 0 768"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, c.hint);
+        TempDir dir;
+        GameSession session(windowOptions(dir.path, 768));
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        resize(1024, 768);
+        std::vector<std::string> events;
+        auto* scene = lv::Scene::create();
+        auto* layer = lv::Layer::create();
+        auto* listener = lv::EventListenerTouchOneByOne::create();
+        auto note = [&events](const char* what, lv::Touch* t) {
+            events.push_back(std::string(what) + " " + std::to_string(t->getId()) + " " +
+                             std::to_string(int(t->getLocation().x)) + " " +
+                             std::to_string(int(t->getLocation().y)));
+        };
+        listener->onTouchBegan = [note](lv::Touch* t, lv::Event*) {
+            note("down", t);
+            return true;
+        };
+        listener->onTouchMoved = [note](lv::Touch* t, lv::Event*) { note("move", t); };
+        listener->onTouchEnded = [note](lv::Touch* t, lv::Event*) { note("up", t); };
+        layer->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, layer);
+        scene->addChild(layer);
+        lv::Director::getInstance()->replaceScene(scene);
+        session.frame();
+
+        finger(SDL_FINGERDOWN, 70, 0.5f, 0.5f);
+        finger(SDL_FINGERDOWN, 71, 0.25f, 0.25f);
+        finger(SDL_FINGERMOTION, 70, 0.75f, 0.75f);
+        finger(SDL_FINGERUP, 71, 0.25f, 0.25f);
+        finger(SDL_FINGERDOWN, 72, 0.0f, 0.0f);  // the freed number 2 is taken again
+        finger(SDL_FINGERUP, 70, 0.75f, 0.75f);
+        finger(SDL_FINGERUP, 72, 0.0f, 0.0f);
+        finger(SDL_FINGERUP, 73, 0.5f, 0.5f);  // never down: nothing
+        session.frame();
+        EXPECT_EQ(events, c.events);
+    }
+    SDL_ResetHint(SDL_HINT_TOUCH_MOUSE_EVENTS);
 }
 
 TEST(WindowSession, AWideOrTallWindowLetterboxesTheFrameAndBarsTouchNothing) {

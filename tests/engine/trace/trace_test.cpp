@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
 namespace {
 
 TEST(Trace, NumbersPrintInTheirShortestExactForm) {
@@ -17,6 +22,49 @@ TEST(Trace, NumbersPrintInTheirShortestExactForm) {
                  {0.1 + 0.2, "0.30000000000000004"}};
     for (const Case& c : cases) EXPECT_EQ(lv::trace::number(c.value), c.text) << c.value;
     EXPECT_EQ(lv::trace::number(0.4f), "0.4");
+}
+
+// The browser build writes numbers without to_chars: it must give the very same text, ties of
+// the last digit, whole numbers past the digits and the scientific form included.
+TEST(Trace, NumbersByHandMatchTheLibrary) {
+    const double cases[] = {0.4,
+                            1,
+                            -1,
+                            0.875,
+                            150,
+                            0.1 + 0.2,
+                            1e-7,
+                            100000,
+                            1e21,
+                            1e22,
+                            -2e-5,
+                            7.0,
+                            5.9604644775390625e-08,
+                            1.5e300,
+                            4.9e-324,
+                            123456789012345680.0,
+                            1.0 / 3};
+    for (double v : cases) {
+        EXPECT_EQ(lv::trace::numberByHand(v), lv::trace::number(v)) << v;
+        EXPECT_EQ(lv::trace::numberByHand(float(v)), lv::trace::number(float(v))) << v;
+    }
+    std::mt19937_64 bits(20261224);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t b = bits();
+        double d;
+        float f;
+        const uint32_t low = uint32_t(b);
+        std::memcpy(&d, &b, sizeof d);
+        std::memcpy(&f, &low, sizeof f);
+        if (std::isfinite(d)) {
+            ASSERT_EQ(lv::trace::numberByHand(d), lv::trace::number(d)) << b;
+        }
+        if (std::isfinite(f)) {
+            ASSERT_EQ(lv::trace::numberByHand(f), lv::trace::number(f)) << low;
+        }
+        const float frameTime = float(b % 100000) / 60.0f;  // the kind the trace is full of
+        ASSERT_EQ(lv::trace::numberByHand(frameTime), lv::trace::number(frameTime));
+    }
 }
 
 TEST(Trace, LinesCarryTheVirtualTimeAndKind) {
