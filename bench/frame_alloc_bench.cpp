@@ -51,11 +51,13 @@ struct Room {
 // second, and a new text is new letters) and the most in any frame.
 void BM_RoomFrameAllocations(benchmark::State& state) {
     const bool draw = state.range(0) != 0;
-    static std::unique_ptr<Room> room;
+    // Kept to the end of the process on purpose: destroyed at exit, it would outlive the
+    // engine's own statics that it shuts down.
+    static Room* room = nullptr;
     static bool roomDraws = false;
     if (!room || roomDraws != draw) {
-        room.reset();
-        room = std::make_unique<Room>(draw);
+        delete room;
+        room = new Room(draw);
         roomDraws = draw;
     }
     if (!room->session) return state.SkipWithError(room->error.c_str());
