@@ -319,6 +319,12 @@ void GlRenderer::drawBatch(Batch& batch) {
     if (!program || !useProgram(program)) {
         return;
     }
+    // Units the batch leaves free get the white texture: every sampler of the program counts,
+    // and a stale one could be the target being drawn into (WebGL refuses such a draw).
+    for (int i = program->textureUnits() - 1; i >= batch.textureCount; --i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, white_);
+    }
     // A texture's first upload binds it to the active unit, so each unit is made active before
     // its texture is asked for; from the last down, so that unit 0 is the active one after.
     for (int i = batch.textureCount - 1; i >= 0; --i) {
