@@ -1,9 +1,11 @@
 // The pixel hit test on the offscreen GL context: one point test, and the worst touch of the
 // wardrobe level, 56 overlapping clothes tested one by one (and batched) with none hit; then the
 // same worst touch in the packing level itself, built from the generated assets (LV_ASSETS):
-// the finger on an empty spot of the open half, every item asked and none hit.
+// the finger on an empty spot of the open half, every item asked and none hit, and the finger
+// where the most items' boxes meet but none of their pixels (each of those has to be drawn).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -168,5 +170,51 @@ void BM_Level4WorstTouchBatched(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Level4WorstTouchBatched)->Unit(benchmark::kMillisecond);
+
+// The spot of the open half inside the most item boxes where no item is hit, found once.
+struct BusiestMiss {
+    lv::Vec2 point;
+    int boxes = 0;
+
+    explicit BusiestMiss(Level_4* level) {
+        struct Spot {
+            lv::Vec2 at;
+            int boxes;
+        };
+        std::vector<Spot> spots;
+        for (float y = 280; y <= 720; y += 4) {
+            for (float x = 580; x <= 1000; x += 4) {
+                int n = 0;
+                for (int i = Level_4::kLeftItems + 1; i <= Level_4::kItems; ++i) {
+                    n += level->cloth(i)->getBoundingBox().containsPoint({x, y}) ? 1 : 0;
+                }
+                spots.push_back({{x, y}, n});
+            }
+        }
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const Spot& a, const Spot& b) { return a.boxes > b.boxes; });
+        for (const Spot& s : spots) {
+            if (level->itemAt(s.at) == 0) {
+                point = s.at;
+                boxes = s.boxes;
+                return;
+            }
+        }
+    }
+};
+
+void BM_Level4BusiestMissBatched(benchmark::State& state) {
+    Wardrobe& w = wardrobe();
+    if (!w.level) return state.SkipWithError("no packing level on an offscreen GL context");
+    static BusiestMiss miss(w.level);
+    if (miss.boxes == 0) return state.SkipWithError("no spot inside item boxes misses them all");
+    for (auto _ : state) {
+        const int found = w.level->itemAt(miss.point);
+        if (found) state.SkipWithError("an item was hit");
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["boxes_at_the_point"] = miss.boxes;
+}
+BENCHMARK(BM_Level4BusiestMissBatched)->Unit(benchmark::kMillisecond);
 
 }  // namespace

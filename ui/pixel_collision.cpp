@@ -1,5 +1,7 @@
 // The pixel-precise hit test: one off-screen pass per question (draw, read back, forced flush),
-// answered before the call returns. On the null renderer, which has no pixels, the same answer
+// answered before the call returns. A point is asked on a one-row probe target, the sprite moved
+// by whole pixels so that the pixel under the point lands in it; the sprite-against-sprite test
+// draws on a window-sized target. On the null renderer, which has no pixels, the same answer
 // comes from the sprite's decoded image under the point.
 #include "ui/pixel_collision.h"
 
@@ -7,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/director.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
@@ -85,41 +89,90 @@ void PixelCollision::destroyInstance() {
 PixelCollision::PixelCollision() {
     program_ = lv::Program::createFromFiles("SolidColorShader.vsh", "SolidColorShader.fsh");
     reader_ = PixelReaderNode::create({0, 0});
-    ensureTarget();
+    ensureTargets();
 }
 
 PixelCollision::~PixelCollision() = default;
 
-lv::Renderer& PixelCollision::ensureTarget() {
+lv::Renderer& PixelCollision::ensureTargets() {
     lv::Renderer* renderer = lv::Renderer::current();
-    // A test or a runner may open a new graphics context after the first question: the target
-    // belongs to the renderer it was made for.
-    if (!target_ || targetRenderer_ != renderer) {
-        const lv::Size win = lv::Director::getInstance()->getWinSize();
-        target_ =
-            lv::RenderTarget::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    // A test or a runner may open a new graphics context after the first question: the targets
+    // belong to the renderer they were made for.
+    if (!probe_ || targetRenderer_ != renderer) {
+        probe_ = lv::RenderTarget::create(kProbeWidth, 1);
+        target_.reset();
         targetRenderer_ = renderer;
     }
+    const lv::Size win = lv::Director::getInstance()->getWinSize();
+    screenW_ = static_cast<int>(win.width);
+    screenH_ = static_cast<int>(win.height);
     return *renderer;
+}
+
+lv::RenderTarget& PixelCollision::screenTarget() {
+    if (!target_ || target_->width() != std::max(screenW_, 1) ||
+        target_->height() != std::max(screenH_, 1)) {
+        target_ = lv::RenderTarget::create(screenW_, screenH_);
+    }
+    return *target_;
+}
+
+bool PixelCollision::probeTransform(const lv::Sprite* sprite, const lv::Vec2& point, int column,
+                                    lv::Affine& moved) const {
+    moved = parentWorld(sprite);
+    const lv::Vec2 at = moved.apply(point);
+    const int px = pixelOf(at.x * kContentScale), py = pixelOf(at.y * kContentScale);
+    // As on a target of the window's size: nothing is drawn beyond the screen.
+    if (px < 0 || px >= screenW_ || py < 0 || py >= screenH_) return false;
+    // Whole pixels only: the sprite's edges and texels fall on the probe pixel as they fall on
+    // the screen's (an unturned sprite on whole or half pixels exactly; a turned one up to float
+    // rounding of its corners).
+    moved.tx += static_cast<float>(column - px);
+    moved.ty -= static_cast<float>(py);
+    if (!sprite->isVisible()) return false;
+    // Children, or a drawing of a subclass's own, may reach anywhere: those are drawn and read.
+    if (!sprite->getChildren().empty() || typeid(*sprite) != typeid(lv::Sprite)) return true;
+    if (!sprite->getTexture()) return false;
+    // The renderer's own test: a quad that would not be queued for this pixel leaves it clear.
+    lv::Vertex quad[4];
+    return sprite->quadVertices(moved * sprite->nodeToParentTransform(), quad) &&
+           !lv::drawsNothing(quad, 4, lv::Rect(static_cast<float>(column), 0, 1, 1),
+                             sprite->getProgram(), sprite->getBlendFunc());
+}
+
+void PixelCollision::queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, const lv::Affine& moved,
+                                int column, bool clip) {
+    if (!clip) {
+        sprite->visit(renderer, moved);
+        return;
+    }
+    // The clip is queued at the sprite's own global z, so that it stays around its draw when the
+    // queue is sorted.
+    const float outer = renderer.globalZ();
+    renderer.setGlobalZ(sprite->getGlobalZOrder());
+    renderer.pushScissor({static_cast<float>(column), 0, 1, 1});
+    sprite->visit(renderer, moved);
+    renderer.popScissor();
+    renderer.setGlobalZ(outer);
 }
 
 bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point) {
     if (!sprite) return false;
-    lv::Renderer& renderer = ensureTarget();
+    lv::Renderer& renderer = ensureTargets();
     if (!renderer.drawsPixels()) return collidesOnCpu(sprite, point);
 
     // The sprite is drawn alone, exactly as on screen (its parent's transform included, so a
     // banner-scaled layer tests what the player sees), onto transparent black.
-    const lv::Affine world = parentWorld(sprite);
+    lv::Affine moved;
+    if (!probeTransform(sprite, point, 0, moved)) return false;
     const lv::Vec2 position = sprite->getPosition();
-    target_->begin({0, 0, 0, 0});
+    probe_->begin({0, 0, 0, 0});
     renderer.setColorMask(true, false, false, true);
-    sprite->visit(renderer, world);
-    const lv::Vec2 at = world.apply(point);
-    reader_->setReadPoint({at.x * kContentScale, at.y * kContentScale});
+    queueProbe(renderer, sprite, moved, 0, false);
+    reader_->setReadPoint({0, 0});
     reader_->setReadSize({1, 1});
     reader_->visit(renderer, lv::Affine::identity());
-    target_->end();
+    probe_->end();
     renderer.render();
     renderer.setColorMask(true, true, true, true);
     sprite->setPosition(position);
@@ -128,71 +181,48 @@ bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point
 
 int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites,
                                          const lv::Vec2& point) {
-    lv::Renderer& renderer = ensureTarget();
+    lv::Renderer& renderer = ensureTargets();
     if (!renderer.drawsPixels()) {
         for (size_t i = 0; i < sprites.size(); ++i) {
             if (sprites[i] && collidesOnCpu(sprites[i], point)) return static_cast<int>(i);
         }
         return -1;
     }
-    // Sprite i is drawn shifted right by a whole number of pixels so that the pixel under the
-    // point lands in column i of the point's row, and clipped to that one pixel: the row then
-    // holds every sprite's answer, read back at once. Only x moves, by whole pixels: for an
-    // unturned sprite on whole or half pixels the shifted vertices are exact, so the pixel sees
-    // the same coverage and texels; a turned one differs only by float rounding of its corners.
-    const int width = target_->width(), height = target_->height();
-    int row = 0;
-    bool rowSet = false;
-    std::vector<bool> answers;
+    // Sprite k of a group is drawn moved so that the pixel under the point lands in column k of
+    // the probe row, and clipped to that one pixel: the row then holds every sprite's answer,
+    // read back at once. A group in which no sprite can reach its pixel needs no pass at all.
     size_t first = 0;
+    lv::Affine moved;
     while (first < sprites.size()) {
-        const size_t count = std::min(sprites.size() - first, static_cast<size_t>(width));
-        target_->begin({0, 0, 0, 0});
-        renderer.setColorMask(true, false, false, true);
-        for (size_t k = 0; k < count; ++k) {
-            lv::Sprite* sprite = sprites[first + k];
-            if (!sprite) continue;
-            const lv::Affine world = parentWorld(sprite);
-            const lv::Vec2 at = world.apply(point);
-            // Siblings share the point's pixel; sprites of other parents may not.
-            const int px = pixelOf(at.x * kContentScale), py = pixelOf(at.y * kContentScale);
-            if (!rowSet) {
-                row = py;
-                rowSet = true;
-            }
-            if (py != row || px < 0 || px >= width || py < 0 || py >= height) continue;
-            lv::Affine shifted = world;
-            shifted.tx += static_cast<float>(static_cast<int>(k) - px);
-            // The clip is queued at the sprite's own global z, so that it stays around its draw
-            // when the queue is sorted.
-            const float outer = renderer.globalZ();
-            renderer.setGlobalZ(sprite->getGlobalZOrder());
-            renderer.pushScissor({static_cast<float>(k), static_cast<float>(row), 1, 1});
-            sprite->visit(renderer, shifted);
-            renderer.popScissor();
-            renderer.setGlobalZ(outer);
+        const size_t count = std::min(sprites.size() - first, static_cast<size_t>(kProbeWidth));
+        auto reaches = [&](size_t i) {
+            lv::Sprite* sprite = sprites[first + i];
+            return sprite && probeTransform(sprite, point, static_cast<int>(i), moved);
+        };
+        size_t next = 0;
+        while (next < count && !reaches(next)) ++next;
+        if (next == count) {
+            first += count;
+            continue;
         }
-        reader_->setReadPoint({0, static_cast<float>(row)});
+        probe_->begin({0, 0, 0, 0});
+        renderer.setColorMask(true, false, false, true);
+        for (; next < count; ++next) {
+            if (reaches(next)) {
+                queueProbe(renderer, sprites[first + next], moved, static_cast<int>(next), true);
+            }
+        }
+        reader_->setReadPoint({0, 0});
         reader_->setReadSize({static_cast<float>(count), 1});
         reader_->visit(renderer, lv::Affine::identity());
-        target_->end();
+        probe_->end();
         renderer.render();
         renderer.setColorMask(true, true, true, true);
-        const uint8_t* px = reader_->getBuffer();
-        answers.assign(count, false);
-        for (size_t k = 0; k < count; ++k) {
-            answers[k] = reader_->lastReadSucceeded() && px[k * 4] != 0;
-        }
-        for (size_t k = 0; k < count; ++k) {
-            lv::Sprite* sprite = sprites[first + k];
-            if (!sprite) continue;
-            const lv::Vec2 at = parentWorld(sprite).apply(point);
-            if (pixelOf(at.y * kContentScale) != row) {
-                // A sprite under another parent whose point is on another row: asked alone.
-                if (collidesWithPoint(sprite, point)) return static_cast<int>(first + k);
-                continue;
+        if (reader_->lastReadSucceeded()) {
+            const uint8_t* px = reader_->getBuffer();
+            for (size_t k = 0; k < count; ++k) {
+                if (sprites[first + k] && px[k * 4] != 0) return static_cast<int>(first + k);
             }
-            if (answers[k]) return static_cast<int>(first + k);
         }
         first += count;
     }
@@ -255,10 +285,11 @@ bool PixelCollision::collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixel
     const int h = std::max(0, static_cast<int>(std::ceil(region.maxY())) - y0);
     if (w == 0 || h == 0) return false;
 
-    lv::Renderer& renderer = ensureTarget();
+    lv::Renderer& renderer = ensureTargets();
     if (!renderer.drawsPixels() || !program_) return spritesOverlapOnCpu(a, b, x0, y0, w, h);
 
-    target_->begin({0, 0, 0, 0});
+    lv::RenderTarget& target = screenTarget();
+    target.begin({0, 0, 0, 0});
     const lv::Vec2 posA = renderSprite(a, true);
     const lv::Vec2 posB = renderSprite(b, false);
     reader_->setReadPoint({static_cast<float>(x0), static_cast<float>(y0)});
@@ -266,7 +297,7 @@ bool PixelCollision::collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixel
     const size_t n = static_cast<size_t>(w) * h;
     std::memset(reader_->getBuffer(), 0, n * 4);
     reader_->visit(renderer, lv::Affine::identity());
-    target_->end();
+    target.end();
     renderer.render();
     resetSprite(a, posA);
     resetSprite(b, posB);

@@ -1,5 +1,6 @@
-// The pixel-precise hit test: a sprite is drawn alone into an off-screen render target and the
-// pixel under the point is read back; a point is on the sprite when that pixel has some red.
+// The pixel-precise hit test: a sprite is drawn alone into a small off-screen render target, moved
+// so that the pixel under the point lands in it, and that pixel is read back; a point is on the
+// sprite when it has some red.
 // Also a sprite-against-sprite overlap test drawn in two solid colours. Relies on the engine's
 // render targets, shader programs, colour mask, custom commands and read-back. Without a
 // drawing backend (null renderer) the same question is answered from the decoded image.
@@ -84,10 +85,26 @@ class PixelCollision {
 
     static PixelCollision* s_instance;
 
+    // Width of the one-row target points are asked on: a batch of up to this many sprites is
+    // one read-back.
+    static constexpr int kProbeWidth = 256;
+
   private:
     PixelCollision();
-    // The render target of the current renderer (made again when the renderer changed).
-    lv::Renderer& ensureTarget();
+    // The probe target of the current renderer (made again when the renderer changed) and the
+    // window's size in pixels; the window-sized target only when a sprite test asks for it.
+    lv::Renderer& ensureTargets();
+    lv::RenderTarget& screenTarget();
+    // The sprite's parent's world transform, moved by whole pixels so that the screen pixel
+    // under the point lands on probe column `column`. False when the sprite cannot colour that
+    // pixel: it is off the screen (nothing is drawn there on a window-sized target either), or
+    // the sprite (one without children, drawing its own quad) would queue nothing that reaches
+    // it; such a miss needs no pass and no read-back, which stall the GPU.
+    bool probeTransform(const lv::Sprite* sprite, const lv::Vec2& point, int column,
+                        lv::Affine& moved) const;
+    // Queues the sprite drawn with `moved`, clipped to probe column `column` when `clip`.
+    void queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, const lv::Affine& moved, int column,
+                    bool clip);
     // The answers without a drawing backend: the sprite's decoded image sampled under the point.
     bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
     bool spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w, int h);
@@ -96,7 +113,9 @@ class PixelCollision {
     const std::vector<uint8_t>* decodedPixels(const std::string& name, int& w, int& h);
 
     std::shared_ptr<lv::Program> program_;
+    std::shared_ptr<lv::RenderTarget> probe_;
     std::shared_ptr<lv::RenderTarget> target_;
+    int screenW_ = 0, screenH_ = 0;
     lv::Renderer* targetRenderer_ = nullptr;
     lv::RefPtr<PixelReaderNode> reader_;
     struct Decoded {

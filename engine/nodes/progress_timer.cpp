@@ -55,15 +55,12 @@ void ProgressTimer::draw(Renderer& renderer, const Affine& world) {
     const float tw = static_cast<float>(texture->getPixelsWide());
     const float th = static_cast<float>(texture->getPixelsHigh());
     const Size& size = getContentSize();
-    const bool flipped = texture->isFlippedY();
     // A unit-square point to a vertex: the content box for position, the sprite's rectangle of
-    // the texture for coordinates (texture rows run from the top, the unit square from the bottom).
+    // the texture for coordinates (texture rows run from the top, the unit square from the bottom;
+    // a render target's bottom-up rows are the backend's to turn, as for a sprite).
     auto vertex = [&](Vec2 p) {
         const float u = (texRect.minX() + p.x * texRect.size.width) / tw;
-        float v = (texRect.minY() + (1 - p.y) * texRect.size.height) / th;
-        if (flipped) {
-            v = 1 - v;
-        }
+        const float v = (texRect.minY() + (1 - p.y) * texRect.size.height) / th;
         return Vertex{world.apply({p.x * size.width, p.y * size.height}), color, {u, v}};
     };
 

@@ -2,6 +2,9 @@
 // and blend function, so that the renderer batches sprites that share them.
 #include "engine/nodes/sprite.h"
 
+#include <algorithm>
+
+#include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
@@ -87,24 +90,62 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size);
 }
 
-void Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
+bool Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
     const Size cs = getContentSize();
-    const Vec2 corners[4] = {{0, 0}, {cs.width, 0}, {cs.width, cs.height}, {0, cs.height}};
+    // The part of the texture rectangle drawn, as fractions of it: across from its left edge,
+    // down from its top edge. Sides left whole keep the exact 0 and 1.
+    float left = 0, right = 1, top = 0, bottom = 1;
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (texture_ && texture_->getPixelsWide() > 0 && texture_->getPixelsHigh() > 0) {
         const float tw = static_cast<float>(texture_->getPixelsWide());
         const float th = static_cast<float>(texture_->getPixelsHigh());
-        u0 = rect_.minX() / tw;
-        u1 = rect_.maxX() / tw;
-        vTop = rect_.minY() / th;
-        vBottom = rect_.maxY() / th;
+        // The texels drawn, from the image's top-left corner.
+        float tx0 = rect_.minX(), tx1 = rect_.maxX(), ty0 = rect_.minY(), ty1 = rect_.maxY();
+        // A rectangle reaching past the texture repeats its edge texels there: left whole.
+        const bool inside = tx0 >= 0 && ty0 >= 0 && tx1 <= tw && ty1 <= th &&
+                            rect_.size.width > 0 && rect_.size.height > 0;
+        if (inside && isDefaultSpriteProgram(program_.get()) &&
+            keepsDestinationUnderClearSource(blend_)) {
+            const Rect opaque = texture_->getOpaqueRect();
+            if (opaque.size.width <= 0 || opaque.size.height <= 0) {
+                return false;
+            }
+            // One texel more on each side: a linear sample within a texel of the box still
+            // blends in an opaque neighbour.
+            tx0 = std::max(tx0, opaque.minX() - 1);
+            tx1 = std::min(tx1, opaque.maxX() + 1);
+            ty0 = std::max(ty0, opaque.minY() - 1);
+            ty1 = std::min(ty1, opaque.maxY() + 1);
+            if (tx1 <= tx0 || ty1 <= ty0) {
+                return false;
+            }
+            if (tx0 > rect_.minX()) left = (tx0 - rect_.minX()) / rect_.size.width;
+            if (tx1 < rect_.maxX()) right = (tx1 - rect_.minX()) / rect_.size.width;
+            if (ty0 > rect_.minY()) top = (ty0 - rect_.minY()) / rect_.size.height;
+            if (ty1 < rect_.maxY()) bottom = (ty1 - rect_.minY()) / rect_.size.height;
+        }
+        u0 = tx0 / tw;
+        u1 = tx1 / tw;
+        vTop = ty0 / th;
+        vBottom = ty1 / th;
     }
+    // In the content box, x runs with the image unless mirrored, y against its rows unless
+    // mirrored.
+    float x0 = left, x1 = right, y0 = 1 - bottom, y1 = 1 - top;
     if (flippedX_) {
         std::swap(u0, u1);
+        x0 = 1 - right;
+        x1 = 1 - left;
     }
     if (flippedY_) {
         std::swap(vTop, vBottom);
+        y0 = top;
+        y1 = bottom;
     }
+    const Vec2 corners[4] = {{x0 * cs.width, y0 * cs.height},
+                             {x1 * cs.width, y0 * cs.height},
+                             {x1 * cs.width, y1 * cs.height},
+                             {x0 * cs.width, y1 * cs.height}};
     const Vec2 uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
     const Color3B c = getDisplayedColor();
     const unsigned a = getDisplayedOpacity();
@@ -116,6 +157,7 @@ void Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
         quad[i].color = color;
         quad[i].tex = uv[i];
     }
+    return true;
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& world) {
@@ -123,8 +165,9 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
         return;
     }
     Vertex quad[4];
-    quadVertices(world, quad);
-    renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
+    if (quadVertices(world, quad)) {
+        renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
+    }
 }
 
 void Sprite::appendDumpFields(std::string& out) const {

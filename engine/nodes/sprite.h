@@ -1,6 +1,7 @@
 // Sprite: a node that draws a texture (or a rectangle of one) as a quad through the renderer,
 // tinted by its displayed colour and opacity, with its own blend function and, when given, its
-// own shader program. Textures come from the texture cache by file name.
+// own shader program. Textures come from the texture cache by file name. The quad drawn leaves
+// out the image's transparent margins; the content size and the bounding box keep them.
 #pragma once
 
 #include <memory>
@@ -59,9 +60,12 @@ class Sprite : public Node {
     void draw(Renderer& renderer, const Affine& world) override;
     void appendDumpFields(std::string& out) const override;
 
-    // The quad this sprite would draw with the given world transform (bottom left, bottom right,
-    // top right, top left), colours premultiplied by the displayed opacity.
-    void quadVertices(const Affine& world, Vertex (&quad)[4]) const;
+    // The quad this sprite draws with the given world transform (bottom left, bottom right, top
+    // right, top left), colours premultiplied by the displayed opacity. With the default program
+    // and a blend that keeps what a transparent texel covers, the quad shrinks to the texture's
+    // opaque box (texels outside it draw nothing), padded by a texel for linear filtering; false
+    // when nothing of the image is left to draw.
+    bool quadVertices(const Affine& world, Vertex (&quad)[4]) const;
 
     Sprite() = default;
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -63,6 +64,9 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (vertexCount == 0 || indexCount < 3 || vertexCount > kMaxBatchVertices) {
         return;
     }
+    if (drawsNothing(vertices, vertexCount, viewRect(), program, blend)) {
+        return;
+    }
     Queue& q = filling();
     Command& c = queue(Command::Kind::Triangles, globalZ());
     c.firstVertex = static_cast<uint32_t>(q.vertices.size());
@@ -74,6 +78,14 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     c.blend = blend;
     q.vertices.insert(q.vertices.end(), vertices, vertices + vertexCount);
     q.indices.insert(q.indices.end(), indices, indices + c.indexCount);
+}
+
+Rect Renderer::viewRect() const {
+    const RenderTarget* target = filling().passes[passStack_.back()].where.target;
+    if (!target) {
+        return Rect(0, 0, designSize_.width, designSize_.height);
+    }
+    return Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()));
 }
 
 void Renderer::addCustom(std::function<void()> fn) {

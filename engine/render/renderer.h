@@ -95,6 +95,11 @@ class Renderer {
     void setGlobalZ(float z) { setCurrentGlobalZ(z); }
     float globalZ() const { return currentGlobalZ(); }
 
+    // The world rectangle the queue being filled draws onto: the design rectangle for the frame,
+    // (0, 0)–(w, h) for a render target. Geometry that changes no pixel of it (culling.h) is not
+    // queued.
+    Rect viewRect() const;
+
     // A textured quad, vertices counter-clockwise from the bottom left (bottom left, bottom
     // right, top right, top left). A null texture draws the vertex colours only; a null program
     // is the default program for that case.
@@ -201,6 +206,7 @@ class Renderer {
         void reset();
     };
     Queue& filling() { return queues_[filling_]; }
+    const Queue& filling() const { return queues_[filling_]; }
 
     void executePass(Queue& queue, int index, Program* defaultProgram);
     // Whether the triangles of cmds[at] may share a batch with other textures. Choosing the

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/director.h"
@@ -72,6 +73,34 @@ void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
     pixels_.assign(rgba, rgba + static_cast<size_t>(width_) * height_ * 4);
     fromFile_ = false;
     dirty_ = true;
+    findOpaqueRect();
+}
+
+void Texture::findOpaqueRect() {
+    // A texel counts when any of its bytes is non-zero: for premultiplied pixels that is alpha
+    // above 0, and pixels that break the rule (colour at alpha 0) still draw what they hold.
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    auto shows = [](const uint8_t* texel) {
+        uint32_t bytes;
+        std::memcpy(&bytes, texel, 4);
+        return bytes != 0;
+    };
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ * 4;
+        int first = 0;
+        while (first < width_ && !shows(row + first * 4)) ++first;
+        if (first == width_) continue;
+        int last = width_ - 1;
+        while (!shows(row + last * 4)) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    opaqueRect_ = x1 < 0 ? Rect()
+                         : Rect(static_cast<float>(x0), static_cast<float>(y0),
+                                static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
+    opaqueKnown_ = true;
 }
 
 TextureCache& TextureCache::getInstance() {
@@ -96,6 +125,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     t->name_ = name;
     if (decodeImage(name, t->width_, t->height_, t->pixels_)) {
         t->fromFile_ = true;
+        t->findOpaqueRect();
         // Without a drawing backend only the size matters; a gl renderer made later decodes
         // the file again when it first draws the texture.
         Renderer* r = Renderer::current();

@@ -2,7 +2,8 @@
 // through SDL_image), stored with premultiplied alpha, uploaded to the GPU on first use by a
 // drawing backend. A missing or undecodable file gives a magenta placeholder and one log line.
 // Textures are reference-counted: the cache holds one reference, every node that shows a texture
-// another, so a texture lives while a node holds it, even after the cache has let it go.
+// another, so a texture lives while a node holds it, even after the cache has let it go. Each
+// texture knows the box of its pixels that show anything, so that sprites draw no empty margin.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,15 @@ class Texture : public Ref {
     // A render target's colour buffer: rows run bottom-up, so texture coordinates flip in y.
     bool isFlippedY() const { return flippedY_; }
 
+    // The smallest box, in texels from the top-left corner, outside which every texel is
+    // transparent black (alpha 0 in premultiplied pixels), found when the pixels are decoded or
+    // given, on every backend. Empty for a wholly transparent image; the whole texture when its
+    // pixels are unknown (a render target's).
+    Rect getOpaqueRect() const {
+        return opaqueKnown_ ? opaqueRect_
+                            : Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
+    }
+
   private:
     friend class TextureCache;
     friend class GlRenderer;  // uploads on first draw in its own context
@@ -63,6 +73,9 @@ class Texture : public Ref {
     bool dirty_ = true;
     bool flippedY_ = false;
     bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
+    bool opaqueKnown_ = false;
+    Rect opaqueRect_;
+    void findOpaqueRect();
 };
 
 class TextureCache {

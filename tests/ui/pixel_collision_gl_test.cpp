@@ -1,9 +1,11 @@
 // The pixel hit test on the offscreen GL backend with fixture images made here: transparent
 // pixels, opaque pixels without red, opacity 0, a covering sprite, rotation, scale and a
 // banner-scaled parent, positions restored; the sprite-against-sprite test with and without
-// pixel precision and its alpha threshold; the batched form; and the null backend's answers.
+// pixel precision and its alpha threshold; the batched form; the small probe target against the
+// sprite drawn on a window-sized target; and the null backend's answers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -295,6 +297,96 @@ TEST_F(PixelCollisionGl, BatchedFormGivesTheFirstHitOfTheOneByOneCalls) {
         }
     }
     EXPECT_EQ(hit->firstCollidingSprite({}, {500, 380}), -1);
+}
+
+TEST_F(PixelCollisionGl, TheProbeTargetAnswersAsAWindowSizedOne) {
+    // The plain way as the reference: the sprite drawn alone on a target of the window's size
+    // (1024 x 768), red and alpha written, and the pixel under each point looked up in it.
+    struct Case {
+        const char* what;
+        lv::Vec2 at;
+        float scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        lv::Rect rect;  // empty: the whole picture
+        uint8_t opacity;
+        bool inBannerLayer;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {512, 384}, 1, 1, 0, false, false, {}, 255, false},
+        {"on half pixels", {500.5f, 380.5f}, 1, 1, 0, false, false, {}, 255, false},
+        {"on fractions", {300.3f, 200.7f}, 1, 1, 0, false, false, {}, 255, false},
+        {"turned and grown", {512, 384}, 1.3f, 1.3f, 30, false, false, {}, 255, false},
+        {"shrunk", {512, 384}, 0.55f, 0.4f, 0, false, false, {}, 255, false},
+        {"mirrored", {512, 384}, 1, 1, 0, true, true, {}, 255, false},
+        {"part of the picture",
+         {512, 384},
+         1.5f,
+         1.5f,
+         0,
+         false,
+         false,
+         {8, 10, 40, 30},
+         255,
+         false},
+        {"faded", {512, 384}, 1, 1, 0, false, false, {}, 20, false},
+        {"over the screen's corner", {10, 760}, 1, 1, 0, false, false, {}, 255, false},
+        {"in a banner-scaled layer", {512, 300}, 1, 1, 12, false, false, {}, 255, true},
+    };
+    lv::Renderer& renderer = context->renderer();
+    auto screen = lv::RenderTarget::create(1024, 768);
+    auto* level = lv::Layer::create();
+    level->setAnchorPoint({0.5f, 1.0f});
+    level->setScale(1, 0.8f);
+    layer->addChild(level);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::Sprite* s = c.rect.size.width > 0 ? lv::Sprite::create("bands.png", c.rect)
+                                              : lv::Sprite::create("bands.png");
+        (c.inBannerLayer ? level : layer)->addChild(s);
+        s->setPosition(c.at);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setOpacity(c.opacity);
+        const lv::Affine world = s->getParent()->nodeToWorldTransform();
+        screen->begin();
+        renderer.setColorMask(true, false, false, true);
+        s->visit(renderer, world);
+        screen->end();
+        const auto pixels = screen->readPixels();
+        renderer.setColorMask(true, true, true, true);
+        ASSERT_TRUE(pixels);
+        auto reference = [&](lv::Vec2 p) {
+            const lv::Vec2 w = world.apply(p);
+            const int x = static_cast<int>(std::floor(w.x)), y = static_cast<int>(std::floor(w.y));
+            if (x < 0 || y < 0 || x >= 1024 || y >= 768) return false;
+            return (*pixels)[(static_cast<size_t>(y) * 1024 + x) * 4] != 0;
+        };
+        const lv::Rect box = s->getBoundingBox();
+        int hitsSeen = 0, missesSeen = 0;
+        for (float y = box.minY() - 3; y <= box.maxY() + 3; y += 4.25f) {
+            for (float x = box.minX() - 3; x <= box.maxX() + 3; x += 4.5f) {
+                const bool want = reference({x, y});
+                ASSERT_EQ(hits(s, {x, y}), want) << x << ", " << y;
+                ASSERT_EQ(hit->firstCollidingSprite({s}, {x, y}), want ? 0 : -1) << x << ", " << y;
+                (want ? hitsSeen : missesSeen)++;
+            }
+        }
+        EXPECT_GT(hitsSeen, 5);
+        EXPECT_GT(missesSeen, 5);
+        s->removeFromParent();
+    }
+    // A child drawn beyond its parent's box is part of what the parent draws. The parent covers
+    // 268..332 (red left of 300), the child 386..450, both 268..332 high.
+    lv::Sprite* holder = add("left_half.png", {300, 300});
+    lv::Sprite* child = lv::Sprite::create("solid.png");
+    child->setPosition(150, 32);
+    holder->addChild(child);
+    EXPECT_TRUE(hits(holder, {418, 300}));
+    EXPECT_FALSE(hits(holder, {320, 300}));
+    EXPECT_TRUE(hits(holder, {280, 300}));
+    EXPECT_EQ(hit->firstCollidingSprite({holder}, {418, 300}), 0);
 }
 
 TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {

@@ -1,6 +1,7 @@
 // The drawable nodes on the offscreen GL backend: what labels, progress timers, particles and a
-// clipping scroll view put in the frame, read back as pixels, and a screenshot of a test scene
-// (written to screenshots/nodes_look.png in the build folder) to look at.
+// clipping scroll view put in the frame, read back as pixels, that beyond the screen or at
+// opacity 0 they queue nothing, and a screenshot of a test scene (written to
+// screenshots/nodes_look.png in the build folder) to look at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "engine/nodes/progress_timer.h"
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/offscreen_gl.h"
@@ -161,6 +163,28 @@ TEST_F(NodesGl, ProgressTimersDrawOnlyTheRevealedPart) {
     EXPECT_TRUE(isBackground(pixel(472, 340)));
 }
 
+TEST_F(NodesGl, AProgressTimerOverARenderTargetKeepsItsPictureUpright) {
+    writeImage("top_red.png", 40, 40,
+               [](int, int y) { return y < 20 ? solid(220, 0, 0) : solid(0, 0, 220); });
+    auto target = RenderTarget::create(40, 40);
+    Sprite* source = Sprite::create("top_red.png");
+    source->setAnchorPoint({0, 0});
+    target->begin();
+    source->visit(context->renderer(), Affine::identity());
+    target->end();
+    ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(target->getTexture()));
+    bar->setType(ProgressTimer::Type::BAR);
+    bar->setPercentage(100);
+    bar->setPosition(512, 384);  // covers 492..532 × 364..404
+    scene_->addChild(bar);
+    drawFrame();
+    EXPECT_TRUE(test::near(pixel(512, 398), solid(220, 0, 0), 3));
+    EXPECT_TRUE(test::near(pixel(512, 370), solid(0, 0, 220), 3));
+    // The target owns its texture: the timer showing it goes first.
+    bar->removeFromParent();
+    AutoreleasePool::instance().drain();
+}
+
 TEST_F(NodesGl, AScrollViewClipsWhatIsScrolledOutOfItsBox) {
     ScrollView* view = ScrollView::create();
     view->setContentSize({200, 300});
@@ -266,6 +290,52 @@ TEST_F(NodesGl, EveryDrawableQueuesAtItsNodesGlobalZ) {
             }
             holder->removeFromParent();
         }
+    }
+}
+
+TEST_F(NodesGl, DrawablesBeyondTheScreenOrAtOpacityZeroQueueNothing) {
+    struct Case {
+        const char* kind;
+        std::function<Node*()> make;
+        int frames;  // particles need time to be emitted
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"sprite", [] { return Sprite::create("card.png"); }, 0},
+        {"label", [] { return Label::createWithTTF("HHH", "DejaVuSans.ttf", 40); }, 0},
+        {"progress timer", [] {
+             ProgressTimer* t = ProgressTimer::create(Sprite::create("bar.png"));
+             t->setType(ProgressTimer::Type::BAR);
+             t->setPercentage(100);
+             return t;
+         }, 0},
+        {"particle system", [] { return ParticleSystem::create("sparks.plist"); }, 30},
+    };
+    // clang-format on
+    Renderer& renderer = context->renderer();
+    auto commands = [&](Node* n) {
+        n->visit(renderer, Affine::identity());
+        renderer.render();
+        return renderer.stats().commands;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Node* drawable = c.make();
+        ASSERT_NE(drawable, nullptr);
+        scene_->addChild(drawable);
+        drawable->setPosition(512, 384);
+        frames(c.frames);
+        EXPECT_GT(commands(drawable), 0);
+        drawable->setCascadeOpacityEnabled(true);
+        drawable->setOpacity(0);
+        EXPECT_EQ(commands(drawable), 0) << "at opacity 0";
+        drawable->setOpacity(255);
+        // A particle that strays back onto the screen would be drawn: the emitter moves too.
+        drawable->setPosition(-2000, 384);
+        EXPECT_EQ(commands(drawable), 0) << "left of the screen";
+        drawable->setPosition(512, 3000);
+        EXPECT_EQ(commands(drawable), 0) << "above the screen";
+        drawable->removeFromParent();
     }
 }
 

@@ -1,8 +1,11 @@
 // Sprites drawn into a render target on the gl backend land where their transform puts them
 // (position, anchor, scale, rotation, negative scale, a parent's transform), and their opacity
-// and tint change their pixels while transparent texels stay (0, 0, 0, 0).
+// and tint change their pixels while transparent texels stay (0, 0, 0, 0); a sprite that leaves
+// out its picture's transparent margins draws what the whole quad drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/node.h"
@@ -11,6 +14,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
@@ -38,6 +42,13 @@ class SpriteRender : public ::testing::Test {
         test::writeSolid("white.png", 10, 10, {255, 255, 255, 255});
         test::writeImage("half.png", 10, 10, [](int x, int) -> Color4B {
             return x < 5 ? Color4B{255, 255, 255, 255} : Color4B{90, 200, 30, 0};
+        });
+        // 24 × 16, a gradient with soft edges in columns 5..18 and rows 3..11 only.
+        test::writeImage("framed.png", 24, 16, [](int x, int y) -> Color4B {
+            if (x < 5 || x > 18 || y < 3 || y > 11) return kClear;
+            const bool edge = x == 5 || x == 18 || y == 3 || y == 11;
+            return {static_cast<uint8_t>(40 + x * 10), static_cast<uint8_t>(250 - y * 15),
+                    static_cast<uint8_t>(x * y), static_cast<uint8_t>(edge ? 100 : 255)};
         });
     }
     static void TearDownTestSuite() {
@@ -127,6 +138,66 @@ TEST_F(SpriteRender, LandsWhereItsTransformPutsIt) {
             EXPECT_TRUE(near(at(px, 100, p.x, p.y), p.want, 3))
                 << c.name << " at (" << p.x << ", " << p.y << ")";
         }
+    }
+}
+
+TEST_F(SpriteRender, LeavingOutTransparentMarginsChangesNoPixel) {
+    // The same sprite through a copy of the default program, which is never trimmed, draws the
+    // whole quad: the reference. Tolerance: 1 in a channel (filtering over a smaller quad may
+    // round its last bit the other way); no pixel differs more.
+    const auto standard = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite);
+    const auto whole = Program::createFromSource(standard->vertexSource(),
+                                                 standard->fragmentSource(), "whole quad");
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        Rect rect;  // empty: the whole picture
+        uint8_t opacity;
+        Color3B tint;
+        BlendFunc blend;
+    };
+    const Color3B white{255, 255, 255};
+    const BlendFunc normal = BlendFunc::alphaPremultiplied();
+    const Case cases[] = {
+        {"on whole pixels", {32, 24}, 1, 1, 0, false, false, {}, 255, white, normal},
+        {"on fractions of pixels", {32.3f, 23.6f}, 1, 1, 0, false, false, {}, 255, white, normal},
+        {"scaled", {31.5f, 24}, 1.7f, 2.3f, 0, false, false, {}, 255, white, normal},
+        {"shrunk", {32, 24}, 0.6f, 0.45f, 0, false, false, {}, 255, white, normal},
+        {"turned", {32, 24}, 1.5f, 1.5f, 33, false, false, {}, 255, white, normal},
+        {"mirrored", {32, 24}, 1.2f, 1, 0, true, true, {}, 255, white, normal},
+        {"negative scale", {32.5f, 24}, -1.3f, 1.1f, 10, false, false, {}, 255, white, normal},
+        {"part of it", {32, 24}, 2, 2, 0, false, false, {8, 2, 14, 7}, 255, white, normal},
+        {"tinted and faded", {32, 24}, 1.4f, 1.4f, 0, false, false, {}, 120, {200, 90, 30}, normal},
+        {"additive", {32, 24}, 1.4f, 1.4f, 5, false, false, {}, 200, white, BlendFunc::additive()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Sprite> s = c.rect.size.width > 0 ? Sprite::create("framed.png", c.rect)
+                                                 : Sprite::create("framed.png");
+        s->setPosition(c.at);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        s->setBlendFunc(c.blend);
+        const auto trimmed = drawAlone(*s, 64, 48);
+        s->setProgram(whole);
+        const auto reference = drawAlone(*s, 64, 48);
+        int differing = 0, largest = 0, shown = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            int worst = 0;
+            for (int k = 0; k < 4; ++k)
+                worst = std::max(worst, std::abs(trimmed[i + k] - reference[i + k]));
+            differing += worst > 0;
+            largest = std::max(largest, worst);
+            shown += reference[i + 3] != 0;
+        }
+        EXPECT_GT(shown, 20);
+        EXPECT_LE(largest, 1) << differing << " pixels differ";
     }
 }
 

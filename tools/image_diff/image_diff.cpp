@@ -1,0 +1,100 @@
+// lv_image_diff BEFORE AFTER: compares two pictures, or every PNG of folder BEFORE with the one of
+// the same name in AFTER, and prints for each how many pixels differ, the largest difference of
+// one channel and the pixels that differ by more than a tolerance (--tolerance N, default 2).
+// Exit status 0 when none differs by more than the tolerance, 1 when one does, 2 on bad input.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+bool load(const fs::path& path, Picture& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    out.w = s->w;
+    out.h = s->h;
+    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * s->w * 4,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// Prints one line; returns 0 (within the tolerance), 1 (beyond it) or 2 (cannot compare).
+int compare(const fs::path& a, const fs::path& b, int tolerance) {
+    Picture pa, pb;
+    if (!load(a, pa) || !load(b, pb)) {
+        std::printf("%s: cannot read both pictures\n", a.filename().c_str());
+        return 2;
+    }
+    if (pa.w != pb.w || pa.h != pb.h) {
+        std::printf("%s: sizes differ (%dx%d, %dx%d)\n", a.filename().c_str(), pa.w, pa.h, pb.w,
+                    pb.h);
+        return 2;
+    }
+    long differing = 0, beyond = 0;
+    int largest = 0;
+    for (size_t i = 0; i < pa.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(pa.rgba[i + c] - pb.rgba[i + c]));
+        if (worst > 0) ++differing;
+        if (worst > tolerance) ++beyond;
+        largest = std::max(largest, worst);
+    }
+    std::printf("%-22s %ld of %d pixels differ, largest channel difference %d, %ld beyond %d\n",
+                a.filename().c_str(), differing, pa.w * pa.h, largest, beyond, tolerance);
+    return beyond > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int tolerance = 2;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--tolerance") == 0 && i + 1 < argc) {
+            tolerance = std::atoi(argv[++i]);
+        } else {
+            paths.emplace_back(argv[i]);
+        }
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr,
+                     "usage: lv_image_diff [--tolerance N] BEFORE AFTER (files or folders)\n");
+        return 2;
+    }
+    const fs::path before = paths[0], after = paths[1];
+    if (!fs::is_directory(before)) return compare(before, after, tolerance);
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(before)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    int status = 0;
+    for (const fs::path& name : names)
+        status = std::max(status, compare(before / name, after / name, tolerance));
+    return status;
+}
