@@ -39,15 +39,16 @@ class FillCounter final : public lv::Renderer {
     int quads = 0;
 
   protected:
-    void beginPass(const Pass& pass) override {
+    void beginPass(const PassTarget& pass) override {
         view_ = pass.target ? lv::Rect(0, 0, static_cast<float>(pass.target->width()),
                                        static_cast<float>(pass.target->height()))
                             : lv::Rect(0, 0, designSize().width, designSize().height);
         clip_ = view_;
     }
-    void endPass(const Pass&) override {}
-    void drawTriangles(std::vector<lv::Vertex>& v, const std::vector<uint16_t>& idx, lv::Texture*,
-                       lv::Program*, lv::BlendFunc) override {
+    void endPass(const PassTarget&) override {}
+    void drawBatch(Batch& batch) override {
+        const std::vector<lv::Vertex>& v = batch.vertices;
+        const std::vector<uint16_t>& idx = batch.indices;
         for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             pixels += clippedArea({v[idx[i]].pos, v[idx[i + 1]].pos, v[idx[i + 2]].pos});
         }

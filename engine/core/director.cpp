@@ -173,6 +173,8 @@ void Director::step(double dt) {
 }
 
 void Director::dispatchInput(bool lifecycleOnly) {
+    // A deque allocates even when empty: a frame without input makes none.
+    if (input_.empty()) return;
     // Handlers may inject more; those wait for the next frame.
     std::deque<Input> now;
     if (lifecycleOnly) {

@@ -272,23 +272,33 @@ void Node::resume() {
 
 void Node::draw(Renderer&, const Affine&) {}
 
+namespace {
+// The children of every node being visited, each visit's own range on top of its parent's: one
+// array for the whole walk that keeps its memory, so a steady frame copies no child list.
+std::vector<Node*> g_visiting;
+}  // namespace
+
 void Node::visit(Renderer& renderer, const Affine& parentWorld) {
     if (!visible_) return;
     const Affine world = parentWorld * nodeToParentTransform();
     sortAllChildren();
-    // Hold the children: drawing code may change the tree.
-    const std::vector<Node*> kids = children_;
-    for (Node* k : kids) k->retain();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(renderer, world);
+    // Hold the children: drawing code may change the tree. Indices, not pointers: nested
+    // visits may grow the array.
+    const size_t first = g_visiting.size();
+    g_visiting.insert(g_visiting.end(), children_.begin(), children_.end());
+    const size_t end = g_visiting.size();
+    for (size_t k = first; k < end; ++k) g_visiting[k]->retain();
+    size_t i = first;
+    for (; i < end && g_visiting[i]->localZ_ < 0; ++i) g_visiting[i]->visit(renderer, world);
     // This node's own drawing queues at its global z, whatever kind of node it is; what its
     // children and later nodes draw queues at theirs.
     const float outer = currentGlobalZ();
     setCurrentGlobalZ(globalZ_);
     draw(renderer, world);
     setCurrentGlobalZ(outer);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world);
-    for (Node* k : kids) k->release();
+    for (; i < end; ++i) g_visiting[i]->visit(renderer, world);
+    for (size_t k = first; k < end; ++k) g_visiting[k]->release();
+    g_visiting.resize(first);
 }
 
 // ---- actions --------------------------------------------------------------------------------

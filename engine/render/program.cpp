@@ -5,6 +5,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/device.h"
+#include "engine/render/renderer.h"
 
 namespace lv {
 
@@ -30,6 +31,53 @@ varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// The default sprite program: the texture of each vertex is one of eight units. GLSL ES 1.00
+// indexes a sampler array only by a constant, so the unit is found by halving the range, three
+// comparisons to one texture read (a quad's unit is the same at every pixel, so the branches do
+// not diverge inside it).
+constexpr const char* kTexturesVertex = R"(
+attribute vec4 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute float a_textureUnit;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump float v_unit;
+void main() {
+    gl_Position = a_position;
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_unit = a_textureUnit;
+}
+)";
+
+constexpr const char* kTexturesColorFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump float v_unit;
+uniform sampler2D u_textures[8];
+vec4 texel() {
+    if (v_unit < 3.5) {
+        if (v_unit < 1.5) {
+            if (v_unit < 0.5) return texture2D(u_textures[0], v_texCoord);
+            return texture2D(u_textures[1], v_texCoord);
+        }
+        if (v_unit < 2.5) return texture2D(u_textures[2], v_texCoord);
+        return texture2D(u_textures[3], v_texCoord);
+    }
+    if (v_unit < 5.5) {
+        if (v_unit < 4.5) return texture2D(u_textures[4], v_texCoord);
+        return texture2D(u_textures[5], v_texCoord);
+    }
+    if (v_unit < 6.5) return texture2D(u_textures[6], v_texCoord);
+    return texture2D(u_textures[7], v_texCoord);
+}
+void main() {
+    gl_FragColor = texel() * v_color;
 }
 )";
 
@@ -97,13 +145,18 @@ ProgramCache& ProgramCache::getInstance() {
 }
 
 ProgramCache::ProgramCache() {
-    programs_[kDefaultSprite] =
-        Program::createFromSource(kPassVertex, kTextureColorFragment, kDefaultSprite);
+    auto sprite =
+        Program::createFromSource(kTexturesVertex, kTexturesColorFragment, kDefaultSprite);
+    sprite->setTextureUnits(Renderer::kMaxBatchTextures);  // the shader's u_textures[8]
+    static_assert(Renderer::kMaxBatchTextures == 8);
+    sprite->setOneTextureForm(Program::createFromSource(kPassVertex, kTextureColorFragment,
+                                                        std::string(kDefaultSprite) + " (one)"));
+    programs_[kDefaultSprite] = std::move(sprite);
     programs_[kPositionColor] =
         Program::createFromSource(kPassVertex, kColorFragment, kPositionColor);
 }
 
-std::shared_ptr<Program> ProgramCache::getProgram(const std::string& name) {
+std::shared_ptr<Program> ProgramCache::getProgram(std::string_view name) {
     auto it = programs_.find(name);
     return it == programs_.end() ? nullptr : it->second;
 }

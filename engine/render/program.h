@@ -6,19 +6,23 @@
 // renderer projects vertices on the CPU, so `gl_Position = a_position;` is the whole transform;
 // a program that declares `uniform mat4 u_MVPMatrix` gets the identity there), a_color (vec4,
 // premultiplied RGBA 0..1) and a_texCoord (vec2); the texture is the sampler u_texture, unit 0.
+// A program that samples several textures in one draw (the default sprite program) declares the
+// sampler array u_textures[N], units 0..N-1, and reads the unit of each vertex from the
+// attribute a_textureUnit (float); its textureUnits() is N.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace lv {
 
 class Program {
   public:
-    enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2 };
+    enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2, kTextureUnit = 3 };
 
     // From two asset files; the files are read now and compiled on first use by the gl backend.
     // Null (and one log line) when a file cannot be read.
@@ -37,6 +41,17 @@ class Program {
     void setUniformFloat(const std::string& name, float value);
     int uniformInt(const std::string& name, int fallback = 0) const;
     float uniformFloat(const std::string& name, float fallback = 0) const;
+
+    // How many textures one draw of this program samples (u_textures[N] picked by
+    // a_textureUnit); 1 for a program of the one sampler u_texture.
+    int textureUnits() const { return textureUnits_; }
+    void setTextureUnits(int units) { textureUnits_ = units < 1 ? 1 : units; }
+    // The program that draws a batch of one texture the same way without choosing a unit per
+    // pixel (cheaper to fill), or null; used in this program's place for such batches.
+    Program* oneTextureForm() const { return oneTextureForm_.get(); }
+    void setOneTextureForm(std::shared_ptr<Program> program) {
+        oneTextureForm_ = std::move(program);
+    }
 
     const std::string& name() const { return name_; }
     const std::string& vertexSource() const { return vertexSource_; }
@@ -58,6 +73,8 @@ class Program {
     unsigned handle_ = 0;
     uint64_t handleContext_ = 0;  // the context generation the handle belongs to
     bool failed_ = false;
+    int textureUnits_ = 1;
+    std::shared_ptr<Program> oneTextureForm_;
     std::unordered_map<std::string, int> locations_;
 };
 
@@ -70,12 +87,17 @@ class ProgramCache {
     static constexpr const char* kPositionColor = "position_color";
 
     static ProgramCache& getInstance();
-    std::shared_ptr<Program> getProgram(const std::string& name);
+    // Looked up without making a string of the name: nodes ask for theirs every frame.
+    std::shared_ptr<Program> getProgram(std::string_view name);
     void addProgram(const std::string& name, std::shared_ptr<Program> program);
 
   private:
     ProgramCache();
-    std::unordered_map<std::string, std::shared_ptr<Program>> programs_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::shared_ptr<Program>, NameHash, std::equal_to<>> programs_;
 };
 
 }  // namespace lv

@@ -1,5 +1,6 @@
 // The command queue shared by every backend: queuing, ordering by global z and arrival, batching
-// consecutive triangles of the same texture, program and blend, scissor nesting and
+// consecutive triangles of the same program and blend (of up to eight textures, each vertex
+// naming its texture's unit, where the program picks per vertex), scissor nesting and
 // render-target passes. The backends only draw one batch or switch a frame buffer.
 #include "engine/render/renderer.h"
 
@@ -33,7 +34,7 @@ void Renderer::setCurrent(Renderer* renderer) {
 }
 
 Renderer::Renderer() {
-    passes_.emplace_back();
+    for (Queue& q : queues_) q.reset();
     passStack_.push_back(0);
 }
 
@@ -41,6 +42,15 @@ Renderer::~Renderer() {
     if (g_current == this) {
         g_current = nullptr;
     }
+}
+
+void Renderer::Queue::reset() {
+    if (passes.empty()) passes.emplace_back();
+    for (size_t i = 0; i < passCount; ++i) passes[i].commands.clear();
+    passes[0].where = {};
+    passCount = 1;
+    vertices.clear();
+    indices.clear();
 }
 
 void Renderer::addQuad(const Vertex (&quad)[4], Texture* texture, Program* program,
@@ -57,20 +67,21 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (drawsNothing(vertices, vertexCount, viewRect(), program, blend)) {
         return;
     }
+    Queue& q = filling();
     Command& c = queue(Command::Kind::Triangles, globalZ());
-    c.firstVertex = static_cast<uint32_t>(vertices_.size());
+    c.firstVertex = static_cast<uint32_t>(q.vertices.size());
     c.vertexCount = static_cast<uint32_t>(vertexCount);
-    c.firstIndex = static_cast<uint32_t>(indices_.size());
+    c.firstIndex = static_cast<uint32_t>(q.indices.size());
     c.indexCount = static_cast<uint32_t>(indexCount - indexCount % 3);
     c.texture = texture;
     c.program = program;
     c.blend = blend;
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-    indices_.insert(indices_.end(), indices, indices + c.indexCount);
+    q.vertices.insert(q.vertices.end(), vertices, vertices + vertexCount);
+    q.indices.insert(q.indices.end(), indices, indices + c.indexCount);
 }
 
 Rect Renderer::viewRect() const {
-    const RenderTarget* target = passes_[passStack_.back()].target;
+    const RenderTarget* target = filling().passes[passStack_.back()].where.target;
     if (!target) {
         return Rect(0, 0, designSize_.width, designSize_.height);
     }
@@ -86,7 +97,7 @@ void Renderer::addCustom(float globalZ, std::function<void()> fn) {
 }
 
 Renderer::Command& Renderer::queue(Command::Kind kind, float z) {
-    Command& c = passes_[passStack_.back()].commands.emplace_back();
+    Command& c = filling().passes[passStack_.back()].commands.emplace_back();
     c.kind = kind;
     c.z = z;
     c.seq = seq_++;
@@ -102,18 +113,18 @@ void Renderer::popScissor() {
 }
 
 void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
-    Pass pass;
-    pass.target = target;
-    pass.clear = clear;
-    pass.clearColor = color;
-    passes_.push_back(std::move(pass));
-    const int index = static_cast<int>(passes_.size()) - 1;
+    Queue& q = filling();
+    if (q.passCount == q.passes.size()) q.passes.emplace_back();
+    const int index = static_cast<int>(q.passCount++);
+    Pass& pass = q.passes[index];
+    pass.where = {target, clear, color};
+    pass.commands.clear();
     queue(Command::Kind::Pass, globalZ()).pass = index;
     passStack_.push_back(index);
 }
 
 void Renderer::endTarget(RenderTarget* target) {
-    if (passStack_.size() < 2 || passes_[passStack_.back()].target != target) {
+    if (passStack_.size() < 2 || filling().passes[passStack_.back()].where.target != target) {
         log("render target: end without a matching begin");
         return;
     }
@@ -157,64 +168,44 @@ void Renderer::render() {
     if (passStack_.size() > 1) {
         log("renderer: render() inside a render-target pass; closing it");
     }
-    // The queue moves out first, so that commands queued while it executes (by a custom
+    // The queues take turns, so that commands queued while this one executes (by a custom
     // command) wait for the next render() instead of changing the arrays being read.
-    std::vector<Pass> passes;
-    passes.swap(passes_);
-    std::vector<Vertex> vertices;
-    vertices.swap(vertices_);
-    std::vector<uint16_t> indices;
-    indices.swap(indices_);
-    passes_.emplace_back();
+    Queue& q = filling();
+    filling_ ^= 1;
     passStack_.assign(1, 0);
     seq_ = 0;
 
     stats_ = {};
     executing_ = true;
-    executePass(passes, 0, vertices, indices);
+    executePass(q, 0, ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get());
     executing_ = false;
+    // Emptied now, keeping its memory: what the commands hold goes with the frame.
+    q.reset();
 }
 
-void Renderer::executePass(std::vector<Pass>& passes, int index,
-                           const std::vector<Vertex>& vertices,
-                           const std::vector<uint16_t>& indices) {
-    Pass& pass = passes[index];
-    beginPass(pass);
-    std::vector<Rect> outerScissors;
-    outerScissors.swap(scissorStack_);
+void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
+    Pass& pass = queue.passes[index];
+    beginPass(pass.where);
+    // This pass's clips start above those of the pass that queued it, which do not apply here.
+    const size_t scissorBase = scissorStack_.size();
     applyScissor(std::nullopt);
 
     std::vector<Command>& cmds = pass.commands;
-    std::stable_sort(cmds.begin(), cmds.end(),
-                     [](const Command& a, const Command& b) { return a.z < b.z; });
-    for (Command& c : cmds) {
+    // Sequence numbers are unique, so an unstable sort keeps arrival order among equal z (and,
+    // unlike a stable sort, needs no buffer).
+    if (!std::is_sorted(cmds.begin(), cmds.end(),
+                        [](const Command& a, const Command& b) { return a.z < b.z; })) {
+        std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) {
+            return a.z != b.z ? a.z < b.z : a.seq < b.seq;
+        });
+    }
+    for (size_t at = 0; at < cmds.size(); ++at) {
+        Command& c = cmds[at];
         ++stats_.commands;
         switch (c.kind) {
-            case Command::Kind::Triangles: {
-                Program* program = c.program;
-                if (!program) {
-                    program =
-                        ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
-                }
-                if (!batchVertices_.empty() &&
-                    (c.texture != batchTexture_ || program != batchProgram_ ||
-                     !(c.blend == batchBlend_) ||
-                     batchVertices_.size() + c.vertexCount > kMaxBatchVertices)) {
-                    flushBatch();
-                }
-                batchTexture_ = c.texture;
-                batchProgram_ = program;
-                batchBlend_ = c.blend;
-                const auto base = static_cast<uint16_t>(batchVertices_.size());
-                batchVertices_.insert(batchVertices_.end(), vertices.begin() + c.firstVertex,
-                                      vertices.begin() + c.firstVertex + c.vertexCount);
-                for (uint32_t i = 0; i < c.indexCount; ++i) {
-                    const uint16_t idx = indices[c.firstIndex + i];
-                    batchIndices_.push_back(
-                        static_cast<uint16_t>(base + std::min<uint32_t>(idx, c.vertexCount - 1)));
-                }
+            case Command::Kind::Triangles:
+                addToBatch(queue, cmds, at, pass.where, c.program ? c.program : defaultProgram);
                 break;
-            }
             case Command::Kind::Custom:
                 flushBatch();
                 if (c.fn) {
@@ -224,7 +215,7 @@ void Renderer::executePass(std::vector<Pass>& passes, int index,
             case Command::Kind::PushScissor: {
                 flushBatch();
                 Rect r = c.rect;
-                if (!scissorStack_.empty()) {
+                if (scissorStack_.size() > scissorBase) {
                     const Rect& o = scissorStack_.back();
                     const float x0 = std::max(r.minX(), o.minX()),
                                 y0 = std::max(r.minY(), o.minY());
@@ -238,44 +229,112 @@ void Renderer::executePass(std::vector<Pass>& passes, int index,
             }
             case Command::Kind::PopScissor:
                 flushBatch();
-                if (!scissorStack_.empty()) {
+                if (scissorStack_.size() > scissorBase) {
                     scissorStack_.pop_back();
                 }
-                applyScissor(scissorStack_.empty() ? std::nullopt
-                                                   : std::optional<Rect>(scissorStack_.back()));
+                applyInnerScissor(scissorBase);
                 break;
-            case Command::Kind::Pass:
+            case Command::Kind::Pass: {
                 flushBatch();
-                executePass(passes, c.pass, vertices, indices);
+                executePass(queue, c.pass, defaultProgram);
                 // Back to this pass's frame buffer, without clearing it again.
-                {
-                    Pass resume = pass;
-                    resume.clear = false;
-                    resume.commands.clear();
-                    beginPass(resume);
-                }
-                applyScissor(scissorStack_.empty() ? std::nullopt
-                                                   : std::optional<Rect>(scissorStack_.back()));
+                PassTarget resume = pass.where;
+                resume.clear = false;
+                beginPass(resume);
+                applyInnerScissor(scissorBase);
                 break;
+            }
         }
     }
     flushBatch();
-    scissorStack_.swap(outerScissors);
+    scissorStack_.resize(scissorBase);
     applyScissor(std::nullopt);
-    endPass(pass);
+    endPass(pass.where);
+}
+
+void Renderer::applyInnerScissor(size_t base) {
+    applyScissor(scissorStack_.size() > base ? std::optional<Rect>(scissorStack_.back())
+                                             : std::nullopt);
+}
+
+bool Renderer::mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
+                        const PassTarget& where) const {
+    const Command& c = cmds[at];
+    float x0 = queue.vertices[c.firstVertex].pos.x, x1 = x0;
+    float y0 = queue.vertices[c.firstVertex].pos.y, y1 = y0;
+    for (uint32_t i = 1; i < c.vertexCount; ++i) {
+        const Vec2& p = queue.vertices[c.firstVertex + i].pos;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const float passArea = where.target ? static_cast<float>(where.target->width()) *
+                                              static_cast<float>(where.target->height())
+                                        : designSize_.width * designSize_.height;
+    if ((x1 - x0) * (y1 - y0) > passArea / kShareAreaDivisor) return false;
+    // The start of a run of one texture.
+    int run = 1;
+    for (size_t k = at + 1; k < cmds.size() && run < kShareRun; ++k, ++run) {
+        const Command& n = cmds[k];
+        if (n.kind != Command::Kind::Triangles || n.texture != c.texture ||
+            n.program != c.program || !(n.blend == c.blend)) {
+            break;
+        }
+    }
+    return run < kShareRun;
+}
+
+void Renderer::addToBatch(const Queue& queue, const std::vector<Command>& cmds, size_t at,
+                          const PassTarget& where, Program* program) {
+    const Command& c = cmds[at];
+    const int units = program ? std::clamp(program->textureUnits(), 1, kMaxBatchTextures) : 1;
+    // The unit of the command's texture in the open batch, when it can join it: same program
+    // and blend, room for its vertices, and its texture bound already or (the batch and the
+    // command both sharing) a unit free for it.
+    int unit = -1;
+    if (!batch_.vertices.empty() && program == batch_.program && c.blend == batch_.blend &&
+        batch_.vertices.size() + c.vertexCount <= kMaxBatchVertices) {
+        for (int i = 0; i < batch_.textureCount && unit < 0; ++i) {
+            if (batch_.textures[i] == c.texture) unit = i;
+        }
+        if (unit < 0 && batchShares_ && batch_.textureCount < units &&
+            mayShare(queue, cmds, at, where)) {
+            unit = batch_.textureCount++;
+            batch_.textures[unit] = c.texture;
+        }
+    }
+    if (unit < 0) {
+        flushBatch();
+        batch_.program = program;
+        batch_.blend = c.blend;
+        batch_.textures[0] = c.texture;
+        batch_.textureCount = 1;
+        batchShares_ = units > 1 && mayShare(queue, cmds, at, where);
+        unit = 0;
+    }
+    const auto base = static_cast<uint16_t>(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), queue.vertices.begin() + c.firstVertex,
+                           queue.vertices.begin() + c.firstVertex + c.vertexCount);
+    batch_.units.insert(batch_.units.end(), c.vertexCount, static_cast<uint8_t>(unit));
+    for (uint32_t i = 0; i < c.indexCount; ++i) {
+        const uint16_t idx = queue.indices[c.firstIndex + i];
+        batch_.indices.push_back(
+            static_cast<uint16_t>(base + std::min<uint32_t>(idx, c.vertexCount - 1)));
+    }
 }
 
 void Renderer::flushBatch() {
-    if (batchVertices_.empty()) {
+    if (batch_.vertices.empty()) {
         return;
     }
     if (drawsPixels()) {
         ++stats_.drawCalls;
-        stats_.vertices += static_cast<int>(batchVertices_.size());
+        stats_.vertices += static_cast<int>(batch_.vertices.size());
     }
-    drawTriangles(batchVertices_, batchIndices_, batchTexture_, batchProgram_, batchBlend_);
-    batchVertices_.clear();
-    batchIndices_.clear();
+    drawBatch(batch_);
+    batch_.vertices.clear();
+    batch_.units.clear();
+    batch_.indices.clear();
+    batch_.textureCount = 0;
 }
 
 }  // namespace lv

@@ -1,8 +1,9 @@
 // The renderer: a queue of draw commands filled while the scene is visited and executed by
-// render() — textured quads and triangle lists in world (design) coordinates batched by texture,
-// program and blend function, custom commands, scissor clips and render-target passes, ordered by
-// a global z and, among equal z, by arrival. Backends: gl (engine/render/gl) draws; null
-// (engine/render/null) draws nothing but runs custom commands.
+// render() — textured quads and triangle lists in world (design) coordinates batched by program
+// and blend function (up to eight textures a batch for the default program), custom commands,
+// scissor clips and render-target passes, ordered by a global z and, among equal z, by arrival.
+// Backends: gl (engine/render/gl) draws; null (engine/render/null) draws nothing but runs custom
+// commands.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,11 @@ struct RenderStats {
 
 class Renderer {
   public:
+    // Most textures one draw call samples: the default sprite program picks one of this many
+    // texture units per vertex, so sprites of different pictures still share a draw call. Eight
+    // is the least a GL ES 2 (and WebGL 1) fragment shader is guaranteed.
+    static constexpr int kMaxBatchTextures = 8;
+
     // The renderer textures and render targets are made for: the gl renderer of the open
     // graphics context, or a null renderer set by the caller; a process-wide null renderer when
     // none is set. Never null.
@@ -145,57 +151,102 @@ class Renderer {
         BlendFunc blend;
         std::function<void()> fn;
         Rect rect;
-        int pass = -1;  // Pass: index into passes_
+        int pass = -1;  // Pass: index into the queue's passes
     };
 
-    // One queue: the frame's, or a render target's between begin and end.
-    struct Pass {
+    // Where a pass draws: the frame (no target) or a render target, cleared first or not.
+    struct PassTarget {
         RenderTarget* target = nullptr;  // null: the frame
         bool clear = false;
         Color4F clearColor{0, 0, 0, 0};
+    };
+    // One queue: the frame's, or a render target's between begin and end.
+    struct Pass {
+        PassTarget where;
         std::vector<Command> commands;
+    };
+
+    // One draw call: triangles of one program and blend function sampling up to
+    // kMaxBatchTextures textures (a program that picks by vertex) or one. Vertices are in world
+    // coordinates of the current pass and the backend may rewrite them in place (projection to
+    // clip space); units[i] is the index into `textures` that vertex i samples.
+    struct Batch {
+        std::vector<Vertex> vertices;
+        std::vector<uint8_t> units;
+        std::vector<uint16_t> indices;
+        Texture* textures[kMaxBatchTextures] = {};  // null: untextured (vertex colours only)
+        int textureCount = 0;
+        Program* program = nullptr;
+        BlendFunc blend;
     };
 
     // What the backends do. Vertices arrive in world coordinates of the current pass: the
     // design rectangle for the frame, (0, 0)–(w, h) for a render target.
-    virtual void beginPass(const Pass& pass) = 0;
-    virtual void endPass(const Pass& pass) = 0;
-    // One batch: the backend may rewrite the vertices in place (projection to clip space).
-    virtual void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
-                               Texture* texture, Program* program, BlendFunc blend) = 0;
+    virtual void beginPass(const PassTarget& pass) = 0;
+    virtual void endPass(const PassTarget& pass) = 0;
+    virtual void drawBatch(Batch& batch) = 0;
     // The scissor in world coordinates of the current pass, or none.
     virtual void applyScissor(const std::optional<Rect>& world) = 0;
     virtual void applyColorMask() = 0;
     // The whole last frame: rows bottom-up, premultiplied RGBA8.
     virtual bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) = 0;
 
-    void executePass(std::vector<Pass>& passes, int index, const std::vector<Vertex>& vertices,
-                     const std::vector<uint16_t>& indices);
+    // The frame pass of the queue being filled (the gl backend sets its clear).
+    PassTarget& framePass() { return filling().passes[0].where; }
+
+  private:
+    // Everything queued for one render(). Two of them take turns, one filled while the other
+    // executes, and both keep their memory from frame to frame: a steady frame allocates
+    // nothing.
+    struct Queue {
+        std::vector<Pass> passes;  // passes[0] is the frame's; only the first `passCount` count
+        size_t passCount = 1;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        void reset();
+    };
+    Queue& filling() { return queues_[filling_]; }
+    const Queue& filling() const { return queues_[filling_]; }
+
+    void executePass(Queue& queue, int index, Program* defaultProgram);
+    // Whether the triangles of cmds[at] may share a batch with other textures. Choosing the
+    // unit costs every pixel of a shared batch: a renderer without real branches (the software
+    // one) reads every unit at every pixel. So a big quad (over 1/kShareAreaDivisor of the
+    // pass) and the start of a run of kShareRun commands of one texture draw in batches of
+    // their own texture, and many small sprites of a few pictures share one.
+    static constexpr float kShareAreaDivisor = 16;
+    static constexpr int kShareRun = 4;
+    bool mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
+                  const PassTarget& where) const;
+    // Adds cmds[at] to the open batch, or flushes that and opens one for it.
+    void addToBatch(const Queue& queue, const std::vector<Command>& cmds, size_t at,
+                    const PassTarget& where, Program* program);
     void flushBatch();
     // Appends a command of that kind, at global z `z` and the next sequence number, to the
     // queue being filled.
     Command& queue(Command::Kind kind, float z);
-    bool executing_ = false;
-    std::vector<Vertex> batchVertices_;
-    std::vector<uint16_t> batchIndices_;
-    Texture* batchTexture_ = nullptr;
-    Program* batchProgram_ = nullptr;
-    BlendFunc batchBlend_;
+    // The scissor of the innermost clip of the pass that executes, whose clips start at
+    // `base` of the stack.
+    void applyInnerScissor(size_t base);
 
     friend class RenderTarget;
     // Render-target passes: queued in the current queue as one command at the current global z.
     void beginTarget(RenderTarget* target, bool clear, Color4F color);
     void endTarget(RenderTarget* target);
 
-    Size designSize_{1024, 768};
-    bool colorMask_[4] = {true, true, true, true};
-    std::vector<Pass> passes_;
+    bool executing_ = false;
+    Batch batch_;
+    bool batchShares_ = false;  // the open batch takes more textures
+    Queue queues_[2];
+    int filling_ = 0;
     std::vector<int> passStack_;  // passes being filled; back() is the current one
-    std::vector<Vertex> vertices_;
-    std::vector<uint16_t> indices_;
     uint32_t seq_ = 0;
     RenderStats stats_;
     std::vector<Rect> scissorStack_;  // during execution, in world coordinates
+
+  protected:
+    Size designSize_{1024, 768};
+    bool colorMask_[4] = {true, true, true, true};
 };
 
 // The null backend: nothing is drawn, custom commands still run, read-back is an error.

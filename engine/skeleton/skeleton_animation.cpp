@@ -229,7 +229,9 @@ void SkeletonAnimation::draw(Renderer& renderer, const Affine& world) {
                          BlendFunc::alphaPremultiplied());
         return;
     }
-    for (const skeleton::Quad& q : pose_.quads()) {
+    skeleton::Quad q;
+    for (size_t slot = 0; slot < pose_.slots().size(); ++slot) {
+        if (!pose_.slotQuad(slot, q)) continue;
         if (q.page < 0 || q.page >= static_cast<int>(pages_.size())) continue;
         const float a = q.color.a * opacity;
         if (a <= 0) continue;

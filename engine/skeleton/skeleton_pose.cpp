@@ -89,52 +89,58 @@ void Pose::updateWorldTransforms() {
 
 std::vector<Quad> Pose::quads() const {
     std::vector<Quad> out;
-    if (!data_) return out;
+    Quad q;
     for (size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& slot = slots_[i];
-        const RegionAttachment* att = slot.attachment;
-        if (!att || !att->region) continue;
-        Color4F color{slot.color.r * att->color.r, slot.color.g * att->color.g,
-                      slot.color.b * att->color.b, slot.color.a * att->color.a};
-        if (color.a <= 0) continue;
-        const AtlasRegion& r = *att->region;
-        // The attachment box stands for the original image; the packed part may be smaller.
-        const float ow = r.origWidth > 0 ? static_cast<float>(r.origWidth) : 1.0f;
-        const float oh = r.origHeight > 0 ? static_cast<float>(r.origHeight) : 1.0f;
-        const float left = -att->width / 2 + att->width * static_cast<float>(r.offsetX) / ow;
-        const float right = left + att->width * static_cast<float>(r.width) / ow;
-        const float bottom = -att->height / 2 + att->height * static_cast<float>(r.offsetY) / oh;
-        const float top = bottom + att->height * static_cast<float>(r.height) / oh;
-        const Affine toSkeleton =
-            bones_[data_->slots[i].bone].world *
-            localTransform(att->x, att->y, att->rotation, att->scaleX, att->scaleY);
-        Quad q;
-        q.slot = static_cast<int>(i);
-        q.page = r.page;
-        q.color = color;
-        q.corners = {toSkeleton.apply({left, bottom}), toSkeleton.apply({right, bottom}),
-                     toSkeleton.apply({right, top}), toSkeleton.apply({left, top})};
-        const float pw = static_cast<float>(std::max(1, r.pageWidth));
-        const float ph = static_cast<float>(std::max(1, r.pageHeight));
-        const float x = static_cast<float>(r.x), y = static_cast<float>(r.y);
-        const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
-        if (r.rotated) {
-            // Packed turned clockwise: the picture's left edge runs along the page's top.
-            q.uvs = {Vec2{x / pw, y / ph}, Vec2{x / pw, (y + w) / ph},
-                     Vec2{(x + h) / pw, (y + w) / ph}, Vec2{(x + h) / pw, y / ph}};
-        } else {
-            q.uvs = {Vec2{x / pw, (y + h) / ph}, Vec2{(x + w) / pw, (y + h) / ph},
-                     Vec2{(x + w) / pw, y / ph}, Vec2{x / pw, y / ph}};
-        }
-        out.push_back(q);
+        if (slotQuad(i, q)) out.push_back(q);
     }
     return out;
+}
+
+bool Pose::slotQuad(size_t i, Quad& q) const {
+    if (!data_ || i >= slots_.size()) return false;
+    const Slot& slot = slots_[i];
+    const RegionAttachment* att = slot.attachment;
+    if (!att || !att->region) return false;
+    Color4F color{slot.color.r * att->color.r, slot.color.g * att->color.g,
+                  slot.color.b * att->color.b, slot.color.a * att->color.a};
+    if (color.a <= 0) return false;
+    const AtlasRegion& r = *att->region;
+    // The attachment box stands for the original image; the packed part may be smaller.
+    const float ow = r.origWidth > 0 ? static_cast<float>(r.origWidth) : 1.0f;
+    const float oh = r.origHeight > 0 ? static_cast<float>(r.origHeight) : 1.0f;
+    const float left = -att->width / 2 + att->width * static_cast<float>(r.offsetX) / ow;
+    const float right = left + att->width * static_cast<float>(r.width) / ow;
+    const float bottom = -att->height / 2 + att->height * static_cast<float>(r.offsetY) / oh;
+    const float top = bottom + att->height * static_cast<float>(r.height) / oh;
+    const Affine toSkeleton =
+        bones_[data_->slots[i].bone].world *
+        localTransform(att->x, att->y, att->rotation, att->scaleX, att->scaleY);
+    q.slot = static_cast<int>(i);
+    q.page = r.page;
+    q.color = color;
+    q.corners = {toSkeleton.apply({left, bottom}), toSkeleton.apply({right, bottom}),
+                 toSkeleton.apply({right, top}), toSkeleton.apply({left, top})};
+    const float pw = static_cast<float>(std::max(1, r.pageWidth));
+    const float ph = static_cast<float>(std::max(1, r.pageHeight));
+    const float x = static_cast<float>(r.x), y = static_cast<float>(r.y);
+    const float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    if (r.rotated) {
+        // Packed turned clockwise: the picture's left edge runs along the page's top.
+        q.uvs = {Vec2{x / pw, y / ph}, Vec2{x / pw, (y + w) / ph}, Vec2{(x + h) / pw, (y + w) / ph},
+                 Vec2{(x + h) / pw, y / ph}};
+    } else {
+        q.uvs = {Vec2{x / pw, (y + h) / ph}, Vec2{(x + w) / pw, (y + h) / ph},
+                 Vec2{(x + w) / pw, y / ph}, Vec2{x / pw, y / ph}};
+    }
+    return true;
 }
 
 bool Pose::bounds(const Affine& transform, Rect* out) const {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Quad& q : quads()) {
+    Quad q;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slotQuad(i, q)) continue;
         for (const Vec2& c : q.corners) {
             const Vec2 p = transform.apply(c);
             if (!any) {

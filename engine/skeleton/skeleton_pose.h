@@ -50,6 +50,9 @@ class Pose {
 
     // Attachments of slots whose colour alpha is above zero, in draw order.
     std::vector<Quad> quads() const;
+    // The quad of one slot (an index into slots(), which is the draw order); false when the
+    // slot draws nothing. Drawing walks the slots with it, so a frame allocates no list.
+    bool slotQuad(size_t slot, Quad& out) const;
     // Box around every visible attachment after a transform (skeleton space to the caller's);
     // false when nothing is visible.
     bool bounds(const Affine& transform, Rect* out) const;

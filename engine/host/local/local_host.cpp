@@ -27,8 +27,8 @@ HostReply LocalHost::invoke(const HostCall& call, const HostSignature&) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        Key key{std::string(call.classPath), std::string(call.method), std::string(call.signature)};
-        auto it = handlers_.find(key);
+        // Found by views of the names: the banner height is asked for every frame.
+        auto it = handlers_.find(std::tuple{call.classPath, call.method, call.signature});
         if (it == handlers_.end()) {
             // A class is present when any of its methods is.
             auto first = handlers_.lower_bound(Key{std::string(call.classPath), "", ""});

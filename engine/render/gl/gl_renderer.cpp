@@ -1,6 +1,6 @@
 // OpenGL ES 2 drawing for the renderer's queue: frame buffers for the frame and render targets,
 // lazy texture upload, program building with the fixed attribute locations, one streamed vertex
-// and index buffer per batch.
+// and index buffer per batch, the batch's textures bound to units 0..n-1.
 #include "engine/render/gl/gl_renderer.h"
 
 #include <GLES2/gl2.h>
@@ -73,8 +73,8 @@ GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) 
     device::deleteFramebuffer = deleteFramebufferGl;
     GLuint buffers[4] = {};
     glGenBuffers(4, buffers);
-    vbo_ = buffers[0];
-    ibo_ = buffers[1];
+    vertices_ = {GL_ARRAY_BUFFER, buffers[0], 1 << 20};
+    indices_ = {GL_ELEMENT_ARRAY_BUFFER, buffers[1], 1 << 18};
     blitVbo_ = buffers[2];
     blitIbo_ = buffers[3];
     // The frame texture's rows run bottom-up, so v follows y.
@@ -95,7 +95,7 @@ GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) 
 
 GlRenderer::~GlRenderer() {
     if (device::contextGeneration == generation_) {
-        GLuint buffers[4] = {vbo_, ibo_, blitVbo_, blitIbo_};
+        GLuint buffers[4] = {vertices_.buffer, indices_.buffer, blitVbo_, blitIbo_};
         glDeleteBuffers(4, buffers);
         GLuint textures[2] = {white_, frameTex_};
         glDeleteTextures(2, textures);
@@ -129,8 +129,8 @@ void GlRenderer::makeFrameBuffer() {
 }
 
 void GlRenderer::beginFrame(Color4F clear) {
-    passes_[0].clear = true;
-    passes_[0].clearColor = clear;
+    framePass().clear = true;
+    framePass().clearColor = clear;
 }
 
 unsigned GlRenderer::framebufferOf(RenderTarget* target) {
@@ -149,7 +149,7 @@ unsigned GlRenderer::framebufferOf(RenderTarget* target) {
     return target->framebuffer_;
 }
 
-void GlRenderer::beginPass(const Pass& pass) {
+void GlRenderer::beginPass(const PassTarget& pass) {
     if (pass.target) {
         glBindFramebuffer(GL_FRAMEBUFFER, framebufferOf(pass.target));
         worldW_ = static_cast<float>(pass.target->width());
@@ -174,7 +174,7 @@ void GlRenderer::beginPass(const Pass& pass) {
     }
 }
 
-void GlRenderer::endPass(const Pass&) {}
+void GlRenderer::endPass(const PassTarget&) {}
 
 unsigned GlRenderer::textureHandle(Texture* t) {
     if (!t) {
@@ -235,6 +235,7 @@ bool GlRenderer::useProgram(Program* p) {
         glBindAttribLocation(prog, Program::kPosition, "a_position");
         glBindAttribLocation(prog, Program::kColor, "a_color");
         glBindAttribLocation(prog, Program::kTexCoord, "a_texCoord");
+        glBindAttribLocation(prog, Program::kTextureUnit, "a_textureUnit");
         glLinkProgram(prog);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -258,6 +259,12 @@ bool GlRenderer::useProgram(Program* p) {
         const GLint sampler = glGetUniformLocation(prog, "u_texture");
         if (sampler >= 0) {
             glUniform1i(sampler, 0);
+        }
+        const GLint samplers = glGetUniformLocation(prog, "u_textures");
+        if (samplers >= 0) {
+            GLint units[kMaxBatchTextures];
+            for (int i = 0; i < kMaxBatchTextures; ++i) units[i] = i;
+            glUniform1iv(samplers, p->textureUnits(), units);
         }
         // Vertices arrive projected already; a program written with a projection matrix gets
         // the identity.
@@ -292,54 +299,71 @@ bool GlRenderer::useProgram(Program* p) {
     return true;
 }
 
-void GlRenderer::drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
-                               Texture* texture, Program* program, BlendFunc blend) {
+size_t GlRenderer::reserve(Stream& s, size_t bytes) {
+    glBindBuffer(s.target, s.buffer);
+    if (s.offset + bytes > s.capacity) {
+        s.capacity = std::max({s.capacity, bytes, s.least});
+        glBufferData(s.target, static_cast<GLsizeiptr>(s.capacity), nullptr, GL_STREAM_DRAW);
+        s.offset = 0;
+    }
+    const size_t at = s.offset;
+    s.offset += (bytes + 3) & ~size_t{3};
+    return at;
+}
+
+void GlRenderer::drawBatch(Batch& batch) {
+    Program* program = batch.program;
+    if (program && batch.textureCount == 1 && program->oneTextureForm()) {
+        program = program->oneTextureForm();
+    }
     if (!program || !useProgram(program)) {
         return;
     }
-    const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
-    for (Vertex& v : vertices) {
-        v.pos = {v.pos.x * sx - 1.0f, v.pos.y * sy - 1.0f};
+    // Units the batch leaves free get the white texture: every sampler of the program counts,
+    // and a stale one could be the target being drawn into (WebGL refuses such a draw).
+    for (int i = program->textureUnits() - 1; i >= batch.textureCount; --i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, white_);
     }
-    if (texture && texture->isFlippedY()) {
-        for (Vertex& v : vertices) {
+    // A texture's first upload binds it to the active unit, so each unit is made active before
+    // its texture is asked for; from the last down, so that unit 0 is the active one after.
+    for (int i = batch.textureCount - 1; i >= 0; --i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, textureHandle(batch.textures[i]));
+        flippedUnit_[i] = batch.textures[i] && batch.textures[i]->isFlippedY();
+    }
+    const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
+    for (size_t i = 0; i < batch.vertices.size(); ++i) {
+        Vertex& v = batch.vertices[i];
+        v.pos = {v.pos.x * sx - 1.0f, v.pos.y * sy - 1.0f};
+        if (flippedUnit_[batch.units[i]]) {
             v.tex.y = 1.0f - v.tex.y;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureHandle(texture));
-    if (!boundBlend_ || !(*boundBlend_ == blend)) {
-        glBlendFunc(blend.src, blend.dst);
-        boundBlend_ = blend;
+    if (!boundBlend_ || !(*boundBlend_ == batch.blend)) {
+        glBlendFunc(batch.blend.src, batch.blend.dst);
+        boundBlend_ = batch.blend;
     }
-    const size_t vbytes = vertices.size() * sizeof(Vertex);
-    const size_t ibytes = indices.size() * sizeof(uint16_t);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (vboOffset_ + vbytes > vboCapacity_) {
-        vboCapacity_ = std::max<size_t>({vboCapacity_, vbytes, 1 << 20});
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-        vboOffset_ = 0;
+    const bool units = program->textureUnits() > 1;
+    const size_t vbytes = batch.vertices.size() * sizeof(Vertex);
+    const size_t ubytes = units ? batch.units.size() : 0;
+    const size_t ibytes = batch.indices.size() * sizeof(uint16_t);
+    const size_t vat = reserve(vertices_, vbytes + ubytes);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vat), static_cast<GLsizeiptr>(vbytes),
+                    batch.vertices.data());
+    if (units) {
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vat + vbytes),
+                        static_cast<GLsizeiptr>(ubytes), batch.units.data());
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vboOffset_),
-                    static_cast<GLsizeiptr>(vbytes), vertices.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    if (iboOffset_ + ibytes > iboCapacity_) {
-        iboCapacity_ = std::max<size_t>({iboCapacity_, ibytes, 1 << 18});
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
-                     GL_STREAM_DRAW);
-        iboOffset_ = 0;
-    }
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(iboOffset_),
-                    static_cast<GLsizeiptr>(ibytes), indices.data());
-    setAttributes(vboOffset_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(iboOffset_));
-    vboOffset_ += vbytes;
-    iboOffset_ += (ibytes + 3) & ~size_t{3};
+    setAttributes(vat, units ? std::optional<size_t>(vat + vbytes) : std::nullopt);
+    const size_t iat = reserve(indices_, ibytes);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(iat),
+                    static_cast<GLsizeiptr>(ibytes), batch.indices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(iat));
 }
 
-void GlRenderer::setAttributes(size_t byteOffset) {
+void GlRenderer::setAttributes(size_t byteOffset, std::optional<size_t> unitOffset) {
     glEnableVertexAttribArray(Program::kPosition);
     glEnableVertexAttribArray(Program::kColor);
     glEnableVertexAttribArray(Program::kTexCoord);
@@ -349,6 +373,14 @@ void GlRenderer::setAttributes(size_t byteOffset) {
                           reinterpret_cast<const void*>(byteOffset + offsetof(Vertex, color)));
     glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(byteOffset + offsetof(Vertex, tex)));
+    if (unitOffset) {
+        glEnableVertexAttribArray(Program::kTextureUnit);
+        glVertexAttribPointer(Program::kTextureUnit, 1, GL_UNSIGNED_BYTE, GL_FALSE, 0,
+                              reinterpret_cast<const void*>(*unitOffset));
+    } else {
+        glDisableVertexAttribArray(Program::kTextureUnit);
+        glVertexAttrib1f(Program::kTextureUnit, 0);
+    }
 }
 
 void GlRenderer::applyScissor(const std::optional<Rect>& world) {
@@ -434,7 +466,7 @@ void GlRenderer::blitFrame(int w, int h) {
     boundBlend_.reset();
     glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);
-    setAttributes(0);
+    setAttributes(0, std::nullopt);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
     applyColorMask();
 }

@@ -34,10 +34,9 @@ class GlRenderer final : public Renderer {
     void bindFrame();
 
   protected:
-    void beginPass(const Pass& pass) override;
-    void endPass(const Pass& pass) override;
-    void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>& indices,
-                       Texture* texture, Program* program, BlendFunc blend) override;
+    void beginPass(const PassTarget& pass) override;
+    void endPass(const PassTarget& pass) override;
+    void drawBatch(Batch& batch) override;
     void applyScissor(const std::optional<Rect>& world) override;
     void applyColorMask() override;
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
@@ -47,22 +46,30 @@ class GlRenderer final : public Renderer {
     bool useProgram(Program* program);
     unsigned framebufferOf(RenderTarget* target);
     void makeFrameBuffer();
-    void setAttributes(size_t byteOffset);
+    // Points the attributes at vertices from `byteOffset` of the bound buffer, and the texture
+    // unit at bytes from `unitOffset` (none: unit 0 for every vertex).
+    void setAttributes(size_t byteOffset, std::optional<size_t> unitOffset);
+    // The vertex and index buffers are filled front to back, batch after batch, and orphaned
+    // when full: no batch waits for the GPU to finish reading an earlier one.
+    struct Stream {
+        unsigned target = 0, buffer = 0;
+        size_t least = 0, capacity = 0, offset = 0;
+    };
+    // Binds the stream and makes room for `bytes` more; returns where they go.
+    static size_t reserve(Stream& s, size_t bytes);
 
     uint64_t generation_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
-    unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
+    Stream vertices_, indices_;
+    unsigned white_ = 0;
     unsigned blitVbo_ = 0, blitIbo_ = 0;
-    // The vertex and index buffers are filled front to back, batch after batch, and orphaned
-    // when full: no batch waits for the GPU to finish reading an earlier one.
-    size_t vboCapacity_ = 0, vboOffset_ = 0, iboCapacity_ = 0, iboOffset_ = 0;
+    bool flippedUnit_[kMaxBatchTextures] = {};
     // The bound pass: its size in world units and in pixels.
     float worldW_ = 1024, worldH_ = 768;
     int pixelW_ = 0, pixelH_ = 0;
     Program* boundProgram_ = nullptr;
     std::optional<BlendFunc> boundBlend_;
-    std::vector<float> clip_;
 };
 
 }  // namespace lv

@@ -17,10 +17,9 @@ class NullRenderer final : public Renderer {
     }
 
   protected:
-    void beginPass(const Pass&) override {}
-    void endPass(const Pass&) override {}
-    void drawTriangles(std::vector<Vertex>&, const std::vector<uint16_t>&, Texture*, Program*,
-                       BlendFunc) override {}
+    void beginPass(const PassTarget&) override {}
+    void endPass(const PassTarget&) override {}
+    void drawBatch(Batch&) override {}
     void applyScissor(const std::optional<Rect>&) override {}
     void applyColorMask() override {}
     bool readFrame(int&, int&, std::vector<uint8_t>&) override {

@@ -167,34 +167,88 @@ TEST_F(GlRender, CustomCommandRunsBetweenItsNeighborsByGlobalZ) {
     EXPECT_TRUE(near(at(*px, 4, 2, 2), {0, 0, 255, 255}, 0));
 }
 
-TEST_F(GlRender, QuadsBatchUntilTextureProgramOrBlendChanges) {
-    test::writeSolid("a.png", 2, 2, {255, 0, 0, 255});
-    test::writeSolid("b.png", 2, 2, {0, 255, 0, 255});
-    Texture* a = TextureCache::getInstance().addImage("a.png");
-    Texture* b = TextureCache::getInstance().addImage("b.png");
-    auto target = RenderTarget::create(8, 8);
+TEST_F(GlRender, QuadsBatchAcrossTexturesUntilProgramBlendOrSizeSeparatesThem) {
+    // Ten pictures of two rows each: the top row its own colour, the bottom row black, so that
+    // a quad shows whether it sampled its own texture, the right way up.
+    std::vector<Texture*> tex;
+    for (int i = 0; i < 10; ++i) {
+        const Color4B c{static_cast<uint8_t>(25 * i), static_cast<uint8_t>(250 - 25 * i), 128, 255};
+        const std::string name = "row" + std::to_string(i) + ".png";
+        test::writeImage(name, 1, 2, [c](int, int y) -> Color4B {
+            return y == 0 ? c : Color4B{0, 0, 0, 255};
+        });
+        tex.push_back(TextureCache::getInstance().addImage(name));
+    }
+    // Quads up to 1/16 of its area (400) may share a batch; later quads start to the right of
+    // the point where each earlier one is checked.
+    auto target = RenderTarget::create(80, 80);
     struct Case {
-        std::vector<Texture*> textures;
-        bool additiveSecond;
+        const char* name;
+        std::vector<int> textures;  // one quad each, left to right
+        float side;                 // of each quad
+        int additive = -1;          // the quad drawn with the additive blend
         int drawCalls;
     };
     const Case cases[] = {
-        {{a, a, a, a}, false, 1},
-        {{a, b, a, b}, false, 4},
-        {{a, a, b, b}, false, 2},
-        {{a, a, a}, true, 3},
+        {"one texture", {0, 0, 0, 0}, 8, -1, 1},
+        {"interleaved small quads share", {0, 1, 0, 1, 2, 3, 2, 3}, 8, -1, 1},
+        {"a ninth texture opens a second batch", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 8, -1, 2},
+        {"runs of one texture draw on their own", {0, 0, 0, 0, 1, 1, 1, 1}, 8, -1, 2},
+        {"big quads draw on their own", {0, 1, 0, 1}, 24, -1, 4},
+        {"a blend change breaks the batch", {0, 1, 2}, 8, 1, 3},
     };
     for (const Case& c : cases) {
         target->begin();
         for (size_t i = 0; i < c.textures.size(); ++i) {
-            fill(0, 0, 8, 8, {255, 255, 255, 255}, c.textures[i],
-                 c.additiveSecond && i == 1 ? BlendFunc::additive()
-                                            : BlendFunc::alphaPremultiplied());
+            fill(static_cast<float>(i) * 8, 0, c.side, c.side, {255, 255, 255, 255},
+                 tex[c.textures[i]],
+                 static_cast<int>(i) == c.additive ? BlendFunc::additive()
+                                                   : BlendFunc::alphaPremultiplied());
         }
         target->end();
         r().render();
-        EXPECT_EQ(r().stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(r().stats().drawCalls, c.drawCalls) << c.name;
+        auto px = target->readPixels();
+        ASSERT_TRUE(px);
+        for (size_t i = 0; i < c.textures.size(); ++i) {
+            const int t = c.textures[i];
+            const int x = static_cast<int>(i) * 8 + 4;
+            const Color4B want{static_cast<uint8_t>(25 * t), static_cast<uint8_t>(250 - 25 * t),
+                               128, 255};
+            EXPECT_TRUE(near(at(*px, 80, x, static_cast<int>(c.side) - 1), want))
+                << c.name << ", quad " << i << " top";
+            EXPECT_TRUE(near(at(*px, 80, x, 0), {0, 0, 0, 255})) << c.name << ", quad " << i;
+        }
     }
+}
+
+TEST_F(GlRender, RenderTargetTextureSharesABatchTheRightWayUp) {
+    // A target whose top half is red, drawn beside a picture in one batch: its rows run
+    // bottom-up, and only its own vertices flip.
+    auto source = RenderTarget::create(2, 2);
+    source->begin();
+    fill(0, 1, 2, 1, {255, 0, 0, 255});
+    source->end();
+    r().render();
+    test::writeImage("topgreen.png", 1, 2, [](int, int y) -> Color4B {
+        return y == 0 ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 255};
+    });
+    Texture* picture = TextureCache::getInstance().addImage("topgreen.png");
+    auto target = RenderTarget::create(80, 80);
+    target->begin();
+    for (int i = 0; i < 4; ++i) {
+        fill(static_cast<float>(i) * 8, 0, 8, 8, {255, 255, 255, 255},
+             i % 2 ? picture : source->getTexture());
+    }
+    target->end();
+    r().render();
+    EXPECT_EQ(r().stats().drawCalls, 1);
+    auto px = target->readPixels();
+    ASSERT_TRUE(px);
+    EXPECT_TRUE(near(at(*px, 80, 4, 7), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(*px, 80, 4, 0), {0, 0, 0, 0}));
+    EXPECT_TRUE(near(at(*px, 80, 12, 7), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(at(*px, 80, 12, 0), {0, 0, 0, 255}));
 }
 
 TEST_F(GlRender, ScissorClipsNestedAndInWorldCoordinates) {

@@ -21,11 +21,10 @@ class RecordingRenderer : public Renderer {
     std::vector<Vertex> drawn;
 
   protected:
-    void beginPass(const Pass&) override {}
-    void endPass(const Pass&) override {}
-    void drawTriangles(std::vector<Vertex>& vertices, const std::vector<uint16_t>&, Texture*,
-                       Program*, BlendFunc) override {
-        drawn.insert(drawn.end(), vertices.begin(), vertices.end());
+    void beginPass(const PassTarget&) override {}
+    void endPass(const PassTarget&) override {}
+    void drawBatch(Batch& batch) override {
+        drawn.insert(drawn.end(), batch.vertices.begin(), batch.vertices.end());
     }
     void applyScissor(const std::optional<Rect>&) override {}
     void applyColorMask() override {}
