@@ -27,11 +27,10 @@ HostReply LocalHost::invoke(const HostCall& call, const HostSignature&) {
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        // Found by views of the names: the banner height is asked for every frame.
-        auto it = handlers_.find(std::tuple{call.classPath, call.method, call.signature});
+        auto it = handlers_.find(KeyView{call.classPath, call.method, call.signature});
         if (it == handlers_.end()) {
             // A class is present when any of its methods is.
-            auto first = handlers_.lower_bound(Key{std::string(call.classPath), "", ""});
+            auto first = handlers_.lower_bound(KeyView{call.classPath, "", ""});
             const bool classKnown =
                 first != handlers_.end() && std::get<0>(first->first) == call.classPath;
             return {classKnown ? HostStatus::MissingMethod : HostStatus::MissingClass, {}, {}};

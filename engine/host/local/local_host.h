@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "engine/host/host.h"
@@ -30,9 +31,24 @@ class LocalHost final : public HostBackend {
 
   private:
     using Key = std::tuple<std::string, std::string, std::string>;
+    using KeyView = std::tuple<std::string_view, std::string_view, std::string_view>;
+    // Compares keys and views of names alike, so that a call is found without building strings
+    // (the banner height is asked for every frame). Both sides are turned into views: comparing
+    // a tuple of strings with a tuple of views directly is not portable across libraries.
+    struct KeyLess {
+        using is_transparent = void;
+        static KeyView view(const Key& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k)};
+        }
+        static const KeyView& view(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return view(a) < view(b);
+        }
+    };
     mutable std::mutex mutex_;
     // Ordered, so that a class path can be looked for without building a key.
-    std::map<Key, Handler, std::less<>> handlers_;
+    std::map<Key, Handler, KeyLess> handlers_;
 };
 
 }  // namespace lv
