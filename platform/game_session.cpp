@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
 #include "platform/frame_presenter.h"
@@ -112,6 +115,26 @@ void catchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+// The peak and the present resident memory of the process, on standard error: never in the
+// trace, which stays a pure function of the run.
+void reportMemory(int round, int rounds) {
+    std::ifstream status("/proc/self/status");
+    std::string peak = "?", now = "?";
+    for (std::string line; std::getline(status, line);) {
+        auto value = [&](const char* key, std::string& out) {
+            if (line.rfind(key, 0) != 0) return;
+            std::istringstream in(line.substr(std::strlen(key)));
+            in >> out;
+        };
+        value("VmHWM:", peak);
+        value("VmRSS:", now);
+    }
+    std::cerr << "lumivale: round " << round << " of " << rounds << " played at "
+              << Director::getInstance()->getTime() << " s: peak RSS " << peak << " kB, RSS " << now
+              << " kB, heap in use " << mallinfo2().uordblks / 1024 << " kB, "
+              << TextureCache::getInstance().size() << " textures cached\n";
 }
 
 std::string userDataDir() {
@@ -631,17 +654,58 @@ void GameSession::frame() {
     if (stopSignal) quit_ = true;
 }
 
+void GameSession::scriptFrame() {
+    if (!options_.realSpeed || !context_ || options_.headless) {
+        frame();
+        return;
+    }
+    Director* d = Director::getInstance();
+    const double perSecond = double(SDL_GetPerformanceFrequency());
+    auto now = [&] { return double(SDL_GetPerformanceCounter()) / perSecond; };
+    while (!quit_ && !d->isAnimating()) {
+        pumpEvents();
+        step();  // hands over background / foreground only
+        SDL_WaitEventTimeout(nullptr, 50);
+        nextFrameAt_ = -1;
+    }
+    // A stall (a dragged window, the background) is not made up for by racing afterwards.
+    if (nextFrameAt_ < 0 || now() - nextFrameAt_ > 0.25) nextFrameAt_ = now();
+    while (now() < nextFrameAt_) SDL_Delay(1);
+    nextFrameAt_ += kFrame;
+    frame();
+}
+
 int GameSession::play(const Script& script) {
     using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
     int status = 0;
-    for (const ScriptCommand& c : script.commands) {
+    const std::vector<ScriptCommand>& commands = script.commands;
+    // --draw-shots-only: a frame is drawn only when the next command that shows anything is a
+    // screenshot. Drawing changes nothing else a run does (the window skips frames it falls
+    // behind on the same way), so the trace stays that of a run that draws every frame.
+    auto drawFrameIf = [&](size_t at, bool lastFrame) {
+        if (!options_.drawShotsOnly || !drawer_) return;
+        bool shot = false;
+        for (size_t k = at + 1; lastFrame && k < commands.size(); ++k) {
+            const ScriptCommand& next = commands[k];
+            if (next.op == Op::Screenshot) shot = true;
+            if (shot || next.op == Op::Tap ||
+                ((next.op == Op::Wait || next.op == Op::Frames) && next.frames > 0))
+                break;
+        }
+        drawer_->skip = !shot;
+    };
+    for (size_t at = 0; at < commands.size(); ++at) {
+        const ScriptCommand& c = commands[at];
         if (stopSignal) quit_ = true;
         if (quit_) break;
         switch (c.op) {
             case Op::Wait:
             case Op::Frames:
-                for (long i = 0; i < c.frames && !quit_; ++i) frame();
+                for (long i = 0; i < c.frames && !quit_; ++i) {
+                    drawFrameIf(at, i + 1 == c.frames);
+                    scriptFrame();
+                }
                 break;
             case Op::Down:
                 d->injectTouchDown(c.finger, d->convertDesignToView({c.x, c.y}));
@@ -662,7 +726,8 @@ int GameSession::play(const Script& script) {
             case Op::Tap:
                 d->injectTouchDown(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("down", c.x, c.y, 0);
-                frame();
+                drawFrameIf(at, true);
+                scriptFrame();
                 d->injectTouchUp(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("up", c.x, c.y, 0);
                 break;
@@ -703,6 +768,11 @@ int GameSession::play(const Script& script) {
                 record("screenshot " + c.file);
                 break;
             }
+            case Op::Seed:
+                random::seed(c.seed);
+                random::engine().discard(static_cast<unsigned long long>(c.draws));
+                record("seed " + std::to_string(c.seed) + " " + std::to_string(c.draws));
+                break;
             case Op::Quit:
                 quit_ = true;
                 record("quit");
@@ -710,6 +780,7 @@ int GameSession::play(const Script& script) {
         }
         if (traceFile_) std::fflush(traceFile_);
     }
+    if (drawer_) drawer_->skip = false;
     return status;
 }
 
@@ -800,17 +871,25 @@ int runLumivale(int argc, char** argv) {
         return 1;
     }
     int status = 0;
+    // Rounds go on in the same game, not from a new launch: what one round leaves (the scene,
+    // the globals, the store, the random draws, the clock) is where the next one starts.
+    auto playRounds = [&] {
+        for (int round = 1; round <= o.rounds && !session.quitting(); ++round) {
+            status = std::max(status, session.play(script));
+            if (o.rounds > 1) reportMemory(round, o.rounds);
+        }
+    };
     if (o.headless) {
         // Every frame is the script's: launch has run the first scene, and `wait 7` after it
         // reaches exactly 7 s.
-        status = session.play(script);
+        playRounds();
         if (stopSignal) {
             // The trace says why it ends early; the session's end flushes it.
             log("runner: stopped by signal %d", int(stopSignal));
             status = 128 + int(stopSignal);
         }
     } else {
-        status = session.play(script);
+        playRounds();
         if (!session.quitting()) status = std::max(status, session.runWindow());
     }
     return status;

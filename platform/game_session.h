@@ -66,6 +66,9 @@ class GameSession {
     void present();
     // One frame of 1/60 s, counted for the recording.
     void step();
+    // One frame of a script: with --real-speed in a window it waits for its moment on the clock,
+    // and while the game is in the background no frame of the script is spent.
+    void scriptFrame();
     // A mouse position (window coordinates) in frame pixels; none on a bar unless clamped.
     std::optional<lv::Vec2> toFrame(int x, int y, bool clamp) const;
     void touch(ScriptCommand::Op op, const lv::Vec2& framePoint);
@@ -90,6 +93,7 @@ class GameSession {
     bool quit_ = false;
     bool background_ = false;
     bool pointerDown_ = false;
+    double nextFrameAt_ = -1;  // --real-speed: the clock's seconds when the next frame is due
 };
 
 // The whole desktop program: flags, then a window or a headless script. Returns the exit status.
