@@ -125,7 +125,7 @@ TEST_F(WalkthroughRunTest, PartOneWinsEveryLevelInTurnAndPartTwoLosesLevel3OnTim
         const size_t complete = find("add", "Level_Complate z=1200", start);
         if (level.percent < 0) {
             EXPECT_GT(complete, end);
-            EXPECT_NE(find("host", "com/quillon/rorireravi Show_Box_Landscape_Right", start), npos);
+            EXPECT_LT(find("host", "com/quillon/rorireravi Show_Box_Landscape_Right", start), end);
             continue;
         }
         ASSERT_LT(complete, end);
