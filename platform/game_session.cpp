@@ -6,12 +6,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +44,7 @@
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
 #include "platform/frame_presenter.h"
@@ -115,6 +120,35 @@ void catchStopSignals() {
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+// What the allocator hands out now, where the C library can tell (glibc); -1 elsewhere.
+long heapInUseKb() {
+#if defined(__GLIBC__)
+    return long(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
+}
+
+// The peak and the present resident memory of the process, on standard error: never in the
+// trace, which stays a pure function of the run.
+void reportMemory(int round, int rounds) {
+    std::ifstream status("/proc/self/status");
+    std::string peak = "?", now = "?";
+    for (std::string line; std::getline(status, line);) {
+        auto value = [&](const char* key, std::string& out) {
+            if (line.rfind(key, 0) != 0) return;
+            std::istringstream in(line.substr(std::strlen(key)));
+            in >> out;
+        };
+        value("VmHWM:", peak);
+        value("VmRSS:", now);
+    }
+    std::cerr << "lumivale: round " << round << " of " << rounds << " played at "
+              << Director::getInstance()->getTime() << " s: peak RSS " << peak << " kB, RSS " << now
+              << " kB, heap in use " << heapInUseKb() << " kB, "
+              << TextureCache::getInstance().size() << " textures cached\n";
 }
 
 std::string userDataDir() {
@@ -676,6 +710,27 @@ void GameSession::frame() {
     if (stopSignal) quit_ = true;
 }
 
+void GameSession::scriptFrame() {
+    if (!options_.realSpeed || !context_ || options_.headless) {
+        frame();
+        return;
+    }
+    Director* d = Director::getInstance();
+    const double perSecond = double(SDL_GetPerformanceFrequency());
+    auto now = [&] { return double(SDL_GetPerformanceCounter()) / perSecond; };
+    while (!quit_ && !d->isAnimating()) {
+        pumpEvents();
+        step();  // hands over background / foreground only
+        SDL_WaitEventTimeout(nullptr, 50);
+        nextFrameAt_ = -1;
+    }
+    // A stall (a dragged window, the background) is not made up for by racing afterwards.
+    if (nextFrameAt_ < 0 || now() - nextFrameAt_ > 0.25) nextFrameAt_ = now();
+    while (now() < nextFrameAt_) SDL_Delay(1);
+    nextFrameAt_ += kFrame;
+    frame();
+}
+
 int GameSession::play(const Script& script) {
     ScriptRun run(script);
     while (playSome(run, std::numeric_limits<long>::max())) {
@@ -687,15 +742,38 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
     using Op = ScriptCommand::Op;
     Director* d = Director::getInstance();
     int& status = run.status;
+    const std::vector<ScriptCommand>& commands = run.script.commands;
+    // --draw-shots-only: a frame is drawn only when the next command that shows anything is a
+    // screenshot. Drawing changes nothing else a run does (the window skips frames it falls
+    // behind on the same way), so the trace stays that of a run that draws every frame.
+    auto drawFrameIf = [&](size_t at, bool lastFrame) {
+        if (!options_.drawShotsOnly || !drawer_) return;
+        bool shot = false;
+        for (size_t k = at + 1; lastFrame && k < commands.size(); ++k) {
+            const ScriptCommand& next = commands[k];
+            if (next.op == Op::Screenshot) shot = true;
+            if (shot || next.op == Op::Tap ||
+                ((next.op == Op::Wait || next.op == Op::Frames) && next.frames > 0))
+                break;
+        }
+        drawer_->skip = !shot;
+    };
     while (budget > 0) {
         if (stopSignal) quit_ = true;
         if (quit_) return false;
         // A wait is played a frame at a time, so that it can be spread over several calls.
         if (run.framesLeft > 0) {
-            for (; run.framesLeft > 0 && budget > 0 && !quit_; --run.framesLeft, --budget) frame();
+            // The wait being played is the command before the next one.
+            for (; run.framesLeft > 0 && budget > 0 && !quit_; --run.framesLeft, --budget) {
+                drawFrameIf(run.next - 1, run.framesLeft == 1);
+                scriptFrame();
+            }
             continue;
         }
-        if (run.next >= run.script.commands.size()) return false;
+        if (run.next >= commands.size()) {
+            if (drawer_) drawer_->skip = false;
+            return false;
+        }
         const ScriptCommand& c = run.script.commands[run.next++];
         switch (c.op) {
             case Op::Wait:
@@ -721,7 +799,8 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
             case Op::Tap:
                 d->injectTouchDown(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("down", c.x, c.y, 0);
-                frame();
+                drawFrameIf(run.next - 1, true);
+                scriptFrame();
                 --budget;
                 d->injectTouchUp(0, d->convertDesignToView({c.x, c.y}));
                 if (recorder_) recorder_->touch("up", c.x, c.y, 0);
@@ -763,6 +842,11 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
                 record("screenshot " + c.file);
                 break;
             }
+            case Op::Seed:
+                random::seed(c.seed);
+                random::engine().discard(static_cast<unsigned long long>(c.draws));
+                record("seed " + std::to_string(c.seed) + " " + std::to_string(c.draws));
+                break;
             case Op::Quit:
                 quit_ = true;
                 record("quit");
@@ -878,17 +962,25 @@ int runLumivale(int argc, char** argv) {
         return 1;
     }
     int status = 0;
+    // Rounds go on in the same game, not from a new launch: what one round leaves (the scene,
+    // the globals, the store, the random draws, the clock) is where the next one starts.
+    auto playRounds = [&] {
+        for (int round = 1; round <= o.rounds && !session.quitting(); ++round) {
+            status = std::max(status, session.play(script));
+            if (o.rounds > 1) reportMemory(round, o.rounds);
+        }
+    };
     if (o.headless) {
         // Every frame is the script's: launch has run the first scene, and `wait 7` after it
         // reaches exactly 7 s.
-        status = session.play(script);
+        playRounds();
         if (stopSignal) {
             // The trace says why it ends early; the session's end flushes it.
             log("runner: stopped by signal %d", int(stopSignal));
             status = 128 + int(stopSignal);
         }
     } else {
-        status = session.play(script);
+        playRounds();
         if (!session.quitting()) status = std::max(status, session.runWindow());
     }
     return status;

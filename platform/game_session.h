@@ -91,6 +91,9 @@ class GameSession {
     void present();
     // One frame of 1/60 s, counted for the recording.
     void step();
+    // One frame of a script: with --real-speed in a window it waits for its moment on the clock,
+    // and while the game is in the background no frame of the script is spent.
+    void scriptFrame();
     // A mouse position (window coordinates) in frame pixels; none on a bar unless clamped.
     std::optional<lv::Vec2> toFrame(int x, int y, bool clamp) const;
     void touch(ScriptCommand::Op op, const lv::Vec2& framePoint, int finger = 0);
@@ -125,6 +128,7 @@ class GameSession {
     double owed_ = 0;                    // real seconds the window loop has not stepped yet
     std::function<bool()> quitDialog_;
     std::string headlessAudio_ = "dummy";
+    double nextFrameAt_ = -1;  // --real-speed: the clock's seconds when the next frame is due
 };
 
 // The flags and, when one is named, the script (its recorded flags first, the command line's

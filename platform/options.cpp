@@ -48,6 +48,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (flag == "--no-draw") {
             o.headless = o.noDraw = true;
+        } else if (flag == "--draw-shots-only") {
+            o.headless = o.drawShotsOnly = true;
         } else if (flag == "--script") {
             if (!value(o.script)) break;
         } else if (flag == "--trace") {
@@ -73,6 +75,11 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (flag == "--record") {
             if (!value(o.record)) break;
+        } else if (flag == "--rounds") {
+            if (!number(1, 1000, n)) break;
+            o.rounds = int(n);
+        } else if (flag == "--real-speed") {
+            o.realSpeed = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--version") {
@@ -113,10 +120,18 @@ std::string runnerUsage() {
            "  --mute               no sound\n"
            "  --no-draw            headless with no drawing at all (no GL): the same trace and\n"
            "                       dumps, many times faster; screenshots are refused\n"
+           "  --draw-shots-only    headless, drawing only the frame before each screenshot:\n"
+           "                       the same trace and pictures, nearly as fast as --no-draw\n"
            "  --fullscreen         start the window fullscreen\n"
            "  --record FILE        write the session in the window to FILE as a script, with\n"
            "                       the seed and the flags that shape the run in its first\n"
            "                       lines; --headless --script FILE plays it again\n"
+           "  --rounds N           play the script N times in a row in one process (default 1):\n"
+           "                       each round goes on from the state the one before left (no\n"
+           "                       new launch); the memory used is printed on standard error\n"
+           "                       after each round\n"
+           "  --real-speed         in a window, play the script at the game's own speed (a\n"
+           "                       frame every 1/60 s) to be watched, not as fast as it draws\n"
            "  --version            the program's version\n"
            "  --help               this text\n"
            "\n"
@@ -124,7 +139,9 @@ std::string runnerUsage() {
            "(1024 x 768, y up), F a finger number (default 0):\n"
            "  wait S | frames N | down X Y [F] | move X Y [F] | up X Y [F] | cancel X Y [F]\n"
            "  tap X Y | back | background | foreground | dump | screenshot FILE\n"
-           "  prompt quit|stay (the answer to the next exit prompt) | quit\n"
+           "  prompt quit|stay (the answer to the next exit prompt)\n"
+           "  seed N [D] (the game's random draws from here on as in a run seeded N, D draws\n"
+           "  in) | quit (ends every round)\n"
            "A comment line \"# run: FLAGS\" before the first command (--record writes one) gives\n"
            "--seed, --frame-height, --banner-height and --no-host defaults for the run.\n";
 }

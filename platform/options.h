@@ -21,6 +21,10 @@ struct RunnerOptions {
     bool mute = false;
     bool fullscreen = false;  // the window starts fullscreen (F11 and Alt+Enter toggle it)
     std::string record;       // empty: none; else the player's session is written there as a script
+    int rounds = 1;           // the script is played this many times in a row, each round going on
+                              // from where the one before left the game
+    bool realSpeed = false;   // in a window, a script plays at the game's own pace to be watched
+    bool drawShotsOnly = false;  // headless, drawing only the frames that screenshots take
     bool help = false;
     bool version = false;
 

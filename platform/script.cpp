@@ -19,6 +19,8 @@ constexpr long kMaxFrames = long(kMaxWaitSeconds * 60);
 // Touches far off the screen still reach nothing, but stay within what a float holds exactly
 // enough for the view conversion.
 constexpr double kMaxCoordinate = 100000;
+// Far more draws than a whole game makes, and few enough to skip in a blink.
+constexpr long kMaxDraws = 100000000;
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
@@ -100,6 +102,7 @@ Script parseScript(std::string_view text) {
         {"dump", Op::Dump, 0, 0},
         {"screenshot", Op::Screenshot, 1, 1},
         {"prompt", Op::Prompt, 1, 1},
+        {"seed", Op::Seed, 1, 2},
         {"quit", Op::Quit, 0, 0},
     };
 
@@ -232,6 +235,22 @@ Script parseScript(std::string_view text) {
                 }
                 c.quit = w[1] == "quit";
                 break;
+            case Op::Seed: {
+                long seed = 0, draws = 0;
+                if (!toWhole(w[1], seed) || seed < 0 || seed > long(UINT32_MAX)) {
+                    fail("seed needs a whole number from 0 to " + std::to_string(UINT32_MAX) +
+                         ", not \"" + w[1] + "\"");
+                    return script;
+                }
+                if (args == 2 && (!toWhole(w[2], draws) || draws < 0 || draws > kMaxDraws)) {
+                    fail("seed: the draws to skip are a whole number from 0 to " +
+                         std::to_string(kMaxDraws) + ", not \"" + w[2] + "\"");
+                    return script;
+                }
+                c.seed = uint32_t(seed);
+                c.draws = draws;
+                break;
+            }
             default:
                 break;
         }

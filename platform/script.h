@@ -4,6 +4,7 @@
 // shaped a recorded run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct ScriptCommand {
         Dump,
         Screenshot,  // file
         Prompt,      // quit: the answer to the next exit prompt (quit or stay)
+        Seed,        // seed, draws: the game's generator as a run seeded so stands that far in
         Quit,
     };
     Op op = Op::Frames;
@@ -32,6 +34,8 @@ struct ScriptCommand {
     int finger = 0;
     std::string file;
     bool quit = false;
+    uint32_t seed = 0;
+    long draws = 0;
 };
 
 struct Script {

@@ -277,6 +277,62 @@ TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));  // the run went on to its end
 }
 
+// The trace's node lines (a dump), without their times.
+std::string nodeLines(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (const size_t at = line.find(" node "); at != std::string::npos)
+            out += line.substr(at) + "\n";
+    }
+    return out;
+}
+
+TEST_F(RunnerTest, RoundsGoOnFromWhereTheRoundBeforeLeftAndSayWhatMemoryTheyUse) {
+    const RunResult run = play("frames 2\ndump\n", "--rounds 3");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // No new launch between rounds: one start-up, and the clock runs on.
+    EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));
+    EXPECT_TRUE(has(run.trace, "0.067 node 0 Scene"));
+    EXPECT_TRUE(has(run.trace, "0.100 node 0 Scene"));
+    EXPECT_EQ(run.trace.find("scene loading_add"), run.trace.rfind("scene loading_add"));
+    // The memory goes to standard error only, after every round.
+    for (const char* round : {"round 1 of 3 played at 0.0333", "round 2 of 3 played at 0.0666",
+                              "round 3 of 3 played at 0.1 s"}) {
+        EXPECT_TRUE(has(run.errors, std::string("lumivale: ") + round)) << run.errors;
+    }
+    EXPECT_TRUE(has(run.errors, " s: peak RSS ")) << run.errors;
+    EXPECT_FALSE(has(run.trace, "RSS"));
+
+    // quit ends every round, not only its own.
+    const RunResult quit = play("frames 1\ndump\nquit\n", "--rounds 3");
+    EXPECT_EQ(quit.status, 0) << quit.errors;
+    EXPECT_EQ(quit.trace.find("node 0 Scene"), quit.trace.rfind("node 0 Scene"));
+}
+
+TEST_F(RunnerTest, ASeedLineStartsTheDrawsAgainAsARunWithThatSeed) {
+    // The title draws its sparkles when it is built at 7.0 s; the dump shows their sizes.
+    const std::string seeded = nodeLines(play("wait 7.1\ndump\n", "--seed 9").trace);
+    ASSERT_NE(seeded, "");
+    EXPECT_EQ(nodeLines(play("seed 9\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
+    EXPECT_NE(nodeLines(play("seed 9 3\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
+}
+
+TEST_F(RunnerTest, DrawingOnlyForTheScreenshotsGivesTheSameTraceAndPictures) {
+    const std::string script = "wait 7.5\nscreenshot a.png\ndump\nwait 0.5\nscreenshot b.png\n";
+    const RunResult every = play(script);
+    ASSERT_EQ(every.status, 0) << every.errors;
+    const std::string a = slurp(dir / "data" / "a.png"), b = slurp(dir / "data" / "b.png");
+    ASSERT_FALSE(a.empty() || b.empty());
+    ASSERT_NE(a, b);  // the title moves: each picture is of its own frame
+    fs::remove_all(dir / "data");
+    const RunResult shots = play(script, "--draw-shots-only");
+    ASSERT_EQ(shots.status, 0) << shots.errors;
+    EXPECT_EQ(shots.trace, every.trace);
+    EXPECT_EQ(slurp(dir / "data" / "a.png"), a);
+    EXPECT_EQ(slurp(dir / "data" / "b.png"), b);
+}
+
 TEST_F(RunnerTest, TheFoldersOfTheTraceAndTheDataAreMadeAsNamed) {
     // As README's command on a fresh clone: out/demo/ does not exist yet.
     const fs::path out = dir / "out" / "demo";
@@ -338,6 +394,10 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
                              "--version",
                              "cancel X Y [F]",
                              "prompt quit|stay",
+                             "seed N [D]",
+                             "--rounds N",
+                             "--real-speed",
+                             "--draw-shots-only",
                              "# run:",
                              "F11",
                              "in a window, then the player goes on"}) {

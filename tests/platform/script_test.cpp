@@ -27,9 +27,10 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
         "screenshot title.png\n"
         "quit\n"
         "cancel 3 4 1\n"
-        "prompt quit\nprompt stay");
+        "prompt quit\nprompt stay\n"
+        "seed 5489 109\nseed 4294967295");
     ASSERT_EQ(s.error, "");
-    ASSERT_EQ(s.commands.size(), 16u);
+    ASSERT_EQ(s.commands.size(), 18u);
     EXPECT_EQ(s.commands[0].op, Op::Wait);
     EXPECT_EQ(s.commands[0].frames, 420);
     EXPECT_EQ(s.commands[0].line, 2);
@@ -54,6 +55,11 @@ TEST(Script, EveryCommandWithItsArgumentsAndLineNumbers) {
     EXPECT_EQ(s.commands[14].op, Op::Prompt);
     EXPECT_TRUE(s.commands[14].quit);
     EXPECT_FALSE(s.commands[15].quit);
+    EXPECT_EQ(s.commands[16].op, Op::Seed);
+    EXPECT_EQ(s.commands[16].seed, 5489u);
+    EXPECT_EQ(s.commands[16].draws, 109);
+    EXPECT_EQ(s.commands[17].seed, 4294967295u);
+    EXPECT_EQ(s.commands[17].draws, 0);
 }
 
 TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
@@ -89,6 +95,11 @@ TEST(Script, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
         {"screenshot\n", "line 1: screenshot takes 1 argument, not 0"},
         {"Wait 1\n", "line 1: unknown command \"Wait\""},
         {"prompt maybe\n", "line 1: prompt is answered quit or stay"},
+        {"seed\n", "line 1: seed takes 1 or 2 arguments, not 0"},
+        {"seed 4294967296\n", "line 1: seed needs a whole number from 0 to 4294967295"},
+        {"seed -1\n", "line 1: seed needs a whole number"},
+        {"seed 1 2.5\n", "line 1: seed: the draws to skip are a whole number from 0 to 100000000"},
+        {"seed 1 100000001\n", "line 1: seed: the draws to skip"},
     };
     for (const auto& c : cases) {
         const Script s = parseScript(c.text);
@@ -127,10 +138,11 @@ TEST(RunnerFlags, DefaultsAndEveryFlag) {
     EXPECT_FALSE(none.options.seed.has_value());
 
     const ParsedOptions all = parseRunnerOptions(
-        {"--headless",   "--script",        "s.txt", "--trace",   "t.txt",  "--seed",
-         "4294967295",   "--data-dir",      "d",     "--assets",  "a",      "--frame-height",
-         "720",          "--banner-height", "0",     "--no-host", "--mute", "--help",
-         "--fullscreen", "--record",        "r.txt", "--version"});
+        {"--headless",   "--script",        "s.txt", "--trace",   "t.txt",    "--seed",
+         "4294967295",   "--data-dir",      "d",     "--assets",  "a",        "--frame-height",
+         "720",          "--banner-height", "0",     "--no-host", "--mute",   "--help",
+         "--fullscreen", "--record",        "r.txt", "--version", "--rounds", "3",
+         "--real-speed"});
     ASSERT_EQ(all.error, "");
     const RunnerOptions& o = all.options;
     EXPECT_TRUE(o.headless && o.noHost && o.mute && o.help && o.fullscreen && o.version);
@@ -143,6 +155,13 @@ TEST(RunnerFlags, DefaultsAndEveryFlag) {
     EXPECT_EQ(o.frameHeight, 720);
     EXPECT_EQ(o.frameWidth(), 960);
     EXPECT_EQ(o.bannerHeight, 0);
+    EXPECT_EQ(o.rounds, 3);
+    EXPECT_TRUE(o.realSpeed);
+    EXPECT_EQ(none.options.rounds, 1);
+    EXPECT_FALSE(none.options.realSpeed || none.options.drawShotsOnly);
+    // Drawing only for the screenshots is a way of running headless.
+    const RunnerOptions shots = parseRunnerOptions({"--draw-shots-only"}).options;
+    EXPECT_TRUE(shots.headless && shots.drawShotsOnly && !shots.noDraw);
 }
 
 TEST(RunnerFlags, BadFlagsNameThemselves) {
@@ -157,6 +176,8 @@ TEST(RunnerFlags, BadFlagsNameThemselves) {
         {{"--banner-height"}, "--banner-height needs a value"},
         {{"--record"}, "--record needs a value"},
         {{"--fulscreen"}, "unknown argument \"--fulscreen\""},
+        {{"--rounds", "0"}, "--rounds: \"0\" is not a whole number from 1 to 1000"},
+        {{"--rounds"}, "--rounds needs a value"},
     };
     for (const auto& c : cases) {
         const ParsedOptions p = parseRunnerOptions(c.args);
