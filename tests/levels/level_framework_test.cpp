@@ -237,6 +237,21 @@ TEST_F(LevelFrameworkTest, BuildOrderGlobalsAndStartValuesPerSetup) {
     }
 }
 
+TEST_F(LevelFrameworkTest, EveryLevelsTimeDisplayLiesWhollyOnTheScreen) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        test_level* level = start(LevelSetup::of(n));
+        lv::Sprite* icon = level->timeIcon();
+        if (!icon) continue;
+        const lv::Rect box = icon->getBoundingBox();
+        ASSERT_GT(box.size.width, 0);
+        EXPECT_GE(box.minX(), 0);
+        EXPECT_LE(box.maxX(), 1024);
+        EXPECT_GE(box.minY(), 0);
+        EXPECT_LE(box.maxY(), 768);
+    }
+}
+
 TEST_F(LevelFrameworkTest, OwnSettingsPanelTakesTheBackKeyTwoSecondsAfterTheBuild) {
     start(LevelSetup::of(7));
     wait(1.5);

@@ -10,13 +10,14 @@ namespace art {
 namespace {
 
 void levelHud(Output& out) {
-    // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose.
-    Canvas t(170, 56);
-    t.roundRect(3, 3, 164, 50, 25)
+    // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose. At most
+    // 148 wide: level 6 centres it 75 from the right edge of the screen.
+    Canvas t(148, 56);
+    t.roundRect(3, 3, 142, 50, 25)
         .fillVertical(hex(0xE0709C), hex(0xB8416F), 0, 56)
         .stroke(pal::ink, 4)
         .clear();
-    t.roundRect(14, 8, 142, 12, 6).fill(pal::white.alpha(0.3)).clear();
+    t.roundRect(14, 8, 120, 12, 6).fill(pal::white.alpha(0.3)).clear();
     out.png("txttime.png", t);
 
     Canvas h(120, 76);
