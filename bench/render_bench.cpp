@@ -103,6 +103,8 @@ void ourRenderer(benchmark::State& state) {
     std::vector<int> textureOf;
     RefPtr<Scene> scene = makeScene(state.range(0) != 0, textureOf);
     Renderer& r = w.gl->renderer();
+    // The frames of this bench do not change: drawn whole, as SDL's side draws them.
+    r.setPartialRedraw(false);
     for (auto _ : state) {
         w.gl->beginFrame({0, 0, 0, 1});
         scene->visit(r, Affine::identity());

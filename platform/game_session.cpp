@@ -168,14 +168,15 @@ std::string userDataDir() {
 class HostViewDrawer final : public FrameDrawer {
   public:
     HostViewDrawer(GraphicsContext* context, Renderer& renderer, const StandInHost* host)
-        : context_(context), renderer_(renderer), scene_(renderer), host_(host) {}
+        : context_(context), renderer_(renderer), scene_(renderer), host_(host) {
+        scene_.overlay = [this](Renderer&) { queueHostViews(); };
+    }
 
     void drawFrame(Node& scene, Color4B veil) override {
         if (skip) return;
         if (beforeFrame) beforeFrame();
         if (context_) context_->beginFrame({0, 0, 0, 1});
         scene_.drawFrame(scene, veil);
-        drawHostViews();
         if (present) {
             present();
         } else if (context_) {
@@ -205,6 +206,8 @@ class HostViewDrawer final : public FrameDrawer {
         RefPtr<Label>& label = it->second;
         if (first) label = Label::createWithSystemFont(words, Label::kDefaultFontFile, 40);
         if (!label) return;
+        // Over the scene and the veil, which share the frame's render.
+        label->setGlobalZOrder(std::numeric_limits<float>::max());
         const Size s = label->getContentSize();
         if (s.width <= 0 || s.height <= 0) return;
         const float k = std::min({1.0f, maxW / s.width, maxH / s.height});
@@ -214,14 +217,14 @@ class HostViewDrawer final : public FrameDrawer {
         label->visit(renderer_, Affine::identity());
     }
 
-    void drawHostViews() {
+    // Over the scene and the veil, in the frame's own render.
+    void queueHostViews() {
         if (!host_) return;
         Director* d = Director::getInstance();
         const Size frame = d->getFrameSize();
         const Size design = d->getDesignResolutionSize();
         if (frame.width <= 0 || frame.height <= 0) return;
         const float kx = design.width / frame.width, ky = design.height / frame.height;
-        renderer_.setGlobalZ(0);
         if (const int banner = host_->bannerHeight(); banner > 0) {
             const float h = std::min(float(banner) * ky, design.height);
             quad(0, 0, design.width, h, {32, 36, 44, 255});
@@ -236,7 +239,6 @@ class HostViewDrawer final : public FrameDrawer {
             quad(x + 4 * kx, y + 4 * ky, w - 8 * kx, h - 8 * ky, {58, 84, 112, 255});
             text("Box ad", x + w / 2, y + h / 2, w * 0.7f, h * 0.3f);
         }
-        renderer_.render();
     }
 
     GraphicsContext* context_;

@@ -1,6 +1,9 @@
 // One frame: the design size follows the director's, the scene is visited from the identity
-// transform, the queue executes, then the veil is drawn over everything and the frame shown.
+// transform, the veil and the overlay are queued over everything, the queue executes and the
+// frame is shown. One render() a frame, so that partial redraw sees the whole frame.
 #include "engine/render/frame_drawer.h"
+
+#include <limits>
 
 #include "engine/core/node.h"
 #include "engine/render/gl/graphics_context.h"
@@ -23,7 +26,8 @@ void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
     }
     renderer_->setGlobalZ(0);
     scene.visit(*renderer_, Affine::identity());
-    renderer_->render();
+    // Above every node's global z; among equal z what is queued later draws later.
+    constexpr float kOver = std::numeric_limits<float>::max();
     if (veil.a > 0) {
         const unsigned a = veil.a;
         const Color4B c{static_cast<uint8_t>((veil.r * a + 127) / 255),
@@ -34,13 +38,18 @@ void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
                                 {{s.width, 0}, c, {0, 0}},
                                 {{s.width, s.height}, c, {0, 0}},
                                 {{0, s.height}, c, {0, 0}}};
-        renderer_->setGlobalZ(0);
+        renderer_->setGlobalZ(kOver);
         renderer_->addQuad(
             quad, nullptr,
             ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
             BlendFunc::alphaPremultiplied());
-        renderer_->render();
     }
+    if (overlay) {
+        renderer_->setGlobalZ(kOver);
+        overlay(*renderer_);
+    }
+    renderer_->render();
+    renderer_->setGlobalZ(0);
     if (context_) {
         context_->present();
     }

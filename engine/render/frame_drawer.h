@@ -3,6 +3,8 @@
 // On the null renderer the scene is only visited (custom commands still run).
 #pragma once
 
+#include <functional>
+
 #include "engine/core/director.h"
 #include "engine/render/renderer.h"
 
@@ -19,6 +21,10 @@ class SceneFrameDrawer final : public FrameDrawer {
 
     void drawFrame(Node& scene, Color4B veil) override;
     int framesDrawn() const { return frames_; }
+
+    // Queues what is drawn over the scene and the veil in the same frame (the host's own views),
+    // at the global z it is called with.
+    std::function<void(Renderer&)> overlay;
 
   private:
     GraphicsContext* context_ = nullptr;

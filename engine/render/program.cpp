@@ -115,15 +115,24 @@ Program::~Program() {
     device::release(device::deleteProgram, handle_, handleContext_);
 }
 
+uint64_t Program::newStateId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void Program::setUniformInt(const std::string& name, int value) {
-    Uniform& u = uniforms_[name];
+    auto [at, added] = uniforms_.try_emplace(name);
+    Uniform& u = at->second;
+    if (added || !u.isInt || u.i != value) stateId_ = newStateId();
     u.isInt = true;
     u.i = value;
     u.dirty = true;
 }
 
 void Program::setUniformFloat(const std::string& name, float value) {
-    Uniform& u = uniforms_[name];
+    auto [at, added] = uniforms_.try_emplace(name);
+    Uniform& u = at->second;
+    if (added || u.isInt || !(u.f == value)) stateId_ = newStateId();
     u.isInt = false;
     u.f = value;
     u.dirty = true;

@@ -41,6 +41,9 @@ class Program {
     void setUniformFloat(const std::string& name, float value);
     int uniformInt(const std::string& name, int fallback = 0) const;
     float uniformFloat(const std::string& name, float fallback = 0) const;
+    // A new number, never given to another program, whenever a uniform takes a new value: two
+    // draws of the same state id shade alike.
+    uint64_t stateId() const { return stateId_; }
 
     // How many textures one draw of this program samples (u_textures[N] picked by
     // a_textureUnit); 1 for a program of the one sampler u_texture.
@@ -76,6 +79,8 @@ class Program {
     int textureUnits_ = 1;
     std::shared_ptr<Program> oneTextureForm_;
     std::unordered_map<std::string, int> locations_;
+    uint64_t stateId_ = newStateId();
+    static uint64_t newStateId();
 };
 
 class ProgramCache {

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/culling.h"
+#include "engine/render/frame_damage.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -20,7 +21,26 @@ Renderer* g_current = nullptr;
 // Indices are 16-bit: a batch is cut before it would address more vertices.
 constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A clip within the clip around it: nested clips intersect.
+Rect nestedClip(const Rect& r, const Rect& outer) {
+    const float x0 = std::max(r.minX(), outer.minX()), y0 = std::max(r.minY(), outer.minY());
+    const float x1 = std::min(r.maxX(), outer.maxX()), y1 = std::min(r.maxY(), outer.maxY());
+    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+}
+
 }  // namespace
+
+void Renderer::sortCommands(std::vector<Command>& cmds) {
+    // Sequence numbers are unique, so an unstable sort keeps arrival order among equal z (and,
+    // unlike a stable sort, needs no buffer).
+    if (!std::is_sorted(cmds.begin(), cmds.end(),
+                        [](const Command& a, const Command& b) { return a.z < b.z; })) {
+        std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) {
+            return a.z != b.z ? a.z < b.z : a.seq < b.seq;
+        });
+    }
+}
 
 Renderer* Renderer::current() {
     if (!g_current) {
@@ -117,7 +137,7 @@ void Renderer::beginTarget(RenderTarget* target, bool clear, Color4F color) {
     if (q.passCount == q.passes.size()) q.passes.emplace_back();
     const int index = static_cast<int>(q.passCount++);
     Pass& pass = q.passes[index];
-    pass.where = {target, clear, color};
+    pass.where = {target, clear, color, std::nullopt};
     pass.commands.clear();
     queue(Command::Kind::Pass, globalZ()).pass = index;
     passStack_.push_back(index);
@@ -176,8 +196,28 @@ void Renderer::render() {
     seq_ = 0;
 
     stats_ = {};
+    Program* defaultProgram =
+        ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
+    // Render-target passes change what their textures show, for whatever samples them now.
+    for (size_t i = 1; i < q.passCount; ++i) {
+        if (q.passes[i].where.target) q.passes[i].where.target->getTexture()->contentChanged();
+    }
+    Pass& frame = q.passes[0];
+    frame.where.clip.reset();
     executing_ = true;
-    executePass(q, 0, ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get());
+    if (frame.where.clear && partialRedraw_ && keepsFrame()) {
+        executeFrame(q, defaultProgram);
+    } else {
+        if (frame.where.clear) {
+            stats_.redrawn = 1;
+        } else if (std::any_of(frame.commands.begin(), frame.commands.end(), [](const Command& c) {
+                       return c.kind == Command::Kind::Triangles || c.kind == Command::Kind::Custom;
+                   })) {
+            // Drawn over the frame outside a recorded frame.
+            damage_.forget();
+        }
+        executePass(q, 0, defaultProgram);
+    }
     executing_ = false;
     // Emptied now, keeping its memory: what the commands hold goes with the frame.
     q.reset();
@@ -191,14 +231,7 @@ void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
     applyScissor(std::nullopt);
 
     std::vector<Command>& cmds = pass.commands;
-    // Sequence numbers are unique, so an unstable sort keeps arrival order among equal z (and,
-    // unlike a stable sort, needs no buffer).
-    if (!std::is_sorted(cmds.begin(), cmds.end(),
-                        [](const Command& a, const Command& b) { return a.z < b.z; })) {
-        std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) {
-            return a.z != b.z ? a.z < b.z : a.seq < b.seq;
-        });
-    }
+    sortCommands(cmds);
     for (size_t at = 0; at < cmds.size(); ++at) {
         Command& c = cmds[at];
         ++stats_.commands;
@@ -214,15 +247,9 @@ void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
                 break;
             case Command::Kind::PushScissor: {
                 flushBatch();
-                Rect r = c.rect;
-                if (scissorStack_.size() > scissorBase) {
-                    const Rect& o = scissorStack_.back();
-                    const float x0 = std::max(r.minX(), o.minX()),
-                                y0 = std::max(r.minY(), o.minY());
-                    const float x1 = std::min(r.maxX(), o.maxX()),
-                                y1 = std::min(r.maxY(), o.maxY());
-                    r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
-                }
+                const Rect r = scissorStack_.size() > scissorBase
+                                   ? nestedClip(c.rect, scissorStack_.back())
+                                   : c.rect;
                 scissorStack_.push_back(r);
                 applyScissor(r);
                 break;
@@ -250,6 +277,88 @@ void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
     scissorStack_.resize(scissorBase);
     applyScissor(std::nullopt);
     endPass(pass.where);
+}
+
+void Renderer::executeFrame(Queue& queue, Program* defaultProgram) {
+    Pass& frame = queue.passes[0];
+    sortCommands(frame.commands);
+    const FrameDamage::Parts parts = recordFrame(frame, queue, defaultProgram);
+    const Rect view = viewRect();
+    stats_.redrawn = parts.area() / (view.size.width * view.size.height);
+    if (parts.count == 1 && parts.rects[0] == view) {
+        executePass(queue, 0, defaultProgram);
+        return;
+    }
+    // Each part is a pass over every draw, so what must run once (a custom command, a render
+    // target's pass) makes one part of all.
+    const bool once =
+        std::any_of(frame.commands.begin(), frame.commands.end(), [](const Command& c) {
+            return c.kind == Command::Kind::Custom || c.kind == Command::Kind::Pass;
+        });
+    if (parts.count <= 1 || once) {
+        Rect all = parts.count > 0 ? parts.rects[0] : Rect();
+        for (int i = 1; i < parts.count; ++i) {
+            const float x0 = std::min(all.minX(), parts.rects[i].minX());
+            const float y0 = std::min(all.minY(), parts.rects[i].minY());
+            const float x1 = std::max(all.maxX(), parts.rects[i].maxX());
+            const float y1 = std::max(all.maxY(), parts.rects[i].maxY());
+            all = Rect(x0, y0, x1 - x0, y1 - y0);
+        }
+        // Nothing changed: still one pass, clipped to nothing, so that what the frame queued
+        // runs as ever (render targets, custom commands) and nothing is drawn.
+        frame.where.clip = all;
+        executePass(queue, 0, defaultProgram);
+        return;
+    }
+    for (int i = 0; i < parts.count; ++i) {
+        frame.where.clip = parts.rects[i];
+        executePass(queue, 0, defaultProgram);
+    }
+}
+
+FrameDamage::Parts Renderer::recordFrame(const Pass& frame, const Queue& queue,
+                                         Program* defaultProgram) {
+    FrameDamage::Setting setting;
+    setting.design = designSize_;
+    setting.clear = frame.where.clearColor;
+    std::copy(std::begin(colorMask_), std::end(colorMask_), setting.mask);
+    damage_.begin(setting, viewRect());
+    recordClips_.clear();
+    for (const Command& c : frame.commands) {
+        switch (c.kind) {
+            case Command::Kind::Triangles: {
+                const Program* p = c.program ? c.program : defaultProgram;
+                damage_.addTriangles(
+                    &queue.vertices[c.firstVertex], c.vertexCount, &queue.indices[c.firstIndex],
+                    c.indexCount, c.texture ? c.texture->contentId() : 0, p ? p->stateId() : 0,
+                    c.blend, recordClips_.empty() ? std::nullopt : recordClips_.back());
+                break;
+            }
+            case Command::Kind::Custom:
+                damage_.addUnknown();
+                break;
+            case Command::Kind::PushScissor:
+                recordClips_.push_back(recordClips_.empty() || !recordClips_.back()
+                                           ? c.rect
+                                           : nestedClip(c.rect, *recordClips_.back()));
+                break;
+            case Command::Kind::PopScissor:
+                if (!recordClips_.empty()) recordClips_.pop_back();
+                break;
+            case Command::Kind::Pass:
+                break;  // draws into its target; what samples that is recorded by content id
+        }
+    }
+    return damage_.finish();
+}
+
+void Renderer::setPartialRedraw(bool on) {
+    partialRedraw_ = on;
+    damage_.forget();
+}
+
+void Renderer::forgetFrame() {
+    damage_.forget();
 }
 
 void Renderer::applyInnerScissor(size_t base) {

@@ -15,6 +15,8 @@
 
 #include "engine/core/draw_order.h"
 #include "engine/core/geometry.h"
+#include "engine/render/frame_damage.h"
+#include "engine/render/vertex.h"
 
 namespace lv {
 
@@ -22,46 +24,11 @@ class Texture;
 class Program;
 class RenderTarget;
 
-// Blend factors carry the GL enumerant values, so particle files (which give numbers such as 770)
-// can be used as they are.
-struct BlendFunc {
-    static constexpr uint32_t kZero = 0;
-    static constexpr uint32_t kOne = 1;
-    static constexpr uint32_t kSrcColor = 0x0300;
-    static constexpr uint32_t kOneMinusSrcColor = 0x0301;
-    static constexpr uint32_t kSrcAlpha = 0x0302;
-    static constexpr uint32_t kOneMinusSrcAlpha = 0x0303;
-    static constexpr uint32_t kDstAlpha = 0x0304;
-    static constexpr uint32_t kOneMinusDstAlpha = 0x0305;
-    static constexpr uint32_t kDstColor = 0x0306;
-    static constexpr uint32_t kOneMinusDstColor = 0x0307;
-
-    uint32_t src = kOne;
-    uint32_t dst = kOneMinusSrcAlpha;
-
-    // Premultiplied colours over what is there: (one, one − source alpha). The default.
-    static constexpr BlendFunc alphaPremultiplied() { return {kOne, kOneMinusSrcAlpha}; }
-    // Straight (non-premultiplied) colours: (source alpha, one − source alpha).
-    static constexpr BlendFunc alphaNonPremultiplied() { return {kSrcAlpha, kOneMinusSrcAlpha}; }
-    // Adds the source weighted by its alpha: (source alpha, one).
-    static constexpr BlendFunc additive() { return {kSrcAlpha, kOne}; }
-    // Replaces what is there: (one, zero).
-    static constexpr BlendFunc disabled() { return {kOne, kZero}; }
-    constexpr bool operator==(const BlendFunc&) const = default;
-};
-
-// One vertex: position in world (design) coordinates, premultiplied colour, texture coordinate
-// (u, v) with v = 0 at the top row of the image.
-struct Vertex {
-    Vec2 pos;
-    Color4B color;
-    Vec2 tex;
-};
-
 struct RenderStats {
     int drawCalls = 0;  // GL draw calls of the last render()
     int vertices = 0;   // vertices drawn by it
     int commands = 0;   // commands it executed
+    float redrawn = 0;  // the share of the frame it drew again (1: all; 0: none, or no frame)
 };
 
 class Renderer {
@@ -136,6 +103,12 @@ class Renderer {
 
     const RenderStats& stats() const { return stats_; }
 
+    // Partial redraw (on by default): a backend that keeps its frame between renders draws a
+    // frame again only where it differs from the last one (frame_damage.h), clearing and
+    // drawing everything clipped to that part. The pixels are those of a whole redraw.
+    void setPartialRedraw(bool on);
+    bool partialRedraw() const { return partialRedraw_; }
+
   protected:
     Renderer();
 
@@ -159,6 +132,9 @@ class Renderer {
         RenderTarget* target = nullptr;  // null: the frame
         bool clear = false;
         Color4F clearColor{0, 0, 0, 0};
+        // The part of the pass that is cleared and drawn (world coordinates, to be rounded
+        // outwards to whole pixels), every other pixel left as it is; none: all of it.
+        std::optional<Rect> clip;
     };
     // One queue: the frame's, or a render target's between begin and end.
     struct Pass {
@@ -193,6 +169,11 @@ class Renderer {
 
     // The frame pass of the queue being filled (the gl backend sets its clear).
     PassTarget& framePass() { return filling().passes[0].where; }
+    // True for a backend whose frame buffer holds the last frame until the next one draws
+    // over it, so that partial redraw may leave pixels as they are.
+    virtual bool keepsFrame() const { return false; }
+    // The frame buffer was made anew: the next frame is drawn whole.
+    void forgetFrame();
 
   private:
     // Everything queued for one render(). Two of them take turns, one filled while the other
@@ -209,6 +190,13 @@ class Renderer {
     const Queue& filling() const { return queues_[filling_]; }
 
     void executePass(Queue& queue, int index, Program* defaultProgram);
+    // In execution order: by global z, then arrival.
+    static void sortCommands(std::vector<Command>& cmds);
+    // The frame pass with partial redraw: recorded, then executed once for each part that
+    // changed, clipped to it.
+    void executeFrame(Queue& queue, Program* defaultProgram);
+    // Records the frame pass (sorted) with the damage tracker and returns what to draw again.
+    FrameDamage::Parts recordFrame(const Pass& frame, const Queue& queue, Program* defaultProgram);
     // Whether the triangles of cmds[at] may share a batch with other textures. Choosing the
     // unit costs every pixel of a shared batch: a renderer without real branches (the software
     // one) reads every unit at every pixel. So a big quad (over 1/kShareAreaDivisor of the
@@ -243,6 +231,9 @@ class Renderer {
     uint32_t seq_ = 0;
     RenderStats stats_;
     std::vector<Rect> scissorStack_;  // during execution, in world coordinates
+    bool partialRedraw_ = true;
+    FrameDamage damage_;
+    std::vector<std::optional<Rect>> recordClips_;  // while recording a frame
 
   protected:
     Size designSize_{1024, 768};

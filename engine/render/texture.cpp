@@ -63,6 +63,11 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     return t;
 }
 
+uint64_t Texture::newContentId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 Texture::~Texture() {
     device::release(device::deleteTexture, handle_, handleContext_);
 }
@@ -73,6 +78,7 @@ void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
     pixels_.assign(rgba, rgba + static_cast<size_t>(width_) * height_ * 4);
     fromFile_ = false;
     dirty_ = true;
+    contentChanged();
     findOpaqueRect();
 }
 

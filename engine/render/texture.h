@@ -57,11 +57,19 @@ class Texture : public Ref {
                             : Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
     }
 
+    // Names what the texture shows now: a new number, never given to another texture, whenever
+    // its pixels may have changed (new pixels; a render target's pass). Two draws of the same
+    // content id sample the same texels.
+    uint64_t contentId() const { return contentId_; }
+
   private:
     friend class TextureCache;
     friend class GlRenderer;  // uploads on first draw in its own context
     friend class RenderTarget;
+    friend class Renderer;  // a render target's pass changes what its texture shows
     Texture() = default;
+    static uint64_t newContentId();
+    void contentChanged() { contentId_ = newContentId(); }
 
     std::string name_;
     int width_ = 0, height_ = 0;
@@ -75,6 +83,7 @@ class Texture : public Ref {
     bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
     bool opaqueKnown_ = false;
     Rect opaqueRect_;
+    uint64_t contentId_ = newContentId();
     void findOpaqueRect();
 };
 

@@ -126,6 +126,7 @@ void GlRenderer::makeFrameBuffer() {
     glClear(GL_COLOR_BUFFER_BIT);
     pixelW_ = frameW_;
     pixelH_ = frameH_;
+    forgetFrame();
 }
 
 void GlRenderer::beginFrame(Color4F clear) {
@@ -164,10 +165,21 @@ void GlRenderer::beginPass(const PassTarget& pass) {
         pixelH_ = frameH_;
     }
     glViewport(0, 0, pixelW_, pixelH_);
+    passClip_.reset();
+    if (pass.clip) {
+        // Outwards, and a pixel more: every pixel a draw inside the clip may touch is inside.
+        const float fx = pixelW_ / worldW_, fy = pixelH_ / worldH_;
+        const int x0 = std::max(0, static_cast<int>(std::floor(pass.clip->minX() * fx)) - 1);
+        const int y0 = std::max(0, static_cast<int>(std::floor(pass.clip->minY() * fy)) - 1);
+        const int x1 = std::min(pixelW_, static_cast<int>(std::ceil(pass.clip->maxX() * fx)) + 1);
+        const int y1 = std::min(pixelH_, static_cast<int>(std::ceil(pass.clip->maxY() * fy)) + 1);
+        passClip_ = PixelBox{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        if (pass.clip->size.width <= 0 || pass.clip->size.height <= 0) passClip_->w = 0;
+    }
     if (pass.clear) {
         // A clear always clears every channel, whatever the draws may write.
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDisable(GL_SCISSOR_TEST);
+        applyScissor(std::nullopt);
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT);
         applyColorMask();
@@ -384,17 +396,21 @@ void GlRenderer::setAttributes(size_t byteOffset, std::optional<size_t> unitOffs
 }
 
 void GlRenderer::applyScissor(const std::optional<Rect>& world) {
-    if (!world) {
+    if (!world && !passClip_) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const float fx = pixelW_ / worldW_, fy = pixelH_ / worldH_;
-    const int x0 = static_cast<int>(std::lround(world->minX() * fx));
-    const int y0 = static_cast<int>(std::lround(world->minY() * fy));
-    const int x1 = static_cast<int>(std::lround(world->maxX() * fx));
-    const int y1 = static_cast<int>(std::lround(world->maxY() * fy));
+    PixelBox box = passClip_ ? *passClip_ : PixelBox{0, 0, pixelW_, pixelH_};
+    if (world) {
+        const float fx = pixelW_ / worldW_, fy = pixelH_ / worldH_;
+        const int x0 = std::max(box.x, static_cast<int>(std::lround(world->minX() * fx)));
+        const int y0 = std::max(box.y, static_cast<int>(std::lround(world->minY() * fy)));
+        const int x1 = std::min(box.x + box.w, static_cast<int>(std::lround(world->maxX() * fx)));
+        const int y1 = std::min(box.y + box.h, static_cast<int>(std::lround(world->maxY() * fy)));
+        box = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glScissor(box.x, box.y, box.w, box.h);
 }
 
 void GlRenderer::applyColorMask() {
@@ -429,6 +445,7 @@ bool GlRenderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
 }
 
 void GlRenderer::bindFrame() {
+    passClip_.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameW_, frameH_);
     pixelW_ = frameW_;
@@ -452,6 +469,7 @@ void GlRenderer::flush() {
 }
 
 void GlRenderer::blitFrame(int w, int h) {
+    passClip_.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);

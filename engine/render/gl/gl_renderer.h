@@ -34,6 +34,7 @@ class GlRenderer final : public Renderer {
     void bindFrame();
 
   protected:
+    bool keepsFrame() const override { return true; }
     void beginPass(const PassTarget& pass) override;
     void endPass(const PassTarget& pass) override;
     void drawBatch(Batch& batch) override;
@@ -68,6 +69,11 @@ class GlRenderer final : public Renderer {
     // The bound pass: its size in world units and in pixels.
     float worldW_ = 1024, worldH_ = 768;
     int pixelW_ = 0, pixelH_ = 0;
+    // The bound pass's clip in its pixels (rows from the bottom), which every scissor lies in.
+    struct PixelBox {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::optional<PixelBox> passClip_;
     Program* boundProgram_ = nullptr;
     std::optional<BlendFunc> boundBlend_;
 };
