@@ -158,11 +158,15 @@ ProgramCache::ProgramCache() {
         Program::createFromSource(kTexturesVertex, kTexturesColorFragment, kDefaultSprite);
     sprite->setTextureUnits(Renderer::kMaxBatchTextures);  // the shader's u_textures[8]
     static_assert(Renderer::kMaxBatchTextures == 8);
-    sprite->setOneTextureForm(Program::createFromSource(kPassVertex, kTextureColorFragment,
-                                                        std::string(kDefaultSprite) + " (one)"));
+    auto one = Program::createFromSource(kPassVertex, kTextureColorFragment,
+                                         std::string(kDefaultSprite) + " (one)");
+    auto color = Program::createFromSource(kPassVertex, kColorFragment, kPositionColor);
+    sprite->setPlain(true);
+    one->setPlain(true);
+    color->setPlain(true);
+    sprite->setOneTextureForm(std::move(one));
     programs_[kDefaultSprite] = std::move(sprite);
-    programs_[kPositionColor] =
-        Program::createFromSource(kPassVertex, kColorFragment, kPositionColor);
+    programs_[kPositionColor] = std::move(color);
 }
 
 std::shared_ptr<Program> ProgramCache::getProgram(std::string_view name) {

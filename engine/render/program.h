@@ -56,6 +56,12 @@ class Program {
         oneTextureForm_ = std::move(program);
     }
 
+    // True for a program whose colour is the texel times the vertex colour (the default sprite
+    // program, its one-texture form, the vertex-colour program): with an opaque texture at full
+    // vertex alpha it draws opaque pixels, which need no blending.
+    bool isPlain() const { return plain_; }
+    void setPlain(bool plain) { plain_ = plain; }
+
     const std::string& name() const { return name_; }
     const std::string& vertexSource() const { return vertexSource_; }
     const std::string& fragmentSource() const { return fragmentSource_; }
@@ -77,6 +83,7 @@ class Program {
     uint64_t handleContext_ = 0;  // the context generation the handle belongs to
     bool failed_ = false;
     int textureUnits_ = 1;
+    bool plain_ = false;
     std::shared_ptr<Program> oneTextureForm_;
     std::unordered_map<std::string, int> locations_;
     uint64_t stateId_ = newStateId();

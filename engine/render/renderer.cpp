@@ -87,6 +87,10 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     if (drawsNothing(vertices, vertexCount, viewRect(), program, blend)) {
         return;
     }
+    if (hidesWhatIsUnder(vertices, vertexCount, texture, program, blend)) {
+        // The same pixels without blending, and the driver need not read what it covers.
+        blend = BlendFunc::disabled();
+    }
     Queue& q = filling();
     Command& c = queue(Command::Kind::Triangles, globalZ());
     c.firstVertex = static_cast<uint32_t>(q.vertices.size());
@@ -98,6 +102,24 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
     c.blend = blend;
     q.vertices.insert(q.vertices.end(), vertices, vertices + vertexCount);
     q.indices.insert(q.indices.end(), indices, indices + c.indexCount);
+}
+
+bool Renderer::hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, const Texture* texture,
+                                const Program* program, BlendFunc blend) const {
+    if (!(blend == BlendFunc::alphaPremultiplied() ||
+          blend == BlendFunc::alphaNonPremultiplied()) ||
+        (program && !program->isPlain()) || (texture && !texture->isSolid())) {
+        return false;
+    }
+    float x0 = vertices[0].pos.x, x1 = x0, y0 = vertices[0].pos.y, y1 = y0;
+    for (size_t i = 0; i < vertexCount; ++i) {
+        if (vertices[i].color.a != 255) return false;
+        x0 = std::min(x0, vertices[i].pos.x), x1 = std::max(x1, vertices[i].pos.x);
+        y0 = std::min(y0, vertices[i].pos.y), y1 = std::max(y1, vertices[i].pos.y);
+    }
+    // Only big draws: a small one would cut the batches it shares for little gain.
+    const Rect view = viewRect();
+    return (x1 - x0) * (y1 - y0) > view.size.width * view.size.height / kShareAreaDivisor;
 }
 
 Rect Renderer::viewRect() const {

@@ -206,6 +206,10 @@ class Renderer {
     static constexpr int kShareRun = 4;
     bool mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
                   const PassTarget& where) const;
+    // True for a big draw at full opacity of an opaque texture (or none) through a plain program
+    // under alpha blending: it covers what is under it, so it may be drawn without blending.
+    bool hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, const Texture* texture,
+                          const Program* program, BlendFunc blend) const;
     // Adds cmds[at] to the open batch, or flushes that and opens one for it.
     void addToBatch(const Queue& queue, const std::vector<Command>& cmds, size_t at,
                     const PassTarget& where, Program* program);

@@ -107,6 +107,8 @@ void Texture::findOpaqueRect() {
                          : Rect(static_cast<float>(x0), static_cast<float>(y0),
                                 static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
     opaqueKnown_ = true;
+    solid_ = !pixels_.empty();
+    for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
 }
 
 TextureCache& TextureCache::getInstance() {

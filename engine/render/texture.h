@@ -57,6 +57,10 @@ class Texture : public Ref {
                             : Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
     }
 
+    // True when every texel is fully opaque (alpha 255), known from its decoded or given pixels:
+    // drawn at full opacity it hides what is under it, whatever the blend.
+    bool isSolid() const { return solid_; }
+
     // Names what the texture shows now: a new number, never given to another texture, whenever
     // its pixels may have changed (new pixels; a render target's pass). Two draws of the same
     // content id sample the same texels.
@@ -79,9 +83,11 @@ class Texture : public Ref {
     unsigned handle_ = 0;
     uint64_t handleContext_ = 0;  // the context generation the handle belongs to
     bool dirty_ = true;
+    bool nearest_ = false;  // the GL handle samples nearest texels (else linear)
     bool flippedY_ = false;
     bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
     bool opaqueKnown_ = false;
+    bool solid_ = false;
     Rect opaqueRect_;
     uint64_t contentId_ = newContentId();
     void findOpaqueRect();

@@ -64,6 +64,30 @@ GLuint compile(GLenum type, const std::string& source, const std::string& name) 
     return s;
 }
 
+bool nearWhole(float v) {
+    return std::fabs(v - std::round(v)) < 1e-4f;
+}
+
+// True for one quad that lies texel for pixel: axis-aligned, its corners on whole pixels and
+// whole texels, one texel a pixel (mirrored or not). Every pixel centre then falls on a texel
+// centre, where linear filtering reads that texel alone: nearest reads the same, for less.
+bool texelForPixel(const Vertex* v, size_t count, const Texture& t, float fx, float fy) {
+    if (count != 4) return false;
+    // Bottom left, bottom right, top right, top left.
+    if (v[0].pos.y != v[1].pos.y || v[2].pos.y != v[3].pos.y || v[0].pos.x != v[3].pos.x ||
+        v[1].pos.x != v[2].pos.x || v[0].tex.y != v[1].tex.y || v[2].tex.y != v[3].tex.y ||
+        v[0].tex.x != v[3].tex.x || v[1].tex.x != v[2].tex.x) {
+        return false;
+    }
+    const float w = static_cast<float>(t.getPixelsWide()),
+                h = static_cast<float>(t.getPixelsHigh());
+    const float pw = (v[1].pos.x - v[0].pos.x) * fx, ph = (v[3].pos.y - v[0].pos.y) * fy;
+    const float tw = (v[1].tex.x - v[0].tex.x) * w, th = (v[3].tex.y - v[0].tex.y) * h;
+    return std::fabs(std::fabs(pw) - std::fabs(tw)) < 1e-4f &&
+           std::fabs(std::fabs(ph) - std::fabs(th)) < 1e-4f && nearWhole(v[0].pos.x * fx) &&
+           nearWhole(v[0].pos.y * fy) && nearWhole(v[0].tex.x * w) && nearWhole(v[0].tex.y * h);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) {
@@ -200,6 +224,7 @@ unsigned GlRenderer::textureHandle(Texture* t) {
         if (stale) {
             t->handle_ = makeTexture(t->width_, t->height_, nullptr);
             t->handleContext_ = generation_;
+            t->nearest_ = false;
         }
         t->dirty_ = false;
         return t->handle_;
@@ -214,6 +239,7 @@ unsigned GlRenderer::textureHandle(Texture* t) {
     if (stale) {
         t->handle_ = makeTexture(t->width_, t->height_, t->pixels_.data());
         t->handleContext_ = generation_;
+        t->nearest_ = false;
     } else {
         glBindTexture(GL_TEXTURE_2D, t->handle_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -344,6 +370,18 @@ void GlRenderer::drawBatch(Batch& batch) {
         glBindTexture(GL_TEXTURE_2D, textureHandle(batch.textures[i]));
         flippedUnit_[i] = batch.textures[i] && batch.textures[i]->isFlippedY();
     }
+    if (batch.textureCount == 1 && batch.textures[0]) {
+        Texture& t = *batch.textures[0];
+        const bool exact = texelForPixel(batch.vertices.data(), batch.vertices.size(), t,
+                                         pixelW_ / worldW_, pixelH_ / worldH_);
+        if (t.nearest_ != exact) {
+            // Unit 0 is the active one and holds it.
+            const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            t.nearest_ = exact;
+        }
+    }
     const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
     for (size_t i = 0; i < batch.vertices.size(); ++i) {
         Vertex& v = batch.vertices[i];
@@ -353,7 +391,13 @@ void GlRenderer::drawBatch(Batch& batch) {
         }
     }
     if (!boundBlend_ || !(*boundBlend_ == batch.blend)) {
-        glBlendFunc(batch.blend.src, batch.blend.dst);
+        // (one, zero) replaces what is there: the same as no blending, which costs less.
+        if (batch.blend == BlendFunc::disabled()) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            glBlendFunc(batch.blend.src, batch.blend.dst);
+        }
         boundBlend_ = batch.blend;
     }
     const bool units = program->textureUnits() > 1;
@@ -480,7 +524,7 @@ void GlRenderer::blitFrame(int w, int h) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTex_);
-    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
     boundBlend_.reset();
     glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);

@@ -378,5 +378,96 @@ TEST_F(GlRender, RenderTargetSavesStraightAlphaPngTopRowFirst) {
     SDL_FreeSurface(png);
 }
 
+TEST_F(GlRender, BigOpaqueDrawsReplaceWhatIsUnderAndSeeThroughOnesStillBlend) {
+    test::writeSolid("solid.png", 8, 8, {255, 0, 0, 255});
+    test::writeImage("holey.png", 8, 8, [](int x, int) -> Color4B {
+        return {255, 0, 0, static_cast<uint8_t>(x < 4 ? 255 : 128)};
+    });
+    Texture* solid = TextureCache::getInstance().addImage("solid.png");
+    Texture* holey = TextureCache::getInstance().addImage("holey.png");
+    EXPECT_TRUE(solid->isSolid());
+    EXPECT_FALSE(holey->isSolid());
+    auto halved = Program::createFromSource(R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() { gl_Position = a_position; v_texCoord = a_texCoord; }
+)",
+                                            R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * 0.5; }
+)",
+                                            "halved");
+    struct Case {
+        const char* name;
+        Texture* texture;
+        Color4B vertex;
+        Program* program;
+        int x;  // the pixel read, along the quad
+        Color4B want;
+    };
+    const Color4B white{255, 255, 255, 255}, half{128, 128, 128, 128};
+    const Color4B red{255, 0, 0, 255}, redOverBlue{128, 0, 127, 255};
+    const Case cases[] = {
+        {"opaque texture at full opacity replaces", solid, white, nullptr, 8, red},
+        {"opaque texture at half opacity blends", solid, half, nullptr, 8, redOverBlue},
+        {"opaque part of a see-through texture", holey, white, nullptr, 4, red},
+        {"see-through part blends", holey, white, nullptr, 28, redOverBlue},
+        {"a program that lowers alpha blends", solid, white, halved.get(), 8, redOverBlue},
+        {"vertex colour at full opacity replaces",
+         nullptr,
+         {0, 255, 0, 255},
+         nullptr,
+         8,
+         {0, 255, 0, 255}},
+        {"vertex colour at half opacity blends",
+         nullptr,
+         {0, 128, 0, 128},
+         nullptr,
+         8,
+         {0, 128, 127, 255}},
+    };
+    auto target = RenderTarget::create(32, 32);
+    for (const Case& c : cases) {
+        target->begin({0, 0, 1, 1});
+        fill(0, 0, 32, 32, c.vertex, c.texture, BlendFunc::alphaPremultiplied(), c.program);
+        target->end();
+        auto px = target->readPixels();
+        ASSERT_TRUE(px) << c.name;
+        EXPECT_TRUE(near(at(*px, 32, c.x, 16), c.want)) << c.name;
+    }
+}
+
+TEST_F(GlRender, AQuadDrawnTexelForPixelReadsItsTexelsAndAScaledOneStillFilters) {
+    // Black then white: scaled four times, the pixels between their centres are greys.
+    test::writeImage("steps.png", 2, 1, [](int x, int) -> Color4B {
+        return x == 0 ? Color4B{0, 0, 0, 255} : Color4B{255, 255, 255, 255};
+    });
+    Texture* steps = TextureCache::getInstance().addImage("steps.png");
+    const Color4B white{255, 255, 255, 255};
+    auto target = RenderTarget::create(8, 4);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        target->begin({0, 0, 0, 0});
+        fill(0, 0, 2, 1, white, steps);  // texel for pixel
+        fill(0, 2, 8, 1, white, steps);  // four pixels a texel
+        fill(4, 1, 2, 1, white, steps);  // texel for pixel again, in the same pass
+        target->end();
+        auto px = target->readPixels();
+        ASSERT_TRUE(px);
+        EXPECT_EQ(at(*px, 8, 0, 0).r, 0);
+        EXPECT_EQ(at(*px, 8, 1, 0).r, 255);
+        EXPECT_EQ(at(*px, 8, 4, 1).r, 0);
+        EXPECT_EQ(at(*px, 8, 5, 1).r, 255);
+        // Texel centres fall at pixels 1.5 and 5.5 of the scaled quad.
+        EXPECT_EQ(at(*px, 8, 0, 2).r, 0);
+        EXPECT_TRUE(near(at(*px, 8, 3, 2), {96, 96, 96, 255}, 3));
+        EXPECT_TRUE(near(at(*px, 8, 4, 2), {159, 159, 159, 255}, 3));
+        EXPECT_EQ(at(*px, 8, 7, 2).r, 255);
+    }
+}
+
 }  // namespace
 }  // namespace lv
