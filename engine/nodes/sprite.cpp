@@ -1,5 +1,6 @@
-// Sprite drawing: one quad per sprite, queued at the node's global z with its texture, program
-// and blend function, so that the renderer batches sprites that share them.
+// Sprite drawing: one quad per sprite (or, for a big picture that shows little, one quad for each
+// of its cover rectangles), queued at the node's global z with its texture, program and blend
+// function, so that the renderer batches sprites that share them.
 #include "engine/nodes/sprite.h"
 
 #include <algorithm>
@@ -104,8 +105,7 @@ bool Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
         // A rectangle reaching past the texture repeats its edge texels there: left whole.
         const bool inside = tx0 >= 0 && ty0 >= 0 && tx1 <= tw && ty1 <= th &&
                             rect_.size.width > 0 && rect_.size.height > 0;
-        if (inside && isDefaultSpriteProgram(program_.get()) &&
-            keepsDestinationUnderClearSource(blend_)) {
+        if (inside && trims()) {
             const Rect opaque = texture_->getOpaqueRect();
             if (opaque.size.width <= 0 || opaque.size.height <= 0) {
                 return false;
@@ -160,13 +160,73 @@ bool Sprite::quadVertices(const Affine& world, Vertex (&quad)[4]) const {
     return true;
 }
 
+bool Sprite::trims() const {
+    return isDefaultSpriteProgram(program_.get()) && keepsDestinationUnderClearSource(blend_);
+}
+
 void Sprite::draw(Renderer& renderer, const Affine& world) {
     if (!texture_) {
         return;
     }
     Vertex quad[4];
-    if (quadVertices(world, quad)) {
+    if (!quadVertices(world, quad)) {
+        return;
+    }
+    const std::vector<Rect>& cover = texture_->getCoverRects();
+    // Only a quad along the screen's axes: cover rectangles meet at T-junctions, where the
+    // edges of a turned quad would not meet exactly.
+    const bool upright = quad[0].pos.y == quad[1].pos.y && quad[0].pos.x == quad[3].pos.x;
+    if (cover.empty() || !upright || !trims()) {
         renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
+        return;
+    }
+    // The quad's corners run along the texture's axes: a texel point (u, v) lies at
+    // quad[0] + s (quad[1] − quad[0]) + t (quad[3] − quad[0]). Each cover rectangle inside
+    // the texels the quad draws becomes a quad of its own; neighbours compute their shared
+    // corners alike, so no pixel between them is drawn twice or missed.
+    const float tw = static_cast<float>(texture_->getPixelsWide());
+    const float th = static_cast<float>(texture_->getPixelsHigh());
+    const float u0 = std::min(quad[0].tex.x, quad[1].tex.x) * tw;
+    const float u1 = std::max(quad[0].tex.x, quad[1].tex.x) * tw;
+    const float v0 = std::min(quad[0].tex.y, quad[3].tex.y) * th;
+    const float v1 = std::max(quad[0].tex.y, quad[3].tex.y) * th;
+    const float du = (quad[1].tex.x - quad[0].tex.x) * tw,
+                dv = (quad[3].tex.y - quad[0].tex.y) * th;
+    if (du == 0 || dv == 0) {
+        return;
+    }
+    auto at = [&](float u, float v) {
+        const float s = (u - quad[0].tex.x * tw) / du, t = (v - quad[0].tex.y * th) / dv;
+        Vertex p = quad[0];
+        p.pos = {quad[0].pos.x + s * (quad[1].pos.x - quad[0].pos.x) +
+                     t * (quad[3].pos.x - quad[0].pos.x),
+                 quad[0].pos.y + s * (quad[1].pos.y - quad[0].pos.y) +
+                     t * (quad[3].pos.y - quad[0].pos.y)};
+        p.tex = {u / tw, v / th};
+        return p;
+    };
+    coverVertices_.clear();
+    coverIndices_.clear();
+    for (const Rect& r : cover) {
+        const float x0 = std::max(r.minX(), u0), x1 = std::min(r.maxX(), u1);
+        const float y0 = std::max(r.minY(), v0), y1 = std::min(r.maxY(), v1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const auto base = static_cast<uint16_t>(coverVertices_.size());
+        // Counter-clockwise as the sprite's own quad: its corner order follows the quad's.
+        const float xs[2] = {quad[0].tex.x * tw <= quad[1].tex.x * tw ? x0 : x1,
+                             quad[0].tex.x * tw <= quad[1].tex.x * tw ? x1 : x0};
+        const float ys[2] = {quad[0].tex.y * th <= quad[3].tex.y * th ? y0 : y1,
+                             quad[0].tex.y * th <= quad[3].tex.y * th ? y1 : y0};
+        coverVertices_.push_back(at(xs[0], ys[0]));
+        coverVertices_.push_back(at(xs[1], ys[0]));
+        coverVertices_.push_back(at(xs[1], ys[1]));
+        coverVertices_.push_back(at(xs[0], ys[1]));
+        for (uint16_t k : {0, 1, 2, 0, 2, 3})
+            coverIndices_.push_back(static_cast<uint16_t>(base + k));
+    }
+    if (!coverVertices_.empty()) {
+        renderer.addTriangles(coverVertices_.data(), coverVertices_.size(), coverIndices_.data(),
+                              coverIndices_.size(), texture_.get(), program_.get(), blend_);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/render/renderer.h"
@@ -66,6 +67,9 @@ class Sprite : public Node {
     // opaque box (texels outside it draw nothing), padded by a texel for linear filtering; false
     // when nothing of the image is left to draw.
     bool quadVertices(const Affine& world, Vertex (&quad)[4]) const;
+    // True when the quad may leave out texels that show nothing: the default program and a
+    // blend that keeps what a transparent texel covers.
+    bool trims() const;
 
     Sprite() = default;
 
@@ -75,6 +79,9 @@ class Sprite : public Node {
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
     std::shared_ptr<Program> program_;
+    // The quads of the cover rectangles being queued (one draw at a time, memory kept).
+    static inline std::vector<Vertex> coverVertices_;
+    static inline std::vector<uint16_t> coverIndices_;
 };
 
 }  // namespace lv

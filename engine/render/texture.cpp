@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -109,6 +110,100 @@ void Texture::findOpaqueRect() {
     opaqueKnown_ = true;
     solid_ = !pixels_.empty();
     for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
+    findCoverRects();
+}
+
+void Texture::findCoverRects() {
+    coverRects_.clear();
+    // Blocks of kBlock × kBlock texels; pictures smaller than kLeast texels are left whole.
+    constexpr int kBlock = 16;
+    constexpr int kLeast = 256 * 256;
+    if (solid_ || width_ * height_ < kLeast || opaqueRect_.size.width <= 0) return;
+    const int bw = (width_ + kBlock - 1) / kBlock, bh = (height_ + kBlock - 1) / kBlock;
+    // Each block's box of texels that show (x0 > x1 when none).
+    struct Box {
+        int x0 = std::numeric_limits<int>::max(), y0 = std::numeric_limits<int>::max();
+        int x1 = -1, y1 = -1;
+    };
+    std::vector<Box> boxes(static_cast<size_t>(bw) * bh);
+    for (int y = 0; y < height_; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint8_t*>(pixels_.data()) + static_cast<size_t>(y) * width_ * 4;
+        for (int bx = 0; bx < bw; ++bx) {
+            const int from = bx * kBlock, to = std::min(width_, from + kBlock);
+            int first = -1, last = -1;
+            for (int x = from; x < to; ++x) {
+                uint32_t bytes;
+                std::memcpy(&bytes, row + static_cast<size_t>(x) * 4, 4);
+                if (bytes != 0) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+            }
+            if (first < 0) continue;
+            Box& b = boxes[static_cast<size_t>(y / kBlock) * bw + bx];
+            b.x0 = std::min(b.x0, first);
+            b.x1 = std::max(b.x1, last);
+            b.y0 = std::min(b.y0, y);
+            b.y1 = y;
+        }
+    }
+    // A block is needed when a texel that shows lies within one texel of it: a linear sample
+    // there still reads it.
+    std::vector<uint8_t> needed(boxes.size(), 0);
+    for (const Box& b : boxes) {
+        if (b.x1 < 0) continue;
+        const int bx0 = std::max(0, (b.x0 - 1) / kBlock),
+                  bx1 = std::min(bw - 1, (b.x1 + 1) / kBlock);
+        const int by0 = std::max(0, (b.y0 - 1) / kBlock),
+                  by1 = std::min(bh - 1, (b.y1 + 1) / kBlock);
+        for (int by = by0; by <= by1; ++by) {
+            for (int bx = bx0; bx <= bx1; ++bx) needed[static_cast<size_t>(by) * bw + bx] = 1;
+        }
+    }
+    // Runs of needed blocks along each row of blocks; a run the row above had too grows down.
+    struct Open {
+        int bx0, bx1, by0, by1;
+    };
+    std::vector<Open> done, open, next;
+    for (int by = 0; by < bh; ++by) {
+        next.clear();
+        for (int bx = 0; bx < bw;) {
+            if (!needed[static_cast<size_t>(by) * bw + bx]) {
+                ++bx;
+                continue;
+            }
+            int end = bx;
+            while (end < bw && needed[static_cast<size_t>(by) * bw + end]) ++end;
+            auto same = std::find_if(open.begin(), open.end(),
+                                     [&](const Open& o) { return o.bx0 == bx && o.bx1 == end; });
+            if (same != open.end()) {
+                next.push_back({bx, end, same->by0, by + 1});
+                open.erase(same);
+            } else {
+                next.push_back({bx, end, by, by + 1});
+            }
+            bx = end;
+        }
+        done.insert(done.end(), open.begin(), open.end());
+        open.swap(next);
+    }
+    done.insert(done.end(), open.begin(), open.end());
+    float covered = 0;
+    for (const Open& o : done) {
+        const float x0 = static_cast<float>(o.bx0 * kBlock),
+                    y0 = static_cast<float>(o.by0 * kBlock);
+        const float x1 = static_cast<float>(std::min(width_, o.bx1 * kBlock));
+        const float y1 = static_cast<float>(std::min(height_, o.by1 * kBlock));
+        coverRects_.emplace_back(x0, y0, x1 - x0, y1 - y0);
+        covered += (x1 - x0) * (y1 - y0);
+    }
+    // Worth more quads only when they leave out a good part of the opaque box.
+    constexpr size_t kMostRects = 64;
+    if (coverRects_.size() > kMostRects ||
+        covered > 0.8f * opaqueRect_.size.width * opaqueRect_.size.height) {
+        coverRects_.clear();
+    }
 }
 
 TextureCache& TextureCache::getInstance() {

@@ -57,6 +57,12 @@ class Texture : public Ref {
                             : Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_));
     }
 
+    // For a big picture that shows little of its opaque box (a frame, a rug): rectangles
+    // of texels, in texels from the top-left corner, not overlapping, that hold every texel
+    // within one texel of one that shows anything; a draw of the picture needs to cover only
+    // them. Empty when the opaque box is as good (or the pixels were never known).
+    const std::vector<Rect>& getCoverRects() const { return coverRects_; }
+
     // True when every texel is fully opaque (alpha 255), known from its decoded or given pixels:
     // drawn at full opacity it hides what is under it, whatever the blend.
     bool isSolid() const { return solid_; }
@@ -89,6 +95,8 @@ class Texture : public Ref {
     bool opaqueKnown_ = false;
     bool solid_ = false;
     Rect opaqueRect_;
+    std::vector<Rect> coverRects_;
+    void findCoverRects();
     uint64_t contentId_ = newContentId();
     void findOpaqueRect();
 };

@@ -201,6 +201,90 @@ TEST_F(SpriteRender, LeavingOutTransparentMarginsChangesNoPixel) {
     }
 }
 
+TEST_F(SpriteRender, ABigPictureThatShowsLittleDrawsOnlyItsCoverWithTheSamePixels) {
+    // 320 × 256, clear but for a soft block near the top left and a bar near the bottom right.
+    test::writeImage("corners.png", 320, 256, [](int x, int y) -> Color4B {
+        // Starting on a block's edge: the texels just before it are in the block before.
+        if (x >= 48 && x < 80 && y >= 32 && y < 50) {
+            return {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(200 - y * 4), 60,
+                    static_cast<uint8_t>(x == 48 || y == 49 ? 90 : 255)};
+        }
+        if (x >= 250 && x < 310 && y >= 220 && y < 240) return {30, 90, 220, 200};
+        return kClear;
+    });
+    Texture* t = TextureCache::getInstance().addImage("corners.png");
+    const std::vector<Rect>& cover = t->getCoverRects();
+    ASSERT_FALSE(cover.empty());
+    float area = 0;
+    for (size_t i = 0; i < cover.size(); ++i) {
+        area += cover[i].size.width * cover[i].size.height;
+        for (size_t j = i + 1; j < cover.size(); ++j) {
+            const Rect& a = cover[i];
+            const Rect& b = cover[j];
+            EXPECT_FALSE(a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() &&
+                         b.minY() < a.maxY())
+                << "cover rectangles overlap";
+        }
+    }
+    EXPECT_LT(area, 0.5f * t->getOpaqueRect().size.width * t->getOpaqueRect().size.height);
+    // Every texel within a texel of one that shows lies in the cover.
+    auto covered = [&](float x, float y) {
+        for (const Rect& r : cover) {
+            if (x >= r.minX() && x < r.maxX() && y >= r.minY() && y < r.maxY()) return true;
+        }
+        return false;
+    };
+    for (float y : {31.f, 32.f, 49.f, 50.f}) {
+        for (float x : {47.f, 48.f, 79.f, 80.f}) EXPECT_TRUE(covered(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(covered(249, 219) && covered(310, 240));
+
+    // Drawn through its cover, against the whole quad through a copy of the default program.
+    const auto standard = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite);
+    const auto whole = Program::createFromSource(standard->vertexSource(),
+                                                 standard->fragmentSource(), "whole quad");
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        Rect rect;  // empty: the whole picture
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {"on whole pixels", {200, 160}, 1, 1, 0, false, false, {}, 255},
+        {"on fractions of pixels", {200.3f, 159.6f}, 1, 1, 0, false, false, {}, 255},
+        {"scaled", {199.5f, 160}, 1.15f, 0.9f, 0, false, false, {}, 255},
+        {"mirrored", {200, 160}, 1, 1.1f, 0, true, true, {}, 255},
+        {"part of it", {200, 160}, 1, 1, 0, false, false, {0, 0, 200, 128}, 255},
+        {"turned (drawn whole)", {200, 160}, 0.9f, 0.9f, 20, false, false, {}, 255},
+        {"faded", {200, 160}, 1, 1, 0, false, false, {}, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Sprite> s = c.rect.size.width > 0 ? Sprite::create("corners.png", c.rect)
+                                                 : Sprite::create("corners.png");
+        s->setPosition(c.at);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setOpacity(c.opacity);
+        const auto sparse = drawAlone(*s, 400, 320);
+        s->setProgram(whole);
+        const auto reference = drawAlone(*s, 400, 320);
+        int largest = 0, shown = 0;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            for (int k = 0; k < 4; ++k) {
+                largest = std::max(largest, std::abs(sparse[i + k] - reference[i + k]));
+            }
+            shown += reference[i + 3] != 0;
+        }
+        EXPECT_GT(shown, 500);
+        EXPECT_LE(largest, 1);
+    }
+}
+
 TEST_F(SpriteRender, OpacityTintAndTransparencyChangeItsPixels) {
     struct Case {
         const char* name;
