@@ -137,6 +137,31 @@ TEST_F(NodesTest, LabelBoxSizeAndFontSizeLayTheTextOutAgain) {
     EXPECT_EQ(label->getStringLength(), 27);
 }
 
+// Labels of one face and size share its glyph atlas; a label keeps the atlas texture between
+// frames, and glyphs another label adds later reach that texture before the first label's next
+// letter is drawn.
+TEST_F(NodesTest, LabelsOfOneFaceShareAnAtlasThatShowsGlyphsAddedLater) {
+    Label* first = Label::createWithTTF("ii", "DejaVuSans.ttf", 24);
+    ASSERT_NE(first, nullptr);
+    scene_->addChild(first);
+    frames(1);
+    Texture* atlas = first->atlasTexture();
+    ASSERT_NE(atlas, nullptr);
+    const Rect before = atlas->getOpaqueRect();
+    EXPECT_GT(before.size.width, 0);
+
+    Label* second = Label::createWithTTF("WMW", "DejaVuSans.ttf", 24);
+    scene_->addChild(second);
+    EXPECT_EQ(first->atlasTexture(), atlas);
+    EXPECT_GT(atlas->getOpaqueRect().size.width, before.size.width);
+    EXPECT_EQ(second->atlasTexture(), atlas);
+    frames(1);
+
+    second->setSystemFontSize(30);
+    EXPECT_NE(second->atlasTexture(), atlas);
+    EXPECT_EQ(first->atlasTexture(), atlas);
+}
+
 TEST_F(NodesTest, MissingFontsAreReportedOnceAndFallBackToTheDefault) {
     const size_t before = logLines();
     Label* ttf = Label::createWithTTF("abc", "no_such_font.ttf", 20);
