@@ -270,6 +270,18 @@ void Label::relayout() {
     }
 }
 
+void Label::visit(Renderer& renderer, const Affine& parentWorld) {
+    // Only when letters are all there is: another child may draw what has no area (a custom
+    // command). A story panel's texts stay in the tree at scale 0 for the whole level.
+    if (isVisible() && getChildren().size() == letters_.size()) {
+        const Affine world = parentWorld * nodeToParentTransform();
+        if (world.a == 0 && world.b == 0 && world.c == 0 && world.d == 0) {
+            return;
+        }
+    }
+    Node::visit(renderer, parentWorld);
+}
+
 void Label::appendDumpFields(std::string& out) const {
     out += " text=";
     out += trace::quote(text_);

@@ -69,6 +69,10 @@ class Label : public Node {
 
     const char* typeName() const override { return "Label"; }
     void appendDumpFields(std::string& out) const override;
+    // Walks the letters as any node walks its children, except under a transform that squeezes
+    // the label to a point (scale 0 here or above it: a panel closed to nothing), where every
+    // letter's quad would have no area and be dropped by the renderer: then they are not walked.
+    void visit(Renderer& renderer, const Affine& parentWorld) override;
 
     // Uses that font; false (the label unchanged) when the file is missing or not a font.
     bool setTTFConfig(const TTFConfig& config);
