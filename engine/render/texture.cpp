@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -26,7 +25,7 @@ void (*deleteFramebuffer)(unsigned) = nullptr;
 
 namespace {
 
-// The file decoded by SDL_image, or null (logged by the caller).
+// The file as SDL_image decodes it, or null.
 SDL_Surface* loadSurface(const std::string& name) {
     return IMG_Load(files::assetPath(name).c_str());
 }
@@ -174,11 +173,7 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() = default;
 
-namespace {
-
-// Size, change times and inode of a file, or nothing when it cannot be looked at.
-template <class Stamp>
-std::optional<Stamp> stampOf(const std::string& path) {
+std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return std::nullopt;
@@ -186,18 +181,16 @@ std::optional<Stamp> stampOf(const std::string& path) {
     auto ns = [](const timespec& t) {
         return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
     };
-    return Stamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
-                 static_cast<unsigned long long>(st.st_ino),
-                 static_cast<unsigned long long>(st.st_dev)};
+    return FileStamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
+                     static_cast<unsigned long long>(st.st_ino),
+                     static_cast<unsigned long long>(st.st_dev)};
 }
-
-}  // namespace
 
 bool TextureCache::learn(const std::string& name, Texture& t) {
     const std::string path = files::assetPath(name);
     // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
     // decoded again. One that cannot be looked at is not remembered.
-    const std::optional<FileStamp> stamp = stampOf<FileStamp>(path);
+    const std::optional<FileStamp> stamp = stampOf(path);
     const Learned* known = nullptr;
     if (stamp) {
         auto it = learned_.find(path);

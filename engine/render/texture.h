@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,6 +115,8 @@ class TextureCache {
         unsigned long long inode = 0, device = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    // The stamp of a file, or nothing when it cannot be looked at.
+    static std::optional<FileStamp> stampOf(const std::string& path);
     struct Learned {
         FileStamp file;
         bool decoded = false;
