@@ -177,6 +177,7 @@ bool Label::useFont(const std::string& file, float size) {
         return false;
     }
     face_ = std::move(face);
+    atlas_ = nullptr;
     config_ = TTFConfig(file, size);
     return true;
 }
@@ -195,6 +196,7 @@ void Label::setSystemFontSize(float size) {
     }
     if (auto face = FontFace::load(config_.fontFilePath, size)) {
         face_ = std::move(face);
+        atlas_ = nullptr;
         config_.fontSize = size;
         relayout();
     }
@@ -235,7 +237,16 @@ LabelLetter* Label::getLetter(int index) const {
 }
 
 Texture* Label::atlasTexture() {
-    return face_ ? textureFor(face_) : nullptr;
+    if (!face_) {
+        return nullptr;
+    }
+    // The table keeps one texture a face for as long as the face lives, and face_ keeps it
+    // alive: the texture seen last is still the face's while the atlas has not changed.
+    if (!atlas_ || atlasGeneration_ != face_->atlas().generation()) {
+        atlas_ = textureFor(face_);
+        atlasGeneration_ = face_->atlas().generation();
+    }
+    return atlas_;
 }
 
 void Label::relayout() {
@@ -257,6 +268,18 @@ void Label::relayout() {
         addChild(letter);
         letters_.push_back(letter);
     }
+}
+
+void Label::visit(Renderer& renderer, const Affine& parentWorld) {
+    // Only when letters are all there is: another child may draw what has no area (a custom
+    // command). A story panel's texts stay in the tree at scale 0 for the whole level.
+    if (isVisible() && getChildren().size() == letters_.size()) {
+        const Affine world = parentWorld * nodeToParentTransform();
+        if (world.a == 0 && world.b == 0 && world.c == 0 && world.d == 0) {
+            return;
+        }
+    }
+    Node::visit(renderer, parentWorld);
 }
 
 void Label::appendDumpFields(std::string& out) const {

@@ -5,6 +5,7 @@
 // characters (a line break) have none. Relies on text_layout (FreeType) and engine/render.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ class Label : public Node {
 
     const char* typeName() const override { return "Label"; }
     void appendDumpFields(std::string& out) const override;
+    // Walks the letters as any node walks its children, except under a transform that squeezes
+    // the label to a point (scale 0 here or above it: a panel closed to nothing), where every
+    // letter's quad would have no area and be dropped by the renderer: then they are not walked.
+    void visit(Renderer& renderer, const Affine& parentWorld) override;
 
     // Uses that font; false (the label unchanged) when the file is missing or not a font.
     bool setTTFConfig(const TTFConfig& config);
@@ -107,7 +112,8 @@ class Label : public Node {
     // Lines of the current layout.
     int getStringNumLines() const { return static_cast<int>(layout_.lineWidths.size()); }
 
-    // The glyph atlas texture of the current font, refreshed when glyphs were added.
+    // The glyph atlas texture of the current font, refreshed when glyphs were added. Every
+    // letter asks for it every frame, so the label keeps it and the atlas generation it saw.
     Texture* atlasTexture();
 
     bool init() override;
@@ -120,6 +126,8 @@ class Label : public Node {
 
     TTFConfig config_;
     std::shared_ptr<FontFace> face_;
+    Texture* atlas_ = nullptr;  // face_'s, owned by the shared table of atlas textures
+    uint64_t atlasGeneration_ = 0;
     std::string text_;
     TextBox box_;
     TextLayout layout_;

@@ -3,6 +3,7 @@
 #include "engine/render/texture.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,9 +24,39 @@ void (*deleteProgram)(unsigned) = nullptr;
 void (*deleteFramebuffer)(unsigned) = nullptr;
 }  // namespace device
 
+namespace {
+
+// The file as SDL_image decodes it, or null.
+SDL_Surface* loadSurface(const std::string& name) {
+    return IMG_Load(files::assetPath(name).c_str());
+}
+
+// The smallest box of texels for which `shows(texel)` holds, `row(y)` giving each row's first
+// texel and `step` the bytes from one texel to the next; empty when no texel shows.
+template <class Row, class Shows>
+Rect boxOfShowingTexels(int width, int height, int step, Row row, Shows shows) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* texels = row(y);
+        int first = 0;
+        while (first < width && !shows(texels + first * step)) ++first;
+        if (first == width) continue;
+        int last = width - 1;
+        while (!shows(texels + last * step)) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    return x1 < 0 ? Rect()
+                  : Rect(static_cast<float>(x0), static_cast<float>(y0),
+                         static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
+}
+
+}  // namespace
+
 bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba) {
-    const std::string path = files::assetPath(name);
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = loadSurface(name);
     if (!loaded) {
         return false;
     }
@@ -51,6 +82,45 @@ bool decodeImage(const std::string& name, int& width, int& height, std::vector<u
             out[x * 4 + 3] = static_cast<uint8_t>(a);
         }
     }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque) {
+    SDL_Surface* surface = loadSurface(name);
+    if (!surface) {
+        return false;
+    }
+    // A premultiplied texel shows exactly when its alpha is above 0, and premultiplying keeps
+    // alpha as it is: so the box is that of the decoded alpha. A surface already in the byte
+    // order decodeImage converts to, or one with no alpha at all, needs no conversion (a colour
+    // key would become alpha in the conversion, so such a surface is converted).
+    const SDL_PixelFormat* format = surface->format;
+    const bool keyed = SDL_HasColorKey(surface);
+    if (!keyed && format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(format->format)) {
+        width = surface->w;
+        height = surface->h;
+        opaque = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+        SDL_FreeSurface(surface);
+        return true;
+    }
+    if (keyed || format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            return false;
+        }
+        surface = converted;
+    }
+    width = surface->w;
+    height = surface->h;
+    SDL_LockSurface(surface);
+    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+    const size_t pitch = static_cast<size_t>(surface->pitch);
+    opaque = boxOfShowingTexels(
+        width, height, 4, [&](int y) { return pixels + y * pitch; },
+        [](const uint8_t* texel) { return texel[3] != 0; });
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     return true;
@@ -86,27 +156,14 @@ void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
 void Texture::findOpaqueRect() {
     // A texel counts when any of its bytes is non-zero: for premultiplied pixels that is alpha
     // above 0, and pixels that break the rule (colour at alpha 0) still draw what they hold.
-    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
-    auto shows = [](const uint8_t* texel) {
-        uint32_t bytes;
-        std::memcpy(&bytes, texel, 4);
-        return bytes != 0;
-    };
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* row = pixels_.data() + static_cast<size_t>(y) * width_ * 4;
-        int first = 0;
-        while (first < width_ && !shows(row + first * 4)) ++first;
-        if (first == width_) continue;
-        int last = width_ - 1;
-        while (!shows(row + last * 4)) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    opaqueRect_ = x1 < 0 ? Rect()
-                         : Rect(static_cast<float>(x0), static_cast<float>(y0),
-                                static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
+    const size_t pitch = static_cast<size_t>(width_) * 4;
+    opaqueRect_ = boxOfShowingTexels(
+        width_, height_, 4, [&](int y) { return pixels_.data() + y * pitch; },
+        [](const uint8_t* texel) {
+            uint32_t bytes;
+            std::memcpy(&bytes, texel, 4);
+            return bytes != 0;
+        });
     opaqueKnown_ = true;
     solid_ = !pixels_.empty();
     for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
@@ -219,6 +276,46 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() = default;
 
+std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    auto ns = [](const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    return FileStamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
+                     static_cast<unsigned long long>(st.st_ino),
+                     static_cast<unsigned long long>(st.st_dev)};
+}
+
+bool TextureCache::learn(const std::string& name, Texture& t) {
+    const std::string path = files::assetPath(name);
+    // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
+    // decoded again. One that cannot be looked at is not remembered.
+    const std::optional<FileStamp> stamp = stampOf(path);
+    const Learned* known = nullptr;
+    if (stamp) {
+        auto it = learned_.find(path);
+        if (it != learned_.end() && it->second.file == *stamp) known = &it->second;
+    }
+    Learned fresh;
+    if (!known) {
+        ++decodes_;
+        fresh.decoded = decodeImageBox(name, fresh.width, fresh.height, fresh.opaque);
+        known = &fresh;
+        if (stamp) {
+            fresh.file = *stamp;
+            known = &learned_.insert_or_assign(path, fresh).first->second;
+        }
+    }
+    t.width_ = known->width;
+    t.height_ = known->height;
+    t.opaqueRect_ = known->opaque;
+    t.opaqueKnown_ = true;
+    return known->decoded;
+}
+
 Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
@@ -226,16 +323,20 @@ Texture* TextureCache::addImage(const std::string& name) {
     RefPtr<Texture> t(new Texture());
     t->release();  // the handle's reference is the cache's; drop the one it was born with
     t->name_ = name;
-    if (decodeImage(name, t->width_, t->height_, t->pixels_)) {
+    // Without a drawing backend only the size and the opaque box matter; a gl renderer made
+    // later decodes the file again when it first draws the texture.
+    Renderer* r = Renderer::current();
+    const bool keepsPixels = r && r->drawsPixels();
+    bool decoded = false;
+    if (keepsPixels) {
+        ++decodes_;
+        decoded = decodeImage(name, t->width_, t->height_, t->pixels_);
+        if (decoded) t->findOpaqueRect();
+    } else {
+        decoded = learn(name, *t);
+    }
+    if (decoded) {
         t->fromFile_ = true;
-        t->findOpaqueRect();
-        // Without a drawing backend only the size matters; a gl renderer made later decodes
-        // the file again when it first draws the texture.
-        Renderer* r = Renderer::current();
-        if (!r || !r->drawsPixels()) {
-            t->pixels_.clear();
-            t->pixels_.shrink_to_fit();
-        }
     } else {
         // A texture no node holds is released at a scene change and asked for again later:
         // still one line a missing file.
@@ -244,6 +345,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         }
         t->placeholder_ = true;
         t->width_ = t->height_ = Texture::kPlaceholderSize;
+        t->opaqueKnown_ = false;
         t->pixels_.resize(static_cast<size_t>(Texture::kPlaceholderSize) *
                           Texture::kPlaceholderSize * 4);
         for (size_t i = 0; i < t->pixels_.size(); i += 4) {
@@ -270,6 +372,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    learned_.clear();
 }
 
 }  // namespace lv

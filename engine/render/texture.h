@@ -4,10 +4,14 @@
 // Textures are reference-counted: the cache holds one reference, every node that shows a texture
 // another, so a texture lives while a node holds it, even after the cache has let it go. Each
 // texture knows the box of its pixels that show anything, so that sprites draw no empty margin.
+// Without a drawing backend a texture keeps no pixels, and what a file's decode told (its size
+// and box) is remembered for the process, so a picture asked for again after a scene change let
+// it go is not decoded again unless its file changed.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -114,18 +118,47 @@ class TextureCache {
     // loads the file again). The director calls it after every scene change, so the art of a
     // scene that has gone leaves memory and comes back with the scene.
     void removeUnusedTextures();
-    // Lets go of every cached texture; those that nodes still hold live on until released.
+    // Lets go of every cached texture (those that nodes still hold live on until released) and
+    // of everything remembered about image files.
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // Image files whose size and box are remembered (only without a drawing backend). Each
+    // entry is a few numbers; there is at most one a file of the asset folder.
+    size_t rememberedFiles() const { return learned_.size(); }
+    // Decodes so far by this cache (a remembered file asked for again is no decode).
+    size_t decodes() const { return decodes_; }
 
   private:
     TextureCache();
     ~TextureCache();
+    // The file a decode was told of: the same path with the same size, change times and inode
+    // is taken to hold the same picture.
+    struct FileStamp {
+        long long size = -1, modifiedNs = 0, changedNs = 0;
+        unsigned long long inode = 0, device = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The stamp of a file, or nothing when it cannot be looked at.
+    static std::optional<FileStamp> stampOf(const std::string& path);
+    struct Learned {
+        FileStamp file;
+        bool decoded = false;
+        int width = 0, height = 0;
+        Rect opaque;
+    };
+    // Fills in the size and box of an image without keeping its pixels: remembered from an
+    // earlier decode of the unchanged file, else decoded now. False when it cannot be decoded.
+    bool learn(const std::string& name, Texture& t);
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    std::unordered_map<std::string, Learned> learned_;  // by full path
+    size_t decodes_ = 0;
 };
 
 // Decodes an image file of the asset folder to premultiplied RGBA8 (rows from the top). False
 // when it is missing or cannot be decoded.
 bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba);
+// The size and opaque box (as Texture::getOpaqueRect gives it) that decodeImage's pixels would
+// have, from the same decode but without making those pixels. False exactly when decodeImage is.
+bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque);
 
 }  // namespace lv

@@ -19,6 +19,7 @@
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/nodes/font_fixture.h"
@@ -135,6 +136,80 @@ TEST_F(NodesTest, LabelBoxSizeAndFontSizeLayTheTextOutAgain) {
     label->setDimensions(100, 30);
     EXPECT_FLOAT_EQ(label->getContentSize().height, 30);
     EXPECT_EQ(label->getStringLength(), 27);
+}
+
+// Labels of one face and size share its glyph atlas; a label keeps the atlas texture between
+// frames, and glyphs another label adds later reach that texture before the first label's next
+// letter is drawn.
+TEST_F(NodesTest, LabelsOfOneFaceShareAnAtlasThatShowsGlyphsAddedLater) {
+    Label* first = Label::createWithTTF("ii", "DejaVuSans.ttf", 24);
+    ASSERT_NE(first, nullptr);
+    scene_->addChild(first);
+    frames(1);
+    Texture* atlas = first->atlasTexture();
+    ASSERT_NE(atlas, nullptr);
+    const Rect before = atlas->getOpaqueRect();
+    EXPECT_GT(before.size.width, 0);
+
+    Label* second = Label::createWithTTF("WMW", "DejaVuSans.ttf", 24);
+    scene_->addChild(second);
+    EXPECT_EQ(first->atlasTexture(), atlas);
+    EXPECT_GT(atlas->getOpaqueRect().size.width, before.size.width);
+    EXPECT_EQ(second->atlasTexture(), atlas);
+    frames(1);
+
+    second->setSystemFontSize(30);
+    EXPECT_NE(second->atlasTexture(), atlas);
+    EXPECT_EQ(first->atlasTexture(), atlas);
+}
+
+// A node that queues one custom command a draw, counting its runs.
+struct CommandNode : Node {
+    int runs = 0;
+    void draw(Renderer& renderer, const Affine&) override {
+        renderer.addCustom([this] { ++runs; });
+    }
+};
+
+// A story panel closed to scale 0 stays in the tree: its labels queue nothing (their letters are
+// not even walked), while a child of another kind still draws, and the letters come back with
+// the scale.
+TEST_F(NodesTest, ALabelSqueezedToAPointQueuesNothingButItsOtherChildrenStillDraw) {
+    std::unique_ptr<Renderer> renderer = createNullRenderer();
+    auto commands = [&](Node* root) {
+        root->visit(*renderer, Affine::identity());
+        renderer->render();
+        return renderer->stats().commands;
+    };
+    RefPtr<Node> panel = createAutoreleased<Node>();
+    Label* label = Label::createWithTTF("H H", "DejaVuSans.ttf", 40);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(200, 200);
+    panel->addChild(label);
+    struct Case {
+        const char* what;
+        Vec2 panelScale, labelScale;
+        int commands;
+    };
+    const Case cases[] = {
+        {"as made", {1, 1}, {1, 1}, 2},
+        {"panel closed", {0, 0}, {1, 1}, 0},
+        {"label at scale 0", {1, 1}, {0, 0}, 0},
+        {"squeezed flat, not to a point", {0, 1}, {1, 1}, 0},
+        {"panel open again", {1, 1}, {1, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        panel->setScale(c.panelScale.x, c.panelScale.y);
+        label->setScale(c.labelScale.x, c.labelScale.y);
+        EXPECT_EQ(commands(panel.get()), c.commands) << c.what;
+    }
+
+    auto* other = new CommandNode();
+    other->autorelease();
+    label->addChild(other);
+    panel->setScale(0);
+    EXPECT_EQ(commands(panel.get()), 1);
+    EXPECT_EQ(other->runs, 1);
 }
 
 TEST_F(NodesTest, MissingFontsAreReportedOnceAndFallBackToTheDefault) {
