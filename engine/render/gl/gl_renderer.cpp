@@ -1,6 +1,7 @@
 // OpenGL ES 2 drawing for the renderer's queue: frame buffers for the frame and render targets,
 // lazy texture upload, program building with the fixed attribute locations, one streamed vertex
-// and index buffer per batch, the batch's textures bound to units 0..n-1.
+// and index buffer per batch, the batch's textures bound to units 0..n-1, and a colourless form
+// of the one-texture sprite program for batches whose vertices are all opaque white.
 #include "engine/render/gl/gl_renderer.h"
 
 #include <GLES2/gl2.h>
@@ -46,6 +47,28 @@ GLuint makeTexture(int w, int h, const void* pixels) {
     return t;
 }
 
+// The one-texture sprite program for vertices that are all opaque white, whose colour would
+// multiply every texel by one: without the colour varying each triangle has one plane of
+// interpolation less to set up, which the software driver does on the drawing thread.
+constexpr const char* kUntintedVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+constexpr const char* kUntintedFragment = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLuint compile(GLenum type, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
@@ -90,7 +113,12 @@ bool texelForPixel(const Vertex* v, size_t count, const Texture& t, float fx, fl
 
 }  // namespace
 
-GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) {
+GlRenderer::GlRenderer(int width, int height)
+    : generation_(g_nextGeneration++),
+      defaultSprite_(ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite)),
+      untinted_(
+          Program::createFromSource(kUntintedVertex, kUntintedFragment,
+                                    std::string(ProgramCache::kDefaultSprite) + " (untinted)")) {
     device::contextGeneration = generation_;
     device::deleteTexture = deleteTextureGl;
     device::deleteProgram = deleteProgramGl;
@@ -351,10 +379,33 @@ size_t GlRenderer::reserve(Stream& s, size_t bytes) {
 
 void GlRenderer::drawBatch(Batch& batch) {
     Program* program = batch.program;
-    if (program && batch.textureCount == 1 && program->oneTextureForm()) {
-        program = program->oneTextureForm();
+    if (!program) {
+        return;
     }
-    if (!program || !useProgram(program)) {
+    for (int i = 0; i < batch.textureCount; ++i) {
+        flippedUnit_[i] = batch.textures[i] && batch.textures[i]->isFlippedY();
+    }
+    // Whether a lone quad lies texel for pixel: asked of its world coordinates, before they
+    // are projected.
+    Texture* lone = batch.textureCount == 1 ? batch.textures[0] : nullptr;
+    const bool exact = lone && texelForPixel(batch.vertices.data(), batch.vertices.size(), *lone,
+                                             pixelW_ / worldW_, pixelH_ / worldH_);
+    const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
+    bool white = true;
+    for (size_t i = 0; i < batch.vertices.size(); ++i) {
+        Vertex& v = batch.vertices[i];
+        v.pos = {v.pos.x * sx - 1.0f, v.pos.y * sy - 1.0f};
+        if (flippedUnit_[batch.units[i]]) {
+            v.tex.y = 1.0f - v.tex.y;
+        }
+        white = white && v.color == Color4B{};
+    }
+    if (batch.textureCount == 1 && program->oneTextureForm()) {
+        // Only the default program's forms are known to agree when the colour is white.
+        program =
+            white && program == defaultSprite_.get() ? untinted_.get() : program->oneTextureForm();
+    }
+    if (!useProgram(program)) {
         return;
     }
     // Units the batch leaves free get the white texture: every sampler of the program counts,
@@ -368,27 +419,13 @@ void GlRenderer::drawBatch(Batch& batch) {
     for (int i = batch.textureCount - 1; i >= 0; --i) {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, textureHandle(batch.textures[i]));
-        flippedUnit_[i] = batch.textures[i] && batch.textures[i]->isFlippedY();
     }
-    if (batch.textureCount == 1 && batch.textures[0]) {
-        Texture& t = *batch.textures[0];
-        const bool exact = texelForPixel(batch.vertices.data(), batch.vertices.size(), t,
-                                         pixelW_ / worldW_, pixelH_ / worldH_);
-        if (t.nearest_ != exact) {
-            // Unit 0 is the active one and holds it.
-            const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-            t.nearest_ = exact;
-        }
-    }
-    const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
-    for (size_t i = 0; i < batch.vertices.size(); ++i) {
-        Vertex& v = batch.vertices[i];
-        v.pos = {v.pos.x * sx - 1.0f, v.pos.y * sy - 1.0f};
-        if (flippedUnit_[batch.units[i]]) {
-            v.tex.y = 1.0f - v.tex.y;
-        }
+    if (lone && lone->nearest_ != exact) {
+        // Unit 0 is the active one and holds it.
+        const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        lone->nearest_ = exact;
     }
     if (!boundBlend_ || !(*boundBlend_ == batch.blend)) {
         // (one, zero) replaces what is there: the same as no blending, which costs less.

@@ -222,6 +222,74 @@ TEST_F(GlRender, QuadsBatchAcrossTexturesUntilProgramBlendOrSizeSeparatesThem) {
     }
 }
 
+TEST_F(GlRender, BatchesOfWhiteVerticesDrawTheTexelAndTintedOnesKeepTheirTint) {
+    // A batch whose vertices are all opaque white draws without a colour; any other colour, or a
+    // program of the caller's own, must still be applied. Each quad is a quarter of the target,
+    // so that each texture draws in a batch of its own.
+    test::writeSolid("tint_a.png", 2, 2, {200, 100, 50, 255});
+    test::writeSolid("tint_b.png", 2, 2, {20, 220, 90, 255});
+    Texture* a = TextureCache::getInstance().addImage("tint_a.png");
+    Texture* b = TextureCache::getInstance().addImage("tint_b.png");
+    const char* vertex =
+        "attribute vec4 a_position;\nattribute vec4 a_color;\nattribute vec2 a_texCoord;\n"
+        "varying vec4 v_color;\nvarying vec2 v_uv;\n"
+        "void main() { gl_Position = a_position; v_color = a_color; v_uv = a_texCoord; }\n";
+    auto texel = [&](const char* swizzle) {
+        return Program::createFromSource(vertex,
+                                         std::string("precision mediump float;\n"
+                                                     "varying vec4 v_color;\nvarying vec2 v_uv;\n"
+                                                     "uniform sampler2D u_texture;\n"
+                                                     "void main() { gl_FragColor = "
+                                                     "texture2D(u_texture, v_uv).") +
+                                             swizzle + " * v_color; }\n",
+                                         swizzle);
+    };
+    // The caller's program draws one-texture batches with a form that swaps red and blue.
+    auto own = texel("rgba");
+    own->setOneTextureForm(texel("bgra"));
+
+    const Color4B white{255, 255, 255, 255}, half{128, 128, 128, 128}, red{255, 0, 0, 255};
+    struct Quad {
+        Texture* texture;
+        Color4B color;
+        Color4B want;
+    };
+    struct Case {
+        const char* name;
+        Quad quads[2];
+        Program* program = nullptr;
+    };
+    const Case cases[] = {
+        {"white: the texel as it is",
+         {{a, white, {200, 100, 50, 255}}, {a, white, {200, 100, 50, 255}}}},
+        {"a tinted quad keeps its batch tinted",
+         {{a, white, {200, 100, 50, 255}}, {a, half, {100, 50, 25, 128}}}},
+        {"a colour tints", {{a, red, {200, 0, 0, 255}}, {a, white, {200, 100, 50, 255}}}},
+        {"a white batch after a tinted one",
+         {{a, half, {100, 50, 25, 128}}, {b, white, {20, 220, 90, 255}}}},
+        {"untextured white", {{nullptr, white, white}, {nullptr, white, white}}},
+        {"the caller's program keeps its own form",
+         {{a, white, {50, 100, 200, 255}}, {a, white, {50, 100, 200, 255}}},
+         own.get()},
+    };
+    auto target = RenderTarget::create(8, 4);
+    for (const Case& c : cases) {
+        target->begin({0, 0, 0, 0});
+        for (int i = 0; i < 2; ++i) {
+            fill(static_cast<float>(4 * i), 0, 4, 4, c.quads[i].color, c.quads[i].texture,
+                 BlendFunc::alphaPremultiplied(), c.program);
+        }
+        target->end();
+        r().render();
+        auto px = target->readPixels();
+        ASSERT_TRUE(px);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(near(at(*px, 8, 4 * i + 2, 2), c.quads[i].want, 1))
+                << c.name << ", quad " << i;
+        }
+    }
+}
+
 TEST_F(GlRender, RenderTargetTextureSharesABatchTheRightWayUp) {
     // A target whose top half is red, drawn beside a picture in one batch: its rows run
     // bottom-up, and only its own vertices flip.
