@@ -32,8 +32,12 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     ctx->headless_ = headless;
+    // Headless, the hidden window's surface is never drawn into nor shown (the frame is the
+    // renderer's own frame buffer), so it is kept at one pixel: a surface of the frame's size
+    // cost its colour, depth and stencil memory, cleared, on every start.
+    const int surfaceW = headless ? 1 : width, surfaceH = headless ? 1 : height;
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, flags);
+                                    surfaceW, surfaceH, flags);
     if (!ctx->window_) {
         log("graphics: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -50,7 +54,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
     SDL_GL_SetSwapInterval(headless ? 0 : 1);
     int w = width, h = height;
-    SDL_GL_GetDrawableSize(ctx->window_, &w, &h);
+    if (!headless) SDL_GL_GetDrawableSize(ctx->window_, &w, &h);
     if (w <= 0 || h <= 0) {
         w = width;
         h = height;
