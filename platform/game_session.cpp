@@ -60,6 +60,22 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr uint32_t kHeadlessSeed = 5489u;
 constexpr const char* kIconFile = "lumivale_icon.png";
 
+// A build with the leak checker tears everything down before it exits, so that whatever is
+// left over is a leak. Other builds leave that to the system at the end of a headless run:
+// closing the GL driver (its threads, its libraries) and the sound device took about a tenth
+// of a one-frame run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearDownAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTearDownAtExit = true;
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+
 std::string executableDir() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -249,9 +265,7 @@ class HostViewDrawer final : public FrameDrawer {
 GameSession::GameSession(RunnerOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
-    Director* director = Director::getInstance();
-    director->setFrameDrawer(nullptr);
-    director->reset();
+    leaveScene();
     drawer_.reset();
     lv::host().uninstall();
     setAudio(nullptr);
@@ -262,6 +276,21 @@ GameSession::~GameSession() {
     trace::setStream(nullptr);
     if (traceFile_) std::fflush(traceFile_);
     if (ownTraceFile_) std::fclose(traceFile_);
+}
+
+void GameSession::leaveScene() {
+    Director* director = Director::getInstance();
+    director->setFrameDrawer(nullptr);
+    director->reset();
+}
+
+void GameSession::endProcess(int status) {
+    leaveScene();
+    // The driver draws on threads of its own, which the exit would cut off mid-frame.
+    if (context_) context_->finish();
+    trace::setStream(nullptr);
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 bool GameSession::openView(std::string& error) {
@@ -979,6 +1008,7 @@ int runLumivale(int argc, char** argv) {
             log("runner: stopped by signal %d", int(stopSignal));
             status = 128 + int(stopSignal);
         }
+        if (!kTearDownAtExit) session.endProcess(status);
     } else {
         playRounds();
         if (!session.quitting()) status = std::max(status, session.runWindow());

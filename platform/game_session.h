@@ -70,6 +70,10 @@ class GameSession {
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
     bool quitting() const { return quit_; }
+    // Ends the process with `status` once the run is over: the scene leaves (what it says on
+    // leaving is still traced), the last frame is drawn to its end and the trace is written;
+    // the memory, the GL driver and the sound device are left to the system.
+    [[noreturn]] void endProcess(int status);
 
     const std::string& dataDir() const { return dataDir_; }
     StandInHost* standIn() const { return standIn_.get(); }
@@ -83,6 +87,8 @@ class GameSession {
     PixelRect picture() const;
 
   private:
+    // The running scene leaves; what it says on leaving (a looping sound stopped) is traced.
+    void leaveScene();
     void pumpEvents();
     bool openView(std::string& error);
     void dressWindow();

@@ -2,6 +2,7 @@
 // headless) and keeps the gl renderer's frame the size of the drawable.
 #include "engine/render/gl/graphics_context.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -108,6 +109,10 @@ void GraphicsContext::present() {
     gl.blitFrame(w, h);
     SDL_GL_SwapWindow(window_);
     gl.bindFrame();
+}
+
+void GraphicsContext::finish() {
+    glFinish();
 }
 
 int GraphicsContext::pixelWidth() const {

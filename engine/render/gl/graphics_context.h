@@ -32,6 +32,8 @@ class GraphicsContext {
     void endFrame();
     // Shows the last frame in the window and swaps (headless: only finishes the GL work).
     void present();
+    // Waits until the driver has drawn everything asked of it so far.
+    void finish();
 
     // Pixels of the frame the design is stretched onto.
     int pixelWidth() const;
