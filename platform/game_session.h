@@ -90,7 +90,10 @@ class GameSession {
     // The running scene leaves; what it says on leaving (a looping sound stopped) is traced.
     void leaveScene();
     void pumpEvents();
+    // The view: opened at once, or (headless) begun here and finished by finishView() after
+    // launch, which also makes the frame drawer.
     bool openView(std::string& error);
+    bool finishView(std::string& error);
     void dressWindow();
     // Keeps the frame buffer the picture's size, before each frame is drawn.
     void fitFrame();
@@ -115,6 +118,9 @@ class GameSession {
     bool videoStarted_ = false;
     std::unique_ptr<lv::GraphicsContext> context_;
     std::unique_ptr<lv::Renderer> nullRenderer_;
+    struct OpeningView;
+    std::unique_ptr<OpeningView> opening_;
+    std::unique_ptr<lv::Renderer> launchRenderer_;
     std::unique_ptr<HostViewDrawer> drawer_;
     std::unique_ptr<StandInHost> standIn_;
     std::unique_ptr<FramePresenter> presenter_;

@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -17,8 +18,23 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     if (headless && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    std::string error;
+    std::unique_ptr<GraphicsContext> ctx = openDetached(width, height, headless, title, error);
+    if (!ctx) {
+        log("%s", error.c_str());
+        return nullptr;
+    }
+    ctx->attach();
+    return ctx;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::openDetached(int width, int height, bool headless,
+                                                               const std::string& title,
+                                                               std::string& error) {
+    char text[512];
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("graphics: cannot start video: %s", SDL_GetError());
+        std::snprintf(text, sizeof text, "graphics: cannot start video: %s", SDL_GetError());
+        error = text;
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -33,6 +49,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     ctx->headless_ = headless;
+    ctx->width_ = width;
+    ctx->height_ = height;
     // Headless, the hidden window's surface is never drawn into nor shown (the frame is the
     // renderer's own frame buffer), so it is kept at one pixel: a surface of the frame's size
     // cost its colour, depth and stencil memory, cleared, on every start.
@@ -40,29 +58,37 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     surfaceW, surfaceH, flags);
     if (!ctx->window_) {
-        log("graphics: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        std::snprintf(text, sizeof text, "graphics: cannot open a %dx%d window: %s", width, height,
+                      SDL_GetError());
+        error = text;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
     if (!ctx->glContext_) {
-        log("graphics: no GL ES 2 context: %s", SDL_GetError());
+        std::snprintf(text, sizeof text, "graphics: no GL ES 2 context: %s", SDL_GetError());
+        error = text;
         SDL_DestroyWindow(ctx->window_);
         ctx->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
-    SDL_GL_SetSwapInterval(headless ? 0 : 1);
-    int w = width, h = height;
-    if (!headless) SDL_GL_GetDrawableSize(ctx->window_, &w, &h);
-    if (w <= 0 || h <= 0) {
-        w = width;
-        h = height;
-    }
-    ctx->renderer_ = std::make_unique<GlRenderer>(w, h);
-    Renderer::setCurrent(ctx->renderer_.get());
+    // Made current by its creation; let go here, so that the drawing thread can take it.
+    SDL_GL_MakeCurrent(ctx->window_, nullptr);
     return ctx;
+}
+
+void GraphicsContext::attach() {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
+    int w = width_, h = height_;
+    if (!headless_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = width_;
+        h = height_;
+    }
+    renderer_ = std::make_unique<GlRenderer>(w, h);
+    Renderer::setCurrent(renderer_.get());
 }
 
 GraphicsContext::~GraphicsContext() {
