@@ -5,7 +5,6 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -31,10 +30,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
 std::unique_ptr<GraphicsContext> GraphicsContext::openDetached(int width, int height, bool headless,
                                                                const std::string& title,
                                                                std::string& error) {
-    char text[512];
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::snprintf(text, sizeof text, "graphics: cannot start video: %s", SDL_GetError());
-        error = text;
+        error = std::string("graphics: cannot start video: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -58,16 +55,14 @@ std::unique_ptr<GraphicsContext> GraphicsContext::openDetached(int width, int he
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     surfaceW, surfaceH, flags);
     if (!ctx->window_) {
-        std::snprintf(text, sizeof text, "graphics: cannot open a %dx%d window: %s", width, height,
-                      SDL_GetError());
-        error = text;
+        error = "graphics: cannot open a " + std::to_string(width) + "x" + std::to_string(height) +
+                " window: " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
     if (!ctx->glContext_) {
-        std::snprintf(text, sizeof text, "graphics: no GL ES 2 context: %s", SDL_GetError());
-        error = text;
+        error = std::string("graphics: no GL ES 2 context: ") + SDL_GetError();
         SDL_DestroyWindow(ctx->window_);
         ctx->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
