@@ -23,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "app/game_application.h"
 #include "engine/audio/audio.h"
@@ -59,6 +60,22 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr uint32_t kHeadlessSeed = 5489u;
 constexpr const char* kIconFile = "lumivale_icon.png";
+
+// A build with the leak checker tears everything down before it exits, so that whatever is
+// left over is a leak. Other builds leave that to the system at the end of a headless run:
+// closing the GL driver (its threads, its libraries) and the sound device took about a tenth
+// of a one-frame run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearDownAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kTearDownAtExit = true;
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
 
 std::string executableDir() {
     std::error_code ec;
@@ -161,7 +178,58 @@ std::string userDataDir() {
     return (fs::temp_directory_path() / "lumivale").string();
 }
 
+// Stands in as the current renderer while the GL context opens beside the launch, so that the
+// pictures decoded meanwhile keep their pixels for the gl renderer to upload, as they would with
+// that renderer there already. Nothing is drawn before the context is there, and nothing made
+// during launch may keep it (a render target would): the first screen makes none.
+class LaunchRenderer final : public Renderer {
+  public:
+    bool drawsPixels() const override { return true; }
+    bool readPixels(int, int, int, int, uint8_t*) override { return false; }
+
+  protected:
+    void beginPass(const PassTarget&) override {}
+    void endPass(const PassTarget&) override {}
+    void drawBatch(Batch&) override {}
+    void applyScissor(const std::optional<Rect>&) override {}
+    void applyColorMask() override {}
+    bool readFrame(int&, int&, std::vector<uint8_t>&) override { return false; }
+};
+
 }  // namespace
+
+// The GL context being opened: headless on a thread of its own while the game launches, with
+// the trace of launch held back until the opening has said what it has to say.
+struct GameSession::OpeningView {
+    std::function<void()> open;  // opens `context`, or leaves why not in `failures`
+    std::thread thread;
+    std::unique_ptr<GraphicsContext> context;
+    std::vector<std::string> failures;  // the line each failed attempt would log, in order
+    std::FILE* real = nullptr;          // the trace's own stream
+    std::FILE* held = nullptr;          // launch's lines meanwhile
+    char* buffer = nullptr;
+    size_t size = 0;
+
+    ~OpeningView() {
+        if (thread.joinable()) thread.join();
+        if (held) std::fclose(held);
+        std::free(buffer);
+    }
+    void holdTrace(std::FILE* stream) {
+        if (!stream || !(held = open_memstream(&buffer, &size))) return;
+        real = stream;
+        trace::setStream(held);
+    }
+    void releaseTrace() {
+        if (held) trace::setStream(real);
+    }
+    void writeHeldTrace() {
+        if (!held) return;
+        std::fclose(held);
+        held = nullptr;
+        std::fwrite(buffer, 1, size, real);
+    }
+};
 
 // The director's frame drawer plus what the host shows over the game's view: the bottom banner
 // and the box ad. Frames the window loop catches up on are skipped, so only the last is shown.
@@ -251,19 +319,35 @@ class HostViewDrawer final : public FrameDrawer {
 GameSession::GameSession(RunnerOptions options) : options_(std::move(options)) {}
 
 GameSession::~GameSession() {
-    Director* director = Director::getInstance();
-    director->setFrameDrawer(nullptr);
-    director->reset();
+    opening_.reset();
+    leaveScene();
     drawer_.reset();
     lv::host().uninstall();
     setAudio(nullptr);
     if (Renderer::current() == nullRenderer_.get()) Renderer::setCurrent(nullptr);
     context_.reset();
+    if (Renderer::current() == launchRenderer_.get()) Renderer::setCurrent(nullptr);
+    launchRenderer_.reset();
     nullRenderer_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     trace::setStream(nullptr);
     if (traceFile_) std::fflush(traceFile_);
     if (ownTraceFile_) std::fclose(traceFile_);
+}
+
+void GameSession::leaveScene() {
+    Director* director = Director::getInstance();
+    director->setFrameDrawer(nullptr);
+    director->reset();
+}
+
+void GameSession::endProcess(int status) {
+    leaveScene();
+    // The driver draws on threads of its own, which the exit would cut off mid-frame.
+    if (context_) context_->finish();
+    trace::setStream(nullptr);
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 bool GameSession::openView(std::string& error) {
@@ -285,13 +369,45 @@ bool GameSession::openView(std::string& error) {
         const GLContextAttrs attrs = Application::getGLContextAttrs();
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-        context_ = GraphicsContext::open(size.w, size.h, options_.headless, "Lumivale");
-        if (!context_) {
+        auto opening = std::make_unique<OpeningView>();
+        OpeningView& o = *opening;
+        o.open = [&o, size, headless = options_.headless] {
+            std::string failed;
+            o.context = GraphicsContext::openDetached(size.w, size.h, headless, "Lumivale", failed);
+            if (o.context) return;
+            o.failures.push_back(failed);
             // Some drivers have no depth or stencil buffer to give; the game draws without them.
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
             SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-            context_ = GraphicsContext::open(size.w, size.h, options_.headless, "Lumivale");
+            o.context = GraphicsContext::openDetached(size.w, size.h, headless, "Lumivale", failed);
+            if (!o.context) o.failures.push_back(failed);
+        };
+        opening_ = std::move(opening);
+#ifndef __EMSCRIPTEN__  // no threads there
+        if (options_.headless) {
+            // Headless, the context (the GL driver's loading, most of it) opens on a thread of
+            // its own while the game launches, and the view is finished after launch.
+            opening_->thread = std::thread(opening_->open);
+            launchRenderer_ = std::make_unique<LaunchRenderer>();
+            Renderer::setCurrent(launchRenderer_.get());
+            opening_->holdTrace(traceFile_);
+            return true;
         }
+#endif
+        opening_->open();
+    }
+    return finishView(error);
+}
+
+bool GameSession::finishView(std::string& error) {
+    if (opening_) {
+        if (opening_->thread.joinable()) opening_->thread.join();
+        // What the opening would have said before launch, it says now, before launch's own
+        // lines: the trace is the same as when the view opened first.
+        opening_->releaseTrace();
+        for (const std::string& failure : opening_->failures) log("%s", failure.c_str());
+        context_ = std::move(opening_->context);
+        if (context_) context_->attach();
     }
     Renderer* renderer = nullptr;
     if (context_) {
@@ -305,7 +421,12 @@ bool GameSession::openView(std::string& error) {
         nullRenderer_ = createNullRenderer();
         Renderer::setCurrent(nullRenderer_.get());
         renderer = nullRenderer_.get();
-    } else {
+    }
+    if (opening_) {
+        opening_->writeHeldTrace();
+        opening_.reset();
+    }
+    if (!renderer) {
         error = std::string("cannot open a window: ") + SDL_GetError() +
                 " (with no display, use --headless)";
         return false;
@@ -497,10 +618,11 @@ bool GameSession::start(std::string& error) {
     if (!drawer_ && !openView(error)) return false;
     if (standIn_) standIn_->setExitPrompt([this] { return answerExitPrompt(); });
     if (!app->applicationDidFinishLaunching()) {
+        if (opening_) finishView(error);
         error = "launch failed";
         return false;
     }
-    return true;
+    return !drawer_ ? finishView(error) : true;
 }
 
 std::optional<bool> GameSession::answerExitPrompt() {
@@ -981,6 +1103,7 @@ int runLumivale(int argc, char** argv) {
             log("runner: stopped by signal %d", int(stopSignal));
             status = 128 + int(stopSignal);
         }
+        if (!kTearDownAtExit) session.endProcess(status);
     } else {
         playRounds();
         if (!session.quitting()) status = std::max(status, session.runWindow());

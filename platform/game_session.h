@@ -70,6 +70,10 @@ class GameSession {
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
     bool quitting() const { return quit_; }
+    // Ends the process with `status` once the run is over: the scene leaves (what it says on
+    // leaving is still traced), the last frame is drawn to its end and the trace is written;
+    // the memory, the GL driver and the sound device are left to the system.
+    [[noreturn]] void endProcess(int status);
 
     const std::string& dataDir() const { return dataDir_; }
     StandInHost* standIn() const { return standIn_.get(); }
@@ -83,8 +87,13 @@ class GameSession {
     PixelRect picture() const;
 
   private:
+    // The running scene leaves; what it says on leaving (a looping sound stopped) is traced.
+    void leaveScene();
     void pumpEvents();
+    // The view: opened at once, or (headless) begun here and finished by finishView() after
+    // launch, which also makes the frame drawer.
     bool openView(std::string& error);
+    bool finishView(std::string& error);
     void dressWindow();
     // Keeps the frame buffer the picture's size, before each frame is drawn.
     void fitFrame();
@@ -109,6 +118,9 @@ class GameSession {
     bool videoStarted_ = false;
     std::unique_ptr<lv::GraphicsContext> context_;
     std::unique_ptr<lv::Renderer> nullRenderer_;
+    struct OpeningView;
+    std::unique_ptr<OpeningView> opening_;
+    std::unique_ptr<lv::Renderer> launchRenderer_;
     std::unique_ptr<HostViewDrawer> drawer_;
     std::unique_ptr<StandInHost> standIn_;
     std::unique_ptr<FramePresenter> presenter_;

@@ -46,13 +46,15 @@ class RunnerTest : public ::testing::Test {
         return out.str();
     }
 
-    // Plays `script` headless with the data folder and trace file in the test's folder.
-    RunResult play(const std::string& script, const std::string& flags = "") {
+    // Plays `script` headless with the data folder and trace file in the test's folder; `env`
+    // goes before the command (VARIABLE=value ...).
+    RunResult play(const std::string& script, const std::string& flags = "",
+                   const std::string& env = "") {
         std::ofstream(dir / "script.txt") << script;
         std::error_code ec;
         fs::remove(dir / "trace.txt", ec);
         const std::string command =
-            std::string("'") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+            env + " '" + std::getenv("LV_RUNNER") + "' --headless --script '" +
             (dir / "script.txt").string() + "' --data-dir '" + (dir / "data").string() +
             "' --trace '" + (dir / "trace.txt").string() + "' " + flags + " > '" +
             (dir / "out.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
@@ -139,6 +141,24 @@ TEST_F(RunnerTest, AScriptPlaysOnVirtualTimeIntoTheTraceAndAScreenshot) {
     EXPECT_FALSE(above.r == 58 && above.g == 84 && above.b == 112);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
+}
+
+// The GL context opens while the game launches; when it cannot open, the run says so before
+// launch's own lines, as when the context opened first, and draws nothing.
+TEST_F(RunnerTest, WithoutAGlContextTheRunSaysSoBeforeLaunchAndDrawsNothing) {
+    const RunResult run = play("frames 1\nscreenshot none.png\n", "", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(run.status, 1) << run.errors;
+    const size_t noContext = run.trace.find("0.000 log \"headless: no offscreen GL context");
+    const size_t store = run.trace.find("0.000 store set FirstTime bool true\n");
+    const size_t scene = run.trace.find("0.000 scene loading_add\n");
+    ASSERT_NE(noContext, std::string::npos) << run.trace;
+    ASSERT_NE(scene, std::string::npos) << run.trace;
+    EXPECT_LT(noContext, store) << run.trace;
+    EXPECT_LT(store, scene);
+    EXPECT_GE(logLines(run.trace, "graphics: cannot open a 1024x768 window"), 1) << run.trace;
+    EXPECT_LT(run.trace.find("graphics: cannot open"), noContext);
+    EXPECT_EQ(logLines(run.trace, "lumivale_native_startup"), 1) << run.trace;
+    EXPECT_FALSE(fs::exists(dir / "data" / "none.png"));
 }
 
 TEST_F(RunnerTest, WithoutTheHostNothingAnswersAndTheScreensKeepTheirHeight) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -19,6 +20,11 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 256;
+// Frames a mix: a sound card's buffer, and the silent device's. Nobody hears the silent one, but
+// its thread sleeps a buffer's time between mixes and closing it waits for that sleep and two
+// more, about 70 ms with the sound card's size at the end of every headless run.
+constexpr int kDeviceFrames = 1024;
+constexpr int kSilentDeviceFrames = 128;
 
 int mixerVolume(float volume) {
     return std::clamp(int(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
@@ -33,7 +39,10 @@ SdlAudio::SdlAudio(const char* driver) {
         return;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const char* opened = SDL_GetCurrentAudioDriver();
+    const bool silent = opened && std::string_view(opened) == "dummy";
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2,
+                      silent ? kSilentDeviceFrames : kDeviceFrames) != 0) {
         log("audio: cannot open the sound device (%s); playing silence", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

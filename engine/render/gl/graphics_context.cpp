@@ -2,6 +2,7 @@
 // headless) and keeps the gl renderer's frame the size of the drawable.
 #include "engine/render/gl/graphics_context.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -16,8 +17,21 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     if (headless && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    std::string error;
+    std::unique_ptr<GraphicsContext> ctx = openDetached(width, height, headless, title, error);
+    if (!ctx) {
+        log("%s", error.c_str());
+        return nullptr;
+    }
+    ctx->attach();
+    return ctx;
+}
+
+std::unique_ptr<GraphicsContext> GraphicsContext::openDetached(int width, int height, bool headless,
+                                                               const std::string& title,
+                                                               std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("graphics: cannot start video: %s", SDL_GetError());
+        error = std::string("graphics: cannot start video: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -32,32 +46,44 @@ std::unique_ptr<GraphicsContext> GraphicsContext::open(int width, int height, bo
     flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     ctx->headless_ = headless;
+    ctx->width_ = width;
+    ctx->height_ = height;
+    // Headless, the hidden window's surface is never drawn into nor shown (the frame is the
+    // renderer's own frame buffer), so it is kept at one pixel: a surface of the frame's size
+    // cost its colour, depth and stencil memory, cleared, on every start.
+    const int surfaceW = headless ? 1 : width, surfaceH = headless ? 1 : height;
     ctx->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, flags);
+                                    surfaceW, surfaceH, flags);
     if (!ctx->window_) {
-        log("graphics: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        error = "graphics: cannot open a " + std::to_string(width) + "x" + std::to_string(height) +
+                " window: " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
     if (!ctx->glContext_) {
-        log("graphics: no GL ES 2 context: %s", SDL_GetError());
+        error = std::string("graphics: no GL ES 2 context: ") + SDL_GetError();
         SDL_DestroyWindow(ctx->window_);
         ctx->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
-    SDL_GL_SetSwapInterval(headless ? 0 : 1);
-    int w = width, h = height;
-    SDL_GL_GetDrawableSize(ctx->window_, &w, &h);
-    if (w <= 0 || h <= 0) {
-        w = width;
-        h = height;
-    }
-    ctx->renderer_ = std::make_unique<GlRenderer>(w, h);
-    Renderer::setCurrent(ctx->renderer_.get());
+    // Made current by its creation; let go here, so that the drawing thread can take it.
+    SDL_GL_MakeCurrent(ctx->window_, nullptr);
     return ctx;
+}
+
+void GraphicsContext::attach() {
+    SDL_GL_MakeCurrent(window_, glContext_);
+    SDL_GL_SetSwapInterval(headless_ ? 0 : 1);
+    int w = width_, h = height_;
+    if (!headless_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) {
+        w = width_;
+        h = height_;
+    }
+    renderer_ = std::make_unique<GlRenderer>(w, h);
+    Renderer::setCurrent(renderer_.get());
 }
 
 GraphicsContext::~GraphicsContext() {
@@ -104,6 +130,10 @@ void GraphicsContext::present() {
     gl.blitFrame(w, h);
     SDL_GL_SwapWindow(window_);
     gl.bindFrame();
+}
+
+void GraphicsContext::finish() {
+    glFinish();
 }
 
 int GraphicsContext::pixelWidth() const {

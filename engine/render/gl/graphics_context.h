@@ -20,6 +20,17 @@ class GraphicsContext {
     // ES 2 context and makes its renderer current. Null and one log line on failure.
     static std::unique_ptr<GraphicsContext> open(int width, int height, bool headless,
                                                  const std::string& title = "Lumivale");
+    // open() in two halves, for a context opened on one thread and drawn with on another.
+    // The first opens the window and its context and leaves the context current nowhere; it
+    // logs nothing (the reason of a failure is in `error`) and sets no hint, so that it may run
+    // beside the drawing thread while that thread uses SDL for other things. Video must have
+    // been started, and the video driver chosen, already.
+    static std::unique_ptr<GraphicsContext> openDetached(int width, int height, bool headless,
+                                                         const std::string& title,
+                                                         std::string& error);
+    // The second, on the drawing thread: makes the context current there and creates its
+    // renderer, which becomes the current one.
+    void attach();
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
@@ -32,6 +43,8 @@ class GraphicsContext {
     void endFrame();
     // Shows the last frame in the window and swaps (headless: only finishes the GL work).
     void present();
+    // Waits until the driver has drawn everything asked of it so far.
+    void finish();
 
     // Pixels of the frame the design is stretched onto.
     int pixelWidth() const;
@@ -47,6 +60,7 @@ class GraphicsContext {
     GraphicsContext() = default;
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
+    int width_ = 0, height_ = 0;
     void* glContext_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
 };
