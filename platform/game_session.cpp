@@ -346,6 +346,7 @@ void GameSession::endProcess(int status) {
     // The driver draws on threads of its own, which the exit would cut off mid-frame.
     if (context_) context_->finish();
     trace::setStream(nullptr);
+    if (recordFile_.is_open()) recordFile_.flush();
     std::fflush(nullptr);
     _exit(status);
 }
