@@ -167,7 +167,6 @@ void Texture::findOpaqueRect() {
     opaqueKnown_ = true;
     solid_ = !pixels_.empty();
     for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
-    findCoverRects();
 }
 
 void Texture::findCoverRects() {
@@ -331,7 +330,12 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (keepsPixels) {
         ++decodes_;
         decoded = decodeImage(name, t->width_, t->height_, t->pixels_);
-        if (decoded) t->findOpaqueRect();
+        if (decoded) {
+            t->findOpaqueRect();
+            // Pictures from files only: a sprite shows them whole, where leaving out empty
+            // blocks pays; glyph atlases change often and draw letter by letter.
+            t->findCoverRects();
+        }
     } else {
         decoded = learn(name, *t);
     }
