@@ -259,10 +259,7 @@ void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
         ++stats_.commands;
         switch (c.kind) {
             case Command::Kind::Triangles:
-                // A backend that draws no pixels has no use for batches.
-                if (drawsPixels()) {
-                    addToBatch(queue, cmds, at, pass.where, c.program ? c.program : defaultProgram);
-                }
+                addToBatch(queue, cmds, at, pass.where, c.program ? c.program : defaultProgram);
                 break;
             case Command::Kind::Custom:
                 flushBatch();
