@@ -70,6 +70,52 @@ class SpriteRender : public ::testing::Test {
         return px ? *px : std::vector<uint8_t>(static_cast<size_t>(w) * h * 4);
     }
 
+    // Where and how a sprite of a picture is placed, for drawing it two ways.
+    struct Placement {
+        const char* what;
+        Vec2 at;
+        float scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        Rect rect;  // empty: the whole picture
+        uint8_t opacity;
+        Color3B tint{255, 255, 255};
+        BlendFunc blend = BlendFunc::alphaPremultiplied();
+    };
+    struct Comparison {
+        int largest = 0, differing = 0, shown = 0;
+    };
+    // The sprite drawn as it is, against the same sprite through a copy of the default program,
+    // which is never trimmed and draws one whole quad: the largest channel difference, the
+    // pixels that differ and those the reference shows, in a w × h target.
+    Comparison againstWholeQuad(const char* picture, const Placement& c, int w, int h) {
+        const auto standard = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite);
+        const auto whole = Program::createFromSource(standard->vertexSource(),
+                                                     standard->fragmentSource(), "whole quad");
+        RefPtr<Sprite> s =
+            c.rect.size.width > 0 ? Sprite::create(picture, c.rect) : Sprite::create(picture);
+        s->setPosition(c.at);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        s->setBlendFunc(c.blend);
+        const auto drawn = drawAlone(*s, w, h);
+        s->setProgram(whole);
+        const auto reference = drawAlone(*s, w, h);
+        Comparison out;
+        for (size_t i = 0; i < reference.size(); i += 4) {
+            int worst = 0;
+            for (int k = 0; k < 4; ++k)
+                worst = std::max(worst, std::abs(drawn[i + k] - reference[i + k]));
+            out.differing += worst > 0;
+            out.largest = std::max(out.largest, worst);
+            out.shown += reference[i + 3] != 0;
+        }
+        return out;
+    }
+
     static GraphicsContext* context;
 };
 GraphicsContext* SpriteRender::context = nullptr;
@@ -145,22 +191,9 @@ TEST_F(SpriteRender, LeavingOutTransparentMarginsChangesNoPixel) {
     // The same sprite through a copy of the default program, which is never trimmed, draws the
     // whole quad: the reference. Tolerance: 1 in a channel (filtering over a smaller quad may
     // round its last bit the other way); no pixel differs more.
-    const auto standard = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite);
-    const auto whole = Program::createFromSource(standard->vertexSource(),
-                                                 standard->fragmentSource(), "whole quad");
-    struct Case {
-        const char* what;
-        Vec2 at;
-        float scaleX, scaleY, rotation;
-        bool flipX, flipY;
-        Rect rect;  // empty: the whole picture
-        uint8_t opacity;
-        Color3B tint;
-        BlendFunc blend;
-    };
     const Color3B white{255, 255, 255};
     const BlendFunc normal = BlendFunc::alphaPremultiplied();
-    const Case cases[] = {
+    const Placement cases[] = {
         {"on whole pixels", {32, 24}, 1, 1, 0, false, false, {}, 255, white, normal},
         {"on fractions of pixels", {32.3f, 23.6f}, 1, 1, 0, false, false, {}, 255, white, normal},
         {"scaled", {31.5f, 24}, 1.7f, 2.3f, 0, false, false, {}, 255, white, normal},
@@ -172,32 +205,11 @@ TEST_F(SpriteRender, LeavingOutTransparentMarginsChangesNoPixel) {
         {"tinted and faded", {32, 24}, 1.4f, 1.4f, 0, false, false, {}, 120, {200, 90, 30}, normal},
         {"additive", {32, 24}, 1.4f, 1.4f, 5, false, false, {}, 200, white, BlendFunc::additive()},
     };
-    for (const Case& c : cases) {
+    for (const Placement& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Sprite> s = c.rect.size.width > 0 ? Sprite::create("framed.png", c.rect)
-                                                 : Sprite::create("framed.png");
-        s->setPosition(c.at);
-        s->setScale(c.scaleX, c.scaleY);
-        s->setRotation(c.rotation);
-        s->setFlippedX(c.flipX);
-        s->setFlippedY(c.flipY);
-        s->setOpacity(c.opacity);
-        s->setColor(c.tint);
-        s->setBlendFunc(c.blend);
-        const auto trimmed = drawAlone(*s, 64, 48);
-        s->setProgram(whole);
-        const auto reference = drawAlone(*s, 64, 48);
-        int differing = 0, largest = 0, shown = 0;
-        for (size_t i = 0; i < reference.size(); i += 4) {
-            int worst = 0;
-            for (int k = 0; k < 4; ++k)
-                worst = std::max(worst, std::abs(trimmed[i + k] - reference[i + k]));
-            differing += worst > 0;
-            largest = std::max(largest, worst);
-            shown += reference[i + 3] != 0;
-        }
-        EXPECT_GT(shown, 20);
-        EXPECT_LE(largest, 1) << differing << " pixels differ";
+        const Comparison d = againstWholeQuad("framed.png", c, 64, 48);
+        EXPECT_GT(d.shown, 20);
+        EXPECT_LE(d.largest, 1) << d.differing << " pixels differ";
     }
 }
 
@@ -239,19 +251,8 @@ TEST_F(SpriteRender, ABigPictureThatShowsLittleDrawsOnlyItsCoverWithTheSamePixel
     }
     EXPECT_TRUE(covered(249, 219) && covered(310, 240));
 
-    // Drawn through its cover, against the whole quad through a copy of the default program.
-    const auto standard = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite);
-    const auto whole = Program::createFromSource(standard->vertexSource(),
-                                                 standard->fragmentSource(), "whole quad");
-    struct Case {
-        const char* what;
-        Vec2 at;
-        float scaleX, scaleY, rotation;
-        bool flipX, flipY;
-        Rect rect;  // empty: the whole picture
-        uint8_t opacity;
-    };
-    const Case cases[] = {
+    // Drawn through its cover, against the whole quad.
+    const Placement cases[] = {
         {"on whole pixels", {200, 160}, 1, 1, 0, false, false, {}, 255},
         {"on fractions of pixels", {200.3f, 159.6f}, 1, 1, 0, false, false, {}, 255},
         {"scaled", {199.5f, 160}, 1.15f, 0.9f, 0, false, false, {}, 255},
@@ -260,28 +261,11 @@ TEST_F(SpriteRender, ABigPictureThatShowsLittleDrawsOnlyItsCoverWithTheSamePixel
         {"turned (drawn whole)", {200, 160}, 0.9f, 0.9f, 20, false, false, {}, 255},
         {"faded", {200, 160}, 1, 1, 0, false, false, {}, 120},
     };
-    for (const Case& c : cases) {
+    for (const Placement& c : cases) {
         SCOPED_TRACE(c.what);
-        RefPtr<Sprite> s = c.rect.size.width > 0 ? Sprite::create("corners.png", c.rect)
-                                                 : Sprite::create("corners.png");
-        s->setPosition(c.at);
-        s->setScale(c.scaleX, c.scaleY);
-        s->setRotation(c.rotation);
-        s->setFlippedX(c.flipX);
-        s->setFlippedY(c.flipY);
-        s->setOpacity(c.opacity);
-        const auto sparse = drawAlone(*s, 400, 320);
-        s->setProgram(whole);
-        const auto reference = drawAlone(*s, 400, 320);
-        int largest = 0, shown = 0;
-        for (size_t i = 0; i < reference.size(); i += 4) {
-            for (int k = 0; k < 4; ++k) {
-                largest = std::max(largest, std::abs(sparse[i + k] - reference[i + k]));
-            }
-            shown += reference[i + 3] != 0;
-        }
-        EXPECT_GT(shown, 500);
-        EXPECT_LE(largest, 1);
+        const Comparison d = againstWholeQuad("corners.png", c, 400, 320);
+        EXPECT_GT(d.shown, 500);
+        EXPECT_LE(d.largest, 1) << d.differing << " pixels differ";
     }
 }
 
