@@ -81,6 +81,28 @@ void main() {
 }
 )";
 
+// The one-texture form for vertices that are all opaque white, whose colour would
+// multiply every texel by one: without the colour varying each triangle has one plane of
+// interpolation less to set up, which the software driver does on the drawing thread.
+constexpr const char* kUntintedVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_Position = a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+constexpr const char* kUntintedFragment = R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 constexpr const char* kColorFragment = R"(
 precision mediump float;
 varying lowp vec4 v_color;
@@ -165,6 +187,8 @@ ProgramCache::ProgramCache() {
     one->setPlain(true);
     color->setPlain(true);
     sprite->setOneTextureForm(std::move(one));
+    sprite->setUntintedForm(Program::createFromSource(kUntintedVertex, kUntintedFragment,
+                                                      std::string(kDefaultSprite) + " (untinted)"));
     programs_[kDefaultSprite] = std::move(sprite);
     programs_[kPositionColor] = std::move(color);
 }

@@ -55,6 +55,10 @@ class Program {
     void setOneTextureForm(std::shared_ptr<Program> program) {
         oneTextureForm_ = std::move(program);
     }
+    // The program that draws such a batch whose vertices are all opaque white the same way,
+    // without the colour, or null: used then in the one-texture form's place.
+    Program* untintedForm() const { return untintedForm_.get(); }
+    void setUntintedForm(std::shared_ptr<Program> program) { untintedForm_ = std::move(program); }
 
     // True for a program whose colour is the texel times the vertex colour (the default sprite
     // program, its one-texture form, the vertex-colour program): with an opaque texture at full
@@ -84,7 +88,7 @@ class Program {
     bool failed_ = false;
     int textureUnits_ = 1;
     bool plain_ = false;
-    std::shared_ptr<Program> oneTextureForm_;
+    std::shared_ptr<Program> oneTextureForm_, untintedForm_;
     std::unordered_map<std::string, int> locations_;
     uint64_t stateId_ = newStateId();
     static uint64_t newStateId();

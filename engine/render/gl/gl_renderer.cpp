@@ -47,28 +47,6 @@ GLuint makeTexture(int w, int h, const void* pixels) {
     return t;
 }
 
-// The one-texture sprite program for vertices that are all opaque white, whose colour would
-// multiply every texel by one: without the colour varying each triangle has one plane of
-// interpolation less to set up, which the software driver does on the drawing thread.
-constexpr const char* kUntintedVertex = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = a_position;
-    v_texCoord = a_texCoord;
-}
-)";
-
-constexpr const char* kUntintedFragment = R"(
-precision mediump float;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
 GLuint compile(GLenum type, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(type);
     const char* text = source.c_str();
@@ -113,12 +91,7 @@ bool texelForPixel(const Vertex* v, size_t count, const Texture& t, float fx, fl
 
 }  // namespace
 
-GlRenderer::GlRenderer(int width, int height)
-    : generation_(g_nextGeneration++),
-      defaultSprite_(ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite)),
-      untinted_(
-          Program::createFromSource(kUntintedVertex, kUntintedFragment,
-                                    std::string(ProgramCache::kDefaultSprite) + " (untinted)")) {
+GlRenderer::GlRenderer(int width, int height) : generation_(g_nextGeneration++) {
     device::contextGeneration = generation_;
     device::deleteTexture = deleteTextureGl;
     device::deleteProgram = deleteProgramGl;
@@ -401,9 +374,8 @@ void GlRenderer::drawBatch(Batch& batch) {
         white = white && v.color == Color4B{};
     }
     if (batch.textureCount == 1 && program->oneTextureForm()) {
-        // Only the default program's forms are known to agree when the colour is white.
         program =
-            white && program == defaultSprite_.get() ? untinted_.get() : program->oneTextureForm();
+            white && program->untintedForm() ? program->untintedForm() : program->oneTextureForm();
     }
     if (!useProgram(program)) {
         return;

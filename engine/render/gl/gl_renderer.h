@@ -60,9 +60,6 @@ class GlRenderer final : public Renderer {
     static size_t reserve(Stream& s, size_t bytes);
 
     uint64_t generation_;
-    // Held so that the pointer compared in drawBatch stays this program's.
-    std::shared_ptr<Program> defaultSprite_;
-    std::shared_ptr<Program> untinted_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
     Stream vertices_, indices_;
