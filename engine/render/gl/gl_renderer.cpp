@@ -517,10 +517,6 @@ bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
     return true;
 }
 
-void GlRenderer::flush() {
-    glFlush();
-}
-
 void GlRenderer::blitFrame(int w, int h) {
     passClip_.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

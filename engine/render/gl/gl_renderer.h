@@ -28,8 +28,6 @@ class GlRenderer final : public Renderer {
     int frameHeight() const { return frameH_; }
     // Copies the frame onto the default frame buffer of drawable size w × h.
     void blitFrame(int w, int h);
-    // Hands the queued GL work to the driver without waiting for it.
-    void flush();
     // Binds the frame again (after presenting), so read-back between frames reads the frame.
     void bindFrame();
 

@@ -120,9 +120,17 @@ void GraphicsContext::endFrame() {
 void GraphicsContext::present() {
     auto& gl = static_cast<GlRenderer&>(*renderer_);
     // Nobody sees a hidden window: copying the frame into it and swapping is pure cost (screenshots
-    // and read-back use the off-screen frame itself).
+    // and read-back use the off-screen frame itself, and reading waits for the driver anyway).
+    // Nor is each frame flushed: the software driver bins the draws it is handed per tile, and in
+    // a tile that an opaque draw covers whole it drops the draws before that one. Frames handed
+    // over together are so drawn only where a later one does not cover them, while a flush after
+    // each frame has every frame drawn in full. Every kFramesPerWait frames the driver is waited
+    // for, so that the work queued in it stays bounded.
     if (headless_) {
-        gl.flush();
+        if (++framesUnwaited_ >= kFramesPerWait) {
+            glFinish();
+            framesUnwaited_ = 0;
+        }
         return;
     }
     int w = gl.frameWidth(), h = gl.frameHeight();

@@ -41,8 +41,10 @@ class GraphicsContext {
     void beginFrame(Color4F clear = {0, 0, 0, 1});
     // Executes everything queued for the frame.
     void endFrame();
-    // Shows the last frame in the window and swaps (headless: only finishes the GL work).
+    // Shows the last frame in the window and swaps. Headless, the frame stays in the driver's
+    // queue; every kFramesPerWait frames the queue is waited for.
     void present();
+    static constexpr int kFramesPerWait = 16;
     // Waits until the driver has drawn everything asked of it so far.
     void finish();
 
@@ -60,6 +62,7 @@ class GraphicsContext {
     GraphicsContext() = default;
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
+    int framesUnwaited_ = 0;
     int width_ = 0, height_ = 0;
     void* glContext_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
