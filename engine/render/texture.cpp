@@ -12,6 +12,7 @@
 #include "engine/core/director.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/render/decode_index.h"
 #include "engine/render/device.h"
 #include "engine/render/renderer.h"
 
@@ -300,8 +301,23 @@ bool TextureCache::learn(const std::string& name, Texture& t) {
     }
     Learned fresh;
     if (!known) {
-        ++decodes_;
-        fresh.decoded = decodeImageBox(name, fresh.width, fresh.height, fresh.opaque);
+        // The asset folder's decode index, made by the build, may hold what this very file
+        // decodes to; otherwise it is decoded now.
+        const DecodeFacts* indexed = nullptr;
+        if (const DecodeIndex& index = decodeIndex(); !index.empty()) {
+            if (const std::optional<std::string> bytes = files::read(name)) {
+                indexed = index.find(name, *bytes);
+            }
+        }
+        if (indexed) {
+            fresh.decoded = indexed->decoded;
+            fresh.width = indexed->width;
+            fresh.height = indexed->height;
+            fresh.opaque = indexed->opaque;
+        } else {
+            ++decodes_;
+            fresh.decoded = decodeImageBox(name, fresh.width, fresh.height, fresh.opaque);
+        }
         known = &fresh;
         if (stamp) {
             fresh.file = *stamp;
@@ -377,6 +393,15 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     learned_.clear();
+    index_.reset();
+}
+
+const DecodeIndex& TextureCache::decodeIndex() {
+    if (!index_ || indexDir_ != files::assetDir()) {
+        indexDir_ = files::assetDir();
+        index_ = DecodeIndex::load(files::assetPath(DecodeIndex::kFileName));
+    }
+    return *index_;
 }
 
 }  // namespace lv

@@ -18,6 +18,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
+#include "engine/render/decode_index.h"
 
 namespace lv {
 
@@ -119,7 +120,7 @@ class TextureCache {
     // scene that has gone leaves memory and comes back with the scene.
     void removeUnusedTextures();
     // Lets go of every cached texture (those that nodes still hold live on until released) and
-    // of everything remembered about image files.
+    // of everything remembered about image files (the decode index is read again).
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
     // Image files whose size and box are remembered (only without a drawing backend). Each
@@ -147,10 +148,15 @@ class TextureCache {
         Rect opaque;
     };
     // Fills in the size and box of an image without keeping its pixels: remembered from an
-    // earlier decode of the unchanged file, else decoded now. False when it cannot be decoded.
+    // earlier decode of the unchanged file, else found in the asset folder's decode index for
+    // these very bytes, else decoded now. False when it cannot be decoded.
     bool learn(const std::string& name, Texture& t);
+    // The decode index of the current asset folder, read when first needed there.
+    const DecodeIndex& decodeIndex();
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::unordered_map<std::string, Learned> learned_;  // by full path
+    std::optional<DecodeIndex> index_;
+    std::string indexDir_;
     size_t decodes_ = 0;
 };
 

@@ -1,7 +1,8 @@
 // What the texture cache learns of an image without a drawing backend: the size and opaque box
 // that the full decode's pixels give, for every kind of file the decoder takes or refuses (and
 // for every picture the generators made); remembered while the file stays the same, learned
-// again when it changes, forgotten with the cache.
+// again when it changes, forgotten with the cache; taken from the asset folder's decode index
+// only for the very bytes the index was made from.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/ref.h"
+#include "engine/render/decode_index.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
@@ -49,6 +51,10 @@ Told boxDecode(const std::string& name) {
     Told t;
     t.decoded = decodeImageBox(name, t.w, t.h, t.box);
     return t;
+}
+
+Told toldBy(const DecodeFacts& f) {
+    return {f.decoded, f.width, f.height, f.opaque};
 }
 
 // An 8-bit palette image saved as PNG: `colors` gives the palette (with its alpha), `index(x, y)`
@@ -158,6 +164,7 @@ TEST_F(TextureMemory, TheBoxDecodeTellsWhatTheFullDecodeTellsForEveryGeneratedPi
     const char* assets = std::getenv("LV_ASSETS");
     ASSERT_NE(assets, nullptr) << "the tests run with LV_ASSETS set";
     files::setAssetDir(assets);
+    const DecodeIndex index = DecodeIndex::load(files::assetPath(DecodeIndex::kFileName));
     int pictures = 0;
     for (const auto& entry : std::filesystem::directory_iterator(assets)) {
         const std::string ext = entry.path().extension().string();
@@ -166,9 +173,14 @@ TEST_F(TextureMemory, TheBoxDecodeTellsWhatTheFullDecodeTellsForEveryGeneratedPi
         const Told full = fullDecode(name);
         EXPECT_TRUE(full.decoded) << name;
         EXPECT_EQ(boxDecode(name), full) << name;
+        // The build's decode index holds the same, for the files as they are now.
+        const DecodeFacts* indexed = index.find(name, *files::read(name));
+        ASSERT_NE(indexed, nullptr) << name << " is not in the decode index, or not as it is";
+        EXPECT_EQ(toldBy(*indexed), full) << name;
         ++pictures;
     }
     EXPECT_GT(pictures, 100);
+    EXPECT_EQ(index.size(), static_cast<size_t>(pictures));
 }
 
 // The cache lets go of textures after scene changes as before; what it learned of their files
@@ -218,6 +230,66 @@ TEST_F(TextureMemory, AFileIsDecodedOnceWhileItStaysTheSameAndAgainWhenItChanges
     EXPECT_EQ(cache.rememberedFiles(), 0u);
     EXPECT_EQ(shown("broken.png"), (Told{true, 5, 6, Rect(0, 0, 5, 6)}));
     EXPECT_EQ(cache.decodes(), before + 6);
+}
+
+// The decode index answers in place of a decode for a file exactly as it was indexed; a file
+// changed since (even to bytes of the same length) is decoded, and an index that cannot be read
+// through, or that another decoder made, is not used at all.
+TEST_F(TextureMemory, TheDecodeIndexAnswersOnlyForTheBytesItWasMadeFrom) {
+    auto& cache = TextureCache::getInstance();
+    test::writeImage("door.png", 30, 20, [](int x, int) {
+        return x < 10 ? Color4B{9, 9, 9, 255} : kClear;
+    });
+    writeRgb("photo.jpg", 16, 8, true);
+    writeBytes("broken.png", "no picture");
+    const std::string indexPath = files::assetPath(DecodeIndex::kFileName);
+    ASSERT_TRUE(DecodeIndex::build(files::assetDir()).save(indexPath));
+    EXPECT_EQ(DecodeIndex::load(indexPath).size(), 3u);
+    cache.removeAllTextures();  // reads the new index
+
+    auto shown = [&](const char* name) {
+        Texture* t = cache.addImage(name);
+        Told told{!t->isPlaceholder(), t->getPixelsWide(), t->getPixelsHigh(), t->getOpaqueRect()};
+        cache.removeUnusedTextures();
+        return told;
+    };
+    const size_t before = cache.decodes();
+    const Told door{true, 30, 20, Rect(0, 0, 10, 20)};
+    const Told placeholder{false, Texture::kPlaceholderSize, Texture::kPlaceholderSize,
+                           Rect(0, 0, 64, 64)};
+    EXPECT_EQ(shown("door.png"), door);
+    EXPECT_EQ(shown("photo.jpg"), (Told{true, 16, 8, Rect(0, 0, 16, 8)}));
+    EXPECT_EQ(shown("broken.png"), placeholder);
+    EXPECT_EQ(cache.decodes(), before);
+
+    // One byte of the pixel data changed: the same length, another picture (a broken one).
+    std::string bytes = bytesOf("door.png");
+    bytes[bytes.size() / 2] ^= 0x5a;
+    writeBytes("door.png", bytes);
+    cache.removeAllTextures();
+    EXPECT_EQ(shown("door.png"), placeholder);
+    EXPECT_EQ(shown("photo.jpg"), (Told{true, 16, 8, Rect(0, 0, 16, 8)}));
+    EXPECT_EQ(cache.decodes(), before + 1);
+
+    // Indexes not to be read: a line cut short, a line without its name, another decoder's.
+    const std::string made = [&] {
+        std::ifstream in(indexPath);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
+    const std::string header = made.substr(0, made.find('\n') + 1);
+    const std::string spoilt[] = {
+        header + "0123 4318 1 96",
+        header + "0123456789abcdef 10 1 2 2 0 0 2 2\n",
+        "lumivale decode index 1, SDL_image 0.0.1\n" + made.substr(header.size()),
+    };
+    for (const std::string& index : spoilt) {
+        writeBytes(DecodeIndex::kFileName, index);
+        EXPECT_TRUE(DecodeIndex::load(indexPath).empty()) << index;
+        cache.removeAllTextures();
+        const size_t decodes = cache.decodes();
+        EXPECT_EQ(shown("photo.jpg"), (Told{true, 16, 8, Rect(0, 0, 16, 8)}));
+        EXPECT_EQ(cache.decodes(), decodes + 1);
+    }
 }
 
 }  // namespace
