@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "engine/render/texture.h"
 
 namespace lv {
@@ -24,14 +24,6 @@ std::string header() {
     const SDL_version* v = IMG_Linked_Version();
     return "lumivale decode index 1, SDL_image " + std::to_string(v->major) + "." +
            std::to_string(v->minor) + "." + std::to_string(v->patch);
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 bool isPicture(const std::filesystem::path& path) {
@@ -62,7 +54,7 @@ DecodeIndex DecodeIndex::build(const std::string& dir) {
             name.find('\n') != std::string::npos) {
             continue;
         }
-        const std::optional<std::string> bytes = readFile(entry.path());
+        const std::optional<std::string> bytes = files::read(entry.path().string());
         if (!bytes) continue;
         Entry e{bytes->size(), contentHash(*bytes), {}};
         e.facts.decoded = decodeImageBox(entry.path().string(), e.facts.width, e.facts.height,

@@ -310,13 +310,11 @@ bool TextureCache::learn(const std::string& name, Texture& t) {
             }
         }
         if (indexed) {
-            fresh.decoded = indexed->decoded;
-            fresh.width = indexed->width;
-            fresh.height = indexed->height;
-            fresh.opaque = indexed->opaque;
+            fresh.facts = *indexed;
         } else {
             ++decodes_;
-            fresh.decoded = decodeImageBox(name, fresh.width, fresh.height, fresh.opaque);
+            DecodeFacts& f = fresh.facts;
+            f.decoded = decodeImageBox(name, f.width, f.height, f.opaque);
         }
         known = &fresh;
         if (stamp) {
@@ -324,11 +322,11 @@ bool TextureCache::learn(const std::string& name, Texture& t) {
             known = &learned_.insert_or_assign(path, fresh).first->second;
         }
     }
-    t.width_ = known->width;
-    t.height_ = known->height;
-    t.opaqueRect_ = known->opaque;
+    t.width_ = known->facts.width;
+    t.height_ = known->facts.height;
+    t.opaqueRect_ = known->facts.opaque;
     t.opaqueKnown_ = true;
-    return known->decoded;
+    return known->facts.decoded;
 }
 
 Texture* TextureCache::addImage(const std::string& name) {

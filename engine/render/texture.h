@@ -143,9 +143,7 @@ class TextureCache {
     static std::optional<FileStamp> stampOf(const std::string& path);
     struct Learned {
         FileStamp file;
-        bool decoded = false;
-        int width = 0, height = 0;
-        Rect opaque;
+        DecodeFacts facts;
     };
     // Fills in the size and box of an image without keeping its pixels: remembered from an
     // earlier decode of the unchanged file, else found in the asset folder's decode index for
