@@ -1,6 +1,8 @@
 // One run of the game on the desktop: the view (a window, or an offscreen context when
 // headless), the stand-in host, audio, the key-value folder, the seed and the trace, then the
 // start-up entry and launch; after that it steps frames for a script or for the player.
+// Its members live by what they do: game_session.cpp (start, end, exit prompt, the frame),
+// window_loop.cpp (events, the real-time loop, the window), script_player.cpp (scripts).
 // Relies on SDL2 for the window and events, and on the engine's gl and null renderers.
 #pragma once
 
@@ -28,11 +30,15 @@ class StandInHost;
 class HostViewDrawer;
 class FramePresenter;
 class ScriptWriter;
+struct OpeningView;
 
 struct SDL_TouchFingerEvent;
 
 class GameSession {
   public:
+    // One frame of virtual time.
+    static constexpr double kFrame = 1.0 / 60.0;
+
     explicit GameSession(RunnerOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -118,7 +124,6 @@ class GameSession {
     bool videoStarted_ = false;
     std::unique_ptr<lv::GraphicsContext> context_;
     std::unique_ptr<lv::Renderer> nullRenderer_;
-    struct OpeningView;
     std::unique_ptr<OpeningView> opening_;
     std::unique_ptr<lv::Renderer> launchRenderer_;
     std::unique_ptr<HostViewDrawer> drawer_;
@@ -142,11 +147,3 @@ class GameSession {
     std::string headlessAudio_ = "dummy";
     double nextFrameAt_ = -1;  // --real-speed: the clock's seconds when the next frame is due
 };
-
-// The flags and, when one is named, the script (its recorded flags first, the command line's
-// after them). An exit status when the program ends here (help, version, a bad flag or script).
-std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
-                              Script& script);
-
-// The whole desktop program: flags, then a window or a headless script. Returns the exit status.
-int runLumivale(int argc, char** argv);

@@ -1,0 +1,120 @@
+// The runner's process services (process_services.h): folders, ALSA, signals, memory.
+#include "platform/process_services.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <dlfcn.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/director.h"
+#include "engine/render/texture.h"
+
+namespace fs = std::filesystem;
+using namespace lv;
+
+namespace {
+
+std::string executableDir() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// What the allocator hands out now, where the C library can tell (glibc); -1 elsewhere.
+long heapInUseKb() {
+#if defined(__GLIBC__)
+    return long(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
+}
+
+}  // namespace
+
+std::string defaultAssetDir() {
+    const fs::path dir = executableDir();
+    for (const fs::path& p : {dir / "assets", (dir / LV_ASSETS_FROM_BIN).lexically_normal()}) {
+        if (fs::is_directory(p)) return p.string();
+    }
+    return (dir / "assets").string();
+}
+
+std::string userDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return (fs::path(xdg) / "lumivale").string();
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".local" / "share" / "lumivale").string();
+    }
+    return (fs::temp_directory_path() / "lumivale").string();
+}
+
+bool makeParentFolders(const std::string& file, std::string& error) {
+    const fs::path parent = fs::path(file).parent_path();
+    if (parent.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    if (fs::is_directory(parent)) return true;
+    error = "cannot make the folder " + parent.string();
+    return false;
+}
+
+// Its error handler is set to one that says nothing; SDL loads the same library and so finds it
+// already quiet.
+void quietenAlsa() {
+#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and dlopen there aborts the program
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(sayNothing);
+    }
+    // Kept loaded: the handler lives in the library for as long as SDL uses it.
+#endif
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+int stopSignalCaught() {
+    return int(stopSignal);
+}
+
+void reportMemory(int round, int rounds) {
+    std::ifstream status("/proc/self/status");
+    std::string peak = "?", now = "?";
+    for (std::string line; std::getline(status, line);) {
+        auto value = [&](const char* key, std::string& out) {
+            if (line.rfind(key, 0) != 0) return;
+            std::istringstream in(line.substr(std::strlen(key)));
+            in >> out;
+        };
+        value("VmHWM:", peak);
+        value("VmRSS:", now);
+    }
+    std::cerr << "lumivale: round " << round << " of " << rounds << " played at "
+              << Director::getInstance()->getTime() << " s: peak RSS " << peak << " kB, RSS " << now
+              << " kB, heap in use " << heapInUseKb() << " kB, "
+              << TextureCache::getInstance().size() << " textures cached\n";
+}
