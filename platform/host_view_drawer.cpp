@@ -36,9 +36,9 @@ void HostViewDrawer::quad(float x, float y, float w, float h, Color4B c) {
                          {{x + w, y}, c, {0, 0}},
                          {{x + w, y + h}, c, {0, 0}},
                          {{x, y + h}, c, {0, 0}}};
-    renderer_.addQuad(
-        v, nullptr, ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
-        BlendFunc::alphaPremultiplied());
+    renderer_.addQuad(v, nullptr,
+                      ProgramCache::getInstance().getProgram(ProgramCache::kPositionColor).get(),
+                      BlendFunc::alphaPremultiplied());
 }
 
 void HostViewDrawer::text(const char* words, float cx, float cy, float maxW, float maxH) {
