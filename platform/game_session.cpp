@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -68,12 +69,25 @@ void GameSession::leaveScene() {
     director->reset();
 }
 
-void GameSession::endProcess(int status) {
+int GameSession::finishOutput(int status) {
     leaveScene();
+    // The trace is flushed line by line: a failed write leaves the stream's error flag set.
+    if (traceFile_ && (std::fflush(traceFile_) != 0 || std::ferror(traceFile_))) {
+        std::cerr << "lumivale: the trace could not be written to " << traceName_ << "\n";
+        status = std::max(status, 1);
+    }
+    if (recordFile_.is_open() && !recordFile_.flush()) {
+        std::cerr << "lumivale: the recording could not be written to " << options_.record << "\n";
+        status = std::max(status, 1);
+    }
+    return status;
+}
+
+void GameSession::endProcess(int status) {
+    status = finishOutput(status);
     // The driver draws on threads of its own, which the exit would cut off mid-frame.
     if (context_) context_->finish();
     trace::setStream(nullptr);
-    if (recordFile_.is_open()) recordFile_.flush();
     std::fflush(nullptr);
     _exit(status);
 }
@@ -172,6 +186,7 @@ bool GameSession::start(std::string& error) {
     trace::setCapture(false);
     std::string tracePath = options_.trace;
     if (tracePath.empty() && options_.headless) tracePath = "-";
+    traceName_ = tracePath == "-" ? "standard output" : tracePath;
     if (tracePath == "-") {
         traceFile_ = stdout;
     } else if (!tracePath.empty()) {

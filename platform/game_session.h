@@ -76,9 +76,14 @@ class GameSession {
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
     bool quitting() const { return quit_; }
-    // Ends the process with `status` once the run is over: the scene leaves (what it says on
-    // leaving is still traced), the last frame is drawn to its end and the trace is written;
-    // the memory, the GL driver and the sound device are left to the system.
+    // The run's output finished: the scene leaves (what it says on leaving is still traced),
+    // and the trace and the recording are flushed. Returns `status`, or at least 1 when either
+    // could not be written (a full disk, a closed stream), which standard error is told: a run
+    // whose record is lost does not end as a success.
+    int finishOutput(int status);
+    // Ends the process with `status` (finishOutput's) once the run is over: the scene leaves (what
+    // it says on leaving is still traced), the last frame is drawn to its end and the trace is
+    // written; the memory, the GL driver and the sound device are left to the system.
     [[noreturn]] void endProcess(int status);
 
     const std::string& dataDir() const { return dataDir_; }
@@ -120,6 +125,7 @@ class GameSession {
     RunnerOptions options_;
     std::string dataDir_;
     std::FILE* traceFile_ = nullptr;
+    std::string traceName_;  // where the trace goes, for the message when it cannot
     bool ownTraceFile_ = false;
     bool videoStarted_ = false;
     std::unique_ptr<lv::GraphicsContext> context_;

@@ -95,5 +95,5 @@ int runLumivale(int argc, char** argv) {
         playRounds();
         if (!session.quitting()) status = std::max(status, session.runWindow());
     }
-    return status;
+    return session.finishOutput(status);
 }

@@ -5,14 +5,22 @@
 #include <malloc.h>
 #endif
 #include <dlfcn.h>
+#include <pthread.h>
+#include <semaphore.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/director.h"
 #include "engine/render/texture.h"
@@ -31,9 +39,38 @@ std::string executableDir() {
 void sayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 volatile std::sig_atomic_t stopSignal = 0;
+// Posted by the handler for the watchdog, and by the run once it has seen the signal.
+sem_t signalled, heeded;
+std::atomic<bool> heededOnce{false};
 
 extern "C" void onStopSignal(int signal) {
     stopSignal = signal;
+    sem_post(&signalled);
+}
+
+// Signals are looked at between frames; a frame that never ends (a decoder caught in a loop)
+// would keep the process alive for good. Once a signal has come, the run has kStopGrace to see
+// it; if it has not by then, the process ends here with the signal's status. What the trace
+// holds is there already (it is written line by line); nothing of stdio is touched here, since
+// the stuck thread may hold its locks.
+constexpr auto kStopGrace = std::chrono::milliseconds(750);
+
+void watchForStuckFrames() {
+    while (sem_wait(&signalled) != 0) {
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const long long ns = deadline.tv_nsec + std::chrono::nanoseconds(kStopGrace).count();
+    deadline.tv_sec += time_t(ns / 1000000000);
+    deadline.tv_nsec = long(ns % 1000000000);
+    while (sem_clockwait(&heeded, CLOCK_MONOTONIC, &deadline) != 0) {
+        if (errno != EINTR) {
+            static const char kSaid[] =
+                "lumivale: stopped by a signal in a frame that did not end\n";
+            [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+            _exit(128 + int(stopSignal));
+        }
+    }
 }
 
 // What the allocator hands out now, where the C library can tell (glibc); -1 elsewhere.
@@ -91,6 +128,16 @@ void quietenAlsa() {
 }
 
 void catchStopSignals() {
+    sem_init(&signalled, 0, 0);
+    sem_init(&heeded, 0, 0);
+    // The watchdog never takes the signals itself: they interrupt the thread that runs the game.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &before);
+    std::thread(watchForStuckFrames).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -98,7 +145,10 @@ void catchStopSignals() {
 }
 
 int stopSignalCaught() {
-    return int(stopSignal);
+    const int signal = int(stopSignal);
+    // Seen between two frames: the run ends its own way, and the watchdog stands down.
+    if (signal && !heededOnce.exchange(true)) sem_post(&heeded);
+    return signal;
 }
 
 void reportMemory(int round, int rounds) {

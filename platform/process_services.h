@@ -35,9 +35,12 @@ void quietenAlsa();
 
 // SIGINT or SIGTERM, once one has come. Headless, SDL's own handlers would only queue a quit
 // event that nobody polls; ours are installed before SDL starts, so SDL keeps them, and the
-// session ends between two frames with everything written.
+// session ends between two frames with everything written. A watchdog thread ends the process
+// with the signal's status (128 + the signal) when no frame has ended within 0.75 s of
+// the signal: a frame that never ends does not make the process deaf to it.
 void catchStopSignals();
-// The stop signal that came, or 0.
+// The stop signal that came, or 0. Asked between frames: a signal seen here stands the watchdog
+// down, and the run ends its own way.
 int stopSignalCaught();
 
 // The peak and the present resident memory of the process, on standard error: never in the

@@ -122,7 +122,8 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
                     status = 1;
                 } else if (!r || !r->saveScreenshot(c.file)) {
                     std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
-                              << " failed (it needs the GL context)\n";
+                              << (context_ ? " failed (it could not be written)\n"
+                                           : " failed (it needs the GL context)\n");
                     status = 1;
                 } else {
                     std::cerr << "lumivale: screenshot " << files::writablePath(c.file) << "\n";
