@@ -3,16 +3,57 @@
 // script, round after round, and the exit status.
 #include "platform/launch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iostream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "platform/game_session.h"
 #include "platform/process_services.h"
 
 using namespace lv;
+
+namespace {
+
+// Far more than hours of a recorded session (a frame of dragging writes two short lines).
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
+
+// A script is a regular file of at most kMaxScriptBytes. Anything else is refused before a byte
+// is read: a folder holds no script, a device may never end, and a named pipe is opened without
+// waiting for a writer (O_NONBLOCK) so that it can be refused at once.
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the script " + path;
+        return false;
+    }
+    const std::string tooLarge =
+        "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "the script " + path + " is not a regular file";
+    } else if (size_t(st.st_size) > kMaxScriptBytes) {
+        error = tooLarge;
+    }
+    // Read in pieces up to the bound: a file that grows meanwhile is refused too.
+    char piece[1 << 16];
+    while (error.empty()) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = "cannot read the script " + path;
+        if (n <= 0) break;
+        text.append(piece, size_t(n));
+        if (text.size() > kMaxScriptBytes) error = tooLarge;
+    }
+    ::close(fd);
+    return error.empty();
+}
+
+}  // namespace
 
 std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
                               Script& script) {
@@ -32,14 +73,12 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
     const std::string scriptFile = parsed.options.script;
     if (!scriptFile.empty()) {
         const RunnerOptions& o = parsed.options;
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::cerr << "lumivale: cannot read the script " << o.script << "\n";
+        std::string text, error;
+        if (!readScript(o.script, text, error)) {
+            std::cerr << "lumivale: " << error << "\n";
             return 2;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        script = parseScript(text.str());
+        script = parseScript(text);
         if (!script.error.empty()) {
             std::cerr << "lumivale: " << o.script << ": " << script.error << "\n";
             return 2;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +349,38 @@ TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {
     EXPECT_TRUE(has(run.errors, "line 3: unknown command \"jump\"")) << run.errors;
     EXPECT_EQ(run.trace, "");
     EXPECT_FALSE(fs::exists(dir / "data" / "lumivale_store.json"));
+}
+
+// --script takes a regular file of at most 64 MiB: a folder, an endless device, a named pipe
+// (whose open would wait for a writer) and a larger file are refused at once with status 2,
+// before anything starts. `timeout` turns a run that never starts into a failure.
+TEST_F(RunnerTest, AScriptThatIsNotARegularFileOfBoundedSizeIsRefused) {
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    {
+        std::ofstream big(dir / "big.txt");
+        big << "frames 1\n";
+    }
+    fs::resize_file(dir / "big.txt", (size_t(64) << 20) + 1);  // sparse: nothing is written
+    const struct {
+        fs::path script;
+        const char* said;
+    } cases[] = {
+        {dir / "folder", "is not a regular file"},       {"/dev/zero", "is not a regular file"},
+        {dir / "pipe", "is not a regular file"},         {dir / "big.txt", "is larger than 64 MiB"},
+        {dir / "missing.txt", "cannot read the script"},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            std::string("timeout 60 '") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+            c.script.string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
+            (dir / "out.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << c.script << ": " << raw;
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"), c.script.string())) << c.script;
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"), c.said)) << slurp(dir / "errors.txt");
+        EXPECT_EQ(slurp(dir / "out.txt"), "");  // nothing was played
+    }
 }
 
 // A failure to write is a failed run, said on standard error, never a success: a screenshot in
