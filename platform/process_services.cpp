@@ -55,15 +55,16 @@ extern "C" void onStopSignal(int signal) {
 // the stuck thread may hold its locks.
 constexpr auto kStopGrace = std::chrono::milliseconds(750);
 
-void watchForStuckFrames() {
+[[maybe_unused]] void watchForStuckFrames() {
     while (sem_wait(&signalled) != 0) {
     }
+    // The wall clock, as sem_timedwait has it: a clock set meanwhile only moves the deadline.
     timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    clock_gettime(CLOCK_REALTIME, &deadline);
     const long long ns = deadline.tv_nsec + std::chrono::nanoseconds(kStopGrace).count();
     deadline.tv_sec += time_t(ns / 1000000000);
     deadline.tv_nsec = long(ns % 1000000000);
-    while (sem_clockwait(&heeded, CLOCK_MONOTONIC, &deadline) != 0) {
+    while (sem_timedwait(&heeded, &deadline) != 0) {
         if (errno != EINTR) {
             static const char kSaid[] =
                 "lumivale: stopped by a signal in a frame that did not end\n";
@@ -136,7 +137,9 @@ void catchStopSignals() {
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, &before);
+#ifndef __EMSCRIPTEN__  // no threads there (and no signals to a page)
     std::thread(watchForStuckFrames).detach();
+#endif
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     struct sigaction action {};
     action.sa_handler = onStopSignal;
