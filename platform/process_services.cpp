@@ -36,7 +36,7 @@ std::string executableDir() {
     return ec ? std::string(".") : self.parent_path().string();
 }
 
-void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+[[maybe_unused]] void sayNothing(const char*, int, const char*, int, const char*, ...) {}
 
 volatile std::sig_atomic_t stopSignal = 0;
 // Posted by the handler for the watchdog, and by the run once it has seen the signal.
