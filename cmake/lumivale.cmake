@@ -81,6 +81,51 @@ function(lv_test name)
     endif()
     list(APPEND env "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=print_stacktrace=1" ${T_ENV})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    lv_test_defaults(${name} "${env}")
+endfunction()
+
+# A test binary run directly, not by CTest, finds what CTest would hand it: the environment
+# CTest sets is compiled in as its defaults (a variable already set wins), with the runner of
+# this build whether or not the test names it, and the sanitizers' options also as the
+# sanitizers' own default-option hooks (they are read before any code of ours runs).
+function(lv_test_defaults name env)
+    set(runner "$<$<TARGET_EXISTS:lumivale>:$<TARGET_FILE:lumivale>>")
+    set(lines "")
+    set(hooks "")
+    foreach(entry IN LISTS env)
+        string(FIND "${entry}" "=" eq)
+        string(SUBSTRING "${entry}" 0 ${eq} var)
+        math(EXPR from "${eq} + 1")
+        string(SUBSTRING "${entry}" ${from} -1 value)
+        if(var MATCHES "^(ASAN|LSAN|UBSAN)_OPTIONS$")
+            string(TOLOWER "${CMAKE_MATCH_1}" sanitizer)
+            string(APPEND hooks "extern \"C\" const char* __${sanitizer}_default_options() {\n"
+                                "    return \"${value}\";\n}\n")
+            # and for the programs the test runs (the runner), which read the environment.
+            string(APPEND lines "        setenv(\"${var}\", \"${value}\", 0);\n")
+        elseif(var STREQUAL "LV_RUNNER")
+            set(runner "${value}")
+        else()
+            string(APPEND lines "        setenv(\"${var}\", \"${value}\", 0);\n")
+        endif()
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_defaults.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "// Made by the build (lv_test_defaults): what CTest sets for ${name}.
+#include <cstdlib>
+
+namespace {
+
+struct Defaults {
+    Defaults() {
+${lines}        const char* runner = \"${runner}\";
+        if (*runner) setenv(\"LV_RUNNER\", runner, 0);
+    }
+} defaults;
+
+}  // namespace
+
+${hooks}")
+    target_sources(${name} PRIVATE ${file})
 endfunction()
 
 # lv_generator(TARGET COMMAND cmd args... DEPENDS inputs... COMMENT text

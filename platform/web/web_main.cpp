@@ -1,4 +1,4 @@
-// The game in a web browser: the desktop session (platform/game_session) on the page's canvas,
+// The game in a web browser: the desktop session (platform/game_session.h) on the page's canvas,
 // driven by the browser's animation frames instead of a loop of its own. The page hands over the
 // runner's flags; with a script the run is headless on virtual time as on the desktop, played a
 // slice of frames per animation frame so the page stays alive, and its end is reported to the
@@ -16,6 +16,7 @@
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "platform/game_session.h"
+#include "platform/launch.h"
 
 namespace {
 
