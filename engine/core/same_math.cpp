@@ -75,6 +75,20 @@ double cosNear(double r) {
     return horner(kCos, r * r);
 }
 
+// sin(q * pi/2 + r).
+double sinOfQuadrant(int q, double r) {
+    switch (q % 4) {
+        case 0:
+            return sinNear(r);
+        case 1:
+            return cosNear(r);
+        case 2:
+            return -sinNear(r);
+        default:
+            return -cosNear(r);
+    }
+}
+
 // atan z for 0 <= z <= 1: two halvings, atan z = 2 atan(z / (1 + sqrt(1 + z^2))), bring z under
 // tan(pi/16) ~ 0.199, where the series z - z^3/3 + z^5/5 - ... to z^35 is exact to the last bit.
 double atanUnit(double z) {
@@ -136,24 +150,14 @@ double sin(double x) {
     if (x == 0) return x;  // keeps the sign of zero
     int q = 0;
     const double r = reduce(x, q);
-    switch (q) {
-        case 0: return sinNear(r);
-        case 1: return cosNear(r);
-        case 2: return -sinNear(r);
-        default: return -cosNear(r);
-    }
+    return sinOfQuadrant(q, r);
 }
 
 double cos(double x) {
     if (!std::isfinite(x)) return kNaN;
     int q = 0;
     const double r = reduce(x, q);
-    switch (q) {
-        case 0: return cosNear(r);
-        case 1: return -sinNear(r);
-        case 2: return -cosNear(r);
-        default: return sinNear(r);
-    }
+    return sinOfQuadrant(q + 1, r);  // cos x = sin(x + pi/2)
 }
 
 double exp(double x) {

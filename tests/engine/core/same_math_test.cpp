@@ -113,8 +113,8 @@ TEST(SameMath, TheSameBitsOnEveryProcessor) {
         uint64_t expected;
     };
     const Sum sums[] = {
-        {"sin", 0x4369405907a32ebaull},       {"cos", 0x83ad24e38902812bull},
-        {"exp", 0x930164b45f32c2fcull},       {"pow(2, x)", 0x15ad998cd4f0b391ull},
+        {"sin", 0x4369405907a32ebaull},         {"cos", 0x83ad24e38902812bull},
+        {"exp", 0x930164b45f32c2fcull},         {"pow(2, x)", 0x15ad998cd4f0b391ull},
         {"pow(x, 2.5)", 0x1e111ee94b3d886bull}, {"atan2(x, 1 - x/3)", 0x2f008ca0e5fecc08ull},
     };
     for (size_t k = 0; k < std::size(kSweeps); ++k) {
