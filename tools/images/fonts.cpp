@@ -16,12 +16,13 @@ namespace art {
 
 const std::vector<FontFile>& fontTable() {
     // Cartoon headline, rounded bold sans for numbers and hints, a handwriting face for the
-    // story panels, a hand-lettered face for the countdown, and a plain fallback for labels
-    // that ask for a system font.
+    // story panels and the chat (its strokes filled, capitals and punctuation too, so that it
+    // still reads at the chat's 14 px), a hand-lettered face for the countdown, and a plain
+    // fallback for labels that ask for a system font.
     static const std::vector<FontFile> table = {
         {"BD_Cartoon_Shout_0.ttf", "Leckerli One", "Regular", "fonts-leckerli-one", Font::Cartoon},
         {"ERASBD_0.TTF", "Comfortaa", "Bold", "fonts-comfortaa", Font::Rounded},
-        {"segoepr.ttf", "femkeklaver", "Regular", "fonts-femkeklaver", Font::Hand},
+        {"segoepr.ttf", "Yusei Magic", "Regular", "fonts-yusei-magic", Font::Hand},
         {"debussy.ttf", "Humor Sans", "Regular", "fonts-humor-sans", Font::Hand},
         {"DejaVuSans.ttf", "DejaVu Sans", "Book", "fonts-dejavu-core", Font::Sans},
         {"", "DejaVu Sans", "Bold", "fonts-dejavu-core", Font::SansBold},
