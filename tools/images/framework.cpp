@@ -85,9 +85,10 @@ void storyPanels(Output& out) {
 }
 
 void stars(Canvas& c, const Rgb& fill, const Rgb& line) {
-    // Three stars, the middle one larger and higher, across 340 x 110.
+    // Three stars, the middle one larger and higher, across 340 x 110, each with its outline
+    // clear of the picture's edges (the middle one's top point at y 4).
     c.star(62, 62, 50, 22, 5, -90).paint(fill, line, 4);
-    c.star(170, 52, 58, 26, 5, -90).paint(fill, line, 4);
+    c.star(170, 58, 54, 24, 5, -90).paint(fill, line, 4);
     c.star(278, 62, 50, 22, 5, -90).paint(fill, line, 4);
 }
 
@@ -112,7 +113,7 @@ void resultScreens(Output& out) {
     out.png("Star_Shadow.png", shadow);
     Canvas full(340, 110);
     stars(full, pal::gold, pal::ink);
-    full.star(170, 40, 18, 8, 5, -90).fill(pal::white.alpha(0.5));
+    full.star(170, 46, 17, 7.5, 5, -90).fill(pal::white.alpha(0.5));
     out.png("Star_image.png", full);
 
     roundButtons(out, 104,
