@@ -272,6 +272,16 @@ TEST_P(DressUpTest, ListsLayTheirPicturesOutByTheirHeightsAndScrollToTheBottom) 
                       L().pictures[side] + std::to_string(n) + ".png");
         }
     }
+    // Each card stands on the middle of its panel, as far as their pictures show.
+    auto shownMidX = [](lv::Sprite* sprite) {
+        const lv::Rect box = sprite->getTexture()->getOpaqueRect();
+        return sprite->convertToWorldSpace({box.midX(), 0}).x;
+    };
+    for (int side = 0; side < 2; ++side)
+        EXPECT_NEAR(shownMidX(level->picture(side, 1)->getNormalImage()),
+                    shownMidX(level->panel(side)), 1.0)
+            << "side " << side;
+
     // It starts at the top end and reaches the bottom end in 1.0 s.
     EXPECT_LT(level->list(0)->getInnerContainerPosition().y, 0);
     wait(1.05);

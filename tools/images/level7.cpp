@@ -80,8 +80,9 @@ void scenery(Output& out) {
 }
 
 void outfits(Output& out) {
-    l38::garmentList(out, l38::Garment::Blouse, "B_");
-    l38::garmentList(out, l38::Garment::Skirt, "D_");
+    // Level 7 stands its left pictures 5 right of their panel's centre, its right ones 2 left.
+    l38::garmentList(out, l38::Garment::Blouse, "B_", -5);
+    l38::garmentList(out, l38::Garment::Skirt, "D_", 2);
 }
 
 }  // namespace
