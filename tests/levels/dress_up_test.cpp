@@ -486,6 +486,10 @@ TEST_P(DressUpTest, BackKeyOpensAndClosesTheExitPopupFromTwoSecondsOn) {
     backAndSettle();
     EXPECT_TRUE(isExitPopupVisible);
     EXPECT_FLOAT_EQ(level->settings()->popup()->getScaleX(), 1);
+    // Drawn over the hint hand, whose bursts would otherwise go off on top of the popup.
+    const auto& drawn = level->getChildren();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), level->settings()) - drawn.begin(),
+              std::find(drawn.begin(), drawn.end(), level->hand()) - drawn.begin());
     EXPECT_EQ(host().count("hide_Banner"), 1u);
     EXPECT_EQ(host().count("Show_Box_Landscape_Right"), 1u);
 
