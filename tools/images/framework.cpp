@@ -22,7 +22,8 @@ void levelHud(Output& out) {
     out.png("txttime.png", t);
 
     Canvas h(120, 76);
-    button(h, 0, 0, 120, 76, pal::gold, "HINT");
+    // Lower case, as on the kitchen's button: the cartoon face's capitals run "IN" into "M".
+    button(h, 0, 0, 120, 76, pal::gold, "Hint");
     out.png("hint_button.png", h);
 }
 
