@@ -321,11 +321,14 @@ void clockAndHints(Output& out) {
 }
 
 void dining(Output& out) {
-    Canvas table(300, 150);  // top surface along its upper edge, where the dishes are put
-    table.ellipse(150, 34, 146, 30).paint(pal::wood.lighter(0.15), pal::ink, 4);
-    table.rect(20, 34, 260, 16).paint(pal::wood, pal::ink, 3);
-    table.ellipse(150, 30, 120, 18).fill(pal::white.alpha(0.5)).clear();  // a cloth
-    for (double x : {40.0, 260.0}) table.rect(x - 8, 48, 16, 100).paint(pal::woodDark, pal::ink, 3);
+    // Shown centred at (768, 294): the top reaches from x 596 to 928 and from y 327 up to 393,
+    // so that the dishes put at (700, 380), (771, 367) and (849, 359) stand on it rather than
+    // on its back rim, and its left end meets the bride where her walk ends (about x 577).
+    Canvas table(350, 210);
+    table.ellipse(166, 40, 166, 33).paint(pal::wood.lighter(0.15), pal::ink, 4);
+    table.rect(16, 40, 300, 18).paint(pal::wood, pal::ink, 3);
+    table.ellipse(166, 35, 138, 21).fill(pal::white.alpha(0.5)).clear();  // a cloth
+    for (double x : {40.0, 292.0}) table.rect(x - 8, 56, 16, 150).paint(pal::woodDark, pal::ink, 3);
     out.png("dining_table.png", table);
 
     for (int k = 1; k <= 2; ++k) {

@@ -267,7 +267,10 @@ SkeletonBuilder kitchenBride() {
     Look l = casualGirl(0xff8fab, 0xd94f70, 0x4a2a18);
     l.extra = Look::Apron;
     const double H = 535;
-    const Person p = addPerson(b, "", "", 300, 420, H, l, [&](const Person& q) {
+    // 271 right of the origin: the level turns her at the table by moving the origin from 360
+    // to 793 and mirroring it, and 360 + 0.8 x 271 = 793 - 0.8 x 271, so she turns where she
+    // stands.
+    const Person p = addPerson(b, "", "", 271, 420, H, l, [&](const Person& q) {
         b.bone("dish", q.torso(), 0.02 * H, 0.1 * H);
         b.part("Bread_Plate", "dish", 0, 0, 120, 60, [](cairo_t* cr, double w, double h) {
             ellipse(cr, w / 2, h * 0.7, w * 0.48, h * 0.25);
