@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -281,6 +282,45 @@ TEST(GeneratedImages, EveryTextIsDrawnFilledInItsFont) {
     }
     FT_Done_Face(bold);
     FT_Done_FreeType(lib);
+}
+
+// A shape that runs into its picture's edge is cut flat there (a star's point, a frame's
+// outline, a button's shadow): nothing but the pictures that fill or tile the screen may be
+// more than half opaque on its border. JPEGs are such screen pictures by nature.
+TEST(GeneratedImages, OnlyScreenPicturesReachTheirOwnBorder) {
+    const std::set<std::string> screens = {
+        // Backgrounds and the veil, edge to edge.
+        "bg_main.png", "black_screen.png", "main_bg_level_1.png", "level_3_bg.png",
+        "level_4_bg.png", "level_5_Background.png", "Background.png",
+        // Layers laid over a background at the screen's size, which run off its edges: the
+        // room's frame and front, the kitchen counter, the office wall, the check-in desk and
+        // the waterside's near bank.
+        "level_1_bg.png", "temp_Room_UP.png", "Front_Table.png", "level_3_bg_up.png",
+        "level_5_Table.png", "Background_Up.png",
+        // The packing level's bed, placed at x 115 and 260 wide: it runs on past the screen's
+        // left edge, where its own edge is never seen.
+        "level_4_bed.png"};
+    std::vector<std::string> reaching;
+    for (const std::string& name : manifest()) {
+        if (!endsWith(name, ".png") || screens.count(name)) continue;
+        SDL_Surface* raw = IMG_Load((assets() / name).string().c_str());
+        ASSERT_NE(raw, nullptr) << name;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
+        };
+        bool reaches = false;
+        for (int x = 0; x < s->w && !reaches; ++x)
+            reaches = alpha(x, 0) > 127 || alpha(x, s->h - 1) > 127;
+        for (int y = 0; y < s->h && !reaches; ++y)
+            reaches = alpha(0, y) > 127 || alpha(s->w - 1, y) > 127;
+        if (reaches) reaching.push_back(name);
+        SDL_FreeSurface(s);
+    }
+    std::string list;
+    for (const std::string& name : reaching) list += " " + name;
+    EXPECT_TRUE(reaching.empty()) << reaching.size() << " pictures reach their border:" << list;
 }
 
 TEST(GeneratedImages, ParticleListsParseAndNameTheirTextures) {

@@ -31,6 +31,7 @@ void hintHand(Output& out) {
     // A hand pointing up; the tip of the index finger is at (0.3 w, 0).
     const double w = 110;
     Canvas c(110, 150);
+    c.inset();
     const double tipX = 0.3 * w;
     const Rgb line = pal::ink;
     c.roundRect(tipX - 36 + 8, 118, 76, 30, 8).paint(pal::sky, line, 3);  // cuff
@@ -111,6 +112,7 @@ void resultScreens(Output& out) {
     out.png("level_fail_popup.png", p);
 
     Canvas well(420, 110);
+    well.inset(8);
     well.text("Well Done!", Font::Cartoon, 78, 210, 55, pal::sun, pal::berry, 14);
     out.png("Well_Done.png", well);
     Canvas over(420, 110);

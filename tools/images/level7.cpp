@@ -65,6 +65,7 @@ void scenery(Output& out) {
     // A side panel, 124 x 620: the lists put their pictures half its width in from their left
     // edges (at 25 or 30, and 865 or 873), which lands them on the panels at 87 and 937.
     Canvas p(124, 620);
+    p.inset(6);
     p.roundRect(4, 4, 116, 612, 24)
         .fillVertical(hex(0xFFE6EE, 0.95), hex(0xFFD0DC, 0.95), 4, 616)
         .stroke(pal::wood, 6)
