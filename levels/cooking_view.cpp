@@ -181,7 +181,9 @@ bool CookingView::buildLevel() {
     stars_->setPosition(center);
     stars_->setScale(mean);
     stars_->stopSystem();
-    addChild(stars_, 0);
+    // In front of the counter and its items, which cover the lower half of the screen; under
+    // the clock and the pointing hand.
+    addChild(stars_, 6);
 
     // The kitchen clock runs from now on, the story panel still up.
     schedule(&CookingView::timerCounter, 1.0f);

@@ -102,12 +102,6 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
         Tap_Sound();
         hand()->HideHand();
         pickUp(glass_, touch, 900);
-    } else if (hits(curtain_, p) && !curtain_->isVisible()) {
-        audio().playEffect("Curtain close.mp3");
-        hand()->HideHand();
-        curtain_->setVisible(true);
-        markDone(curtain_);
-        score(designPoint(486, 705), 0.2f);
     } else if (hits(sideGirl_, p) && sideGirl_->isVisible()) {
         walk_sound_start();
         Tap_Sound();
@@ -145,6 +139,14 @@ bool level_1::onTouchBegan(Touch* touch, Event*) {
         cabinetDoor_->setVisible(false);
         countTask();
         check_done();
+    } else if (hits(curtain_, p) && !curtain_->isVisible()) {
+        // After the side characters, who stand in front of the window: the open window's box
+        // reaches down over the side girl's hair, and a tap there is meant for her.
+        audio().playEffect("Curtain close.mp3");
+        hand()->HideHand();
+        curtain_->setVisible(true);
+        markDone(curtain_);
+        score(designPoint(486, 705), 0.2f);
     }
     return true;
 }

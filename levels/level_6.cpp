@@ -221,6 +221,8 @@ void level_6::start_progress(float) {
 void level_6::showComplete(float) {
     // The complete layer's backdrop takes every touch from here on: the release would be lost.
     if (holdInProgress()) stopKissing();
+    // Hearts still rising would draw over the result panel (they sit above everything).
+    kiss_->setVisible(false);
     call_level_complete();
 }
 
@@ -232,8 +234,10 @@ void level_6::countdownStarted() {
 
 void level_6::timeRanOut() {
     unschedule(&level_6::girl_boy_Action);
-    // The failed layer locks input itself and takes the release: the kisses end here.
+    // The failed layer locks input itself and takes the release: the kisses end here, and
+    // the hearts already rising with them.
     if (holdInProgress()) stopKissing();
+    kiss_->setVisible(false);
 }
 
 void level_6::girl_boy_Action(float) {

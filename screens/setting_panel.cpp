@@ -230,6 +230,10 @@ void setting_panel::levelAction() {
 
 void setting_panel::ShowExitPopup() {
     isExitPopupVisible = true;
+    // The popup comes in over whatever of its level shares its z (the hint hand and its
+    // bursts): this panel, and the overlay that holds it, become the latest arrivals there.
+    for (Node* n = this; n->getParent() && n->getParent()->getParent(); n = n->getParent())
+        n->setLocalZOrder(n->getLocalZOrder());
     AdBridge::Hide_Banner();
     AdBridge::Show_BoxAD_Landscape_Right();
     popup_->stopAllActions();

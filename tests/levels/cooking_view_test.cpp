@@ -388,6 +388,9 @@ TEST_F(CookingViewTest, TheEndingOpensTheSettingsPanel6_5sAfterTheLastPanTap) {
     EXPECT_TRUE(level->fallingStars()->isActive());
     EXPECT_TRUE(panel->isOpen());
     EXPECT_EQ(level->bride()->getPosition(), designPoint(-40, -100));
+    // The stars fall in front of the counter (z 3) and what stands on it (up to 5), where the
+    // whole screen sees them.
+    EXPECT_GT(level->fallingStars()->getLocalZOrder(), 5);
 
     while (now() - tapped < 8.2 + 1e-3) frames(1);
     EXPECT_EQ(panel->levelMenu()->getPosition(), panel->slot(1));

@@ -272,6 +272,16 @@ TEST_P(DressUpTest, ListsLayTheirPicturesOutByTheirHeightsAndScrollToTheBottom) 
                       L().pictures[side] + std::to_string(n) + ".png");
         }
     }
+    // Each card stands on the middle of its panel, as far as their pictures show.
+    auto shownMidX = [](lv::Sprite* sprite) {
+        const lv::Rect box = sprite->getTexture()->getOpaqueRect();
+        return sprite->convertToWorldSpace({box.midX(), 0}).x;
+    };
+    for (int side = 0; side < 2; ++side)
+        EXPECT_NEAR(shownMidX(level->picture(side, 1)->getNormalImage()),
+                    shownMidX(level->panel(side)), 1.0)
+            << "side " << side;
+
     // It starts at the top end and reaches the bottom end in 1.0 s.
     EXPECT_LT(level->list(0)->getInnerContainerPosition().y, 0);
     wait(1.05);
@@ -476,6 +486,10 @@ TEST_P(DressUpTest, BackKeyOpensAndClosesTheExitPopupFromTwoSecondsOn) {
     backAndSettle();
     EXPECT_TRUE(isExitPopupVisible);
     EXPECT_FLOAT_EQ(level->settings()->popup()->getScaleX(), 1);
+    // Drawn over the hint hand, whose bursts would otherwise go off on top of the popup.
+    const auto& drawn = level->getChildren();
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), level->settings()) - drawn.begin(),
+              std::find(drawn.begin(), drawn.end(), level->hand()) - drawn.begin());
     EXPECT_EQ(host().count("hide_Banner"), 1u);
     EXPECT_EQ(host().count("Show_Box_Landscape_Right"), 1u);
 

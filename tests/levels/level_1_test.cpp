@@ -148,6 +148,19 @@ TEST_F(Level1Test, EveryTaskCountsOnceWithItsMarkerSoundAndBurst) {
     EXPECT_EQ(countTraced("log", "totalFound"), 7);
 }
 
+// The open window's box reaches down over the side girl's hair, and she stands in front of
+// it: a tap on the top of her hair walks her out instead of closing the curtain.
+TEST_F(Level1Test, TheTopOfTheSideGirlsHairWalksHerOutUnderTheOpenCurtain) {
+    level_1* level = play();
+    const lv::Rect girl = level->sideGirl()->getBoundingBox();
+    const lv::Vec2 hair(girl.maxX() - 40, girl.maxY() - 4);
+    ASSERT_TRUE(level->curtain()->getBoundingBox().containsPoint(hair));
+    tap(hair.x, hair.y);
+    frames(1);
+    EXPECT_FALSE(level->curtain()->isVisible());
+    EXPECT_EQ(level->sideGirl()->getCurrentAnimationName(), "Walk_2");
+}
+
 TEST_F(Level1Test, TheDoorWaitsForBothSideCharactersAndCyclesItsTextures) {
     level_1* level = play();
     door();

@@ -436,6 +436,7 @@ TEST_F(Level6Test, ThirtyTwoRisingTicksTo96AndTheNextWinsThenTheCompleteLayer2sL
     ASSERT_NE(level->completeLayer(), nullptr);
     ASSERT_EQ(times("add", "Level_Complate z=1200").size(), 1u);
     EXPECT_NEAR(times("add", "Level_Complate z=1200")[0], won + 2.0, kMs);
+    EXPECT_FALSE(level->kissParticles()->isVisible());
     const int left = TotalTime;
     wait(20);
     EXPECT_FLOAT_EQ(level->completeLayer()->starFill()->getPercentage(),
@@ -530,6 +531,9 @@ TEST_F(Level6Test, TimeRunningOutUnderAHoldEndsItAndStopsTheWalks) {
     EXPECT_EQ(TotalTime, 0);
     EXPECT_EQ(level->pressing(), 0);
     EXPECT_FALSE(level->kissParticles()->isActive());
+    // The hearts already out would rise over the failed panel for their last two seconds.
+    EXPECT_GT(level->kissParticles()->getParticleCount(), 0);
+    EXPECT_FALSE(level->kissParticles()->isVisible());
     EXPECT_EQ(level->couple()->getCurrentAnimationName(0), "Idal");
     // The failed layer's own second without input, no lock of the release on top of it.
     const double failed = times("add", "Level_Feild z=1100").back();

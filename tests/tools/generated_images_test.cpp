@@ -1,13 +1,14 @@
 // The image generator's output as the game will read it: every file in its manifest is there,
-// pictures decode in the format their name says, fonts are real TrueType files that hold the
-// characters their texts need, particle lists parse and name textures that exist, screens get
-// the sizes their layouts rely on, and a second run writes the same bytes.
+// pictures decode in the format their name says, fonts are real TrueType files that draw every
+// character of the game's texts filled, particle lists parse and name textures that exist,
+// screens get the sizes their layouts rely on, and a second run writes the same bytes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <pugixml.hpp>
@@ -16,9 +17,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "common/level_texts.h"
+#include "levels/cooking_view.h"
+#include "levels/level_3.h"
 
 namespace {
 
@@ -180,36 +186,141 @@ TEST(GeneratedImages, ShapesWhereTheLevelsTouchThem) {
     SDL_FreeSurface(cam);
 }
 
-TEST(GeneratedImages, FontsAreTrueTypeWithTheCharactersTheirTextsNeed) {
+// Code points of UTF-8 text (the game's texts are valid UTF-8).
+std::u32string codePoints(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < s.size(); ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+// The ink of a glyph as FreeType renders it at a pixel size: the sum of its coverage.
+double inkOf(FT_Face face, char32_t ch, int size) {
+    FT_Set_Pixel_Sizes(face, 0, size);
+    FT_UInt glyph = FT_Get_Char_Index(face, ch);
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return 0;
+    const FT_Bitmap& b = face->glyph->bitmap;
+    double sum = 0;
+    for (unsigned y = 0; y < b.rows; ++y)
+        for (unsigned x = 0; x < b.width; ++x) sum += b.buffer[y * b.pitch + x] / 255.0;
+    return sum;
+}
+
+// Every text the game shows, in the font and at the smallest size it is shown: each character
+// is in the font, and drawn filled. A face that outlines its capitals or punctuation inks a
+// fraction of what a filled stroke does (the old chat face drew "I" and "?" at under a fifth of
+// DejaVu Sans Bold's ink at 14 px, and read as empty boxes); the share below is a thin, light
+// handwriting's, so a filled face passes at every size and an outlined one fails.
+TEST(GeneratedImages, EveryTextIsDrawnFilledInItsFont) {
+    constexpr double kMinInkShare = 0.25;
     FT_Library lib;
     ASSERT_EQ(FT_Init_FreeType(&lib), 0);
-    struct Want {
-        const char* name;
-        std::u32string chars;
-    } wants[] = {
-        {"BD_Cartoon_Shout_0.ttf", U"Loading..."},
-        {"ERASBD_0.TTF", U"0123456789 : Tap on the Oil + Salt + Eggs."},
-        // The level-3 story has an em dash; the chat has apostrophes.
-        {"segoepr.ttf", U"Honeymoon Plans \u2014 it's (160) ABCXYZ abcxyz 0123456789,.!?"},
-        {"debussy.ttf", U"0123456789 :"},
-        {"DejaVuSans.ttf", U"ABC abc 0123456789"},
+    FT_Face bold = nullptr;
+    {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Bold"));
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        FcChar8* file = nullptr;
+        ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch);
+        ASSERT_EQ(FT_New_Face(lib, reinterpret_cast<const char*>(file), 0, &bold), 0);
+        FcPatternDestroy(match);
+        FcPatternDestroy(pat);
+        FcFini();  // fontconfig's caches, which would otherwise outlive the test
+    }
+
+    struct Shown {
+        const char* font;
+        int size;
+        std::vector<std::string> texts;
     };
-    for (const Want& w : wants) {
+    std::vector<Shown> shown = {
+        {"BD_Cartoon_Shout_0.ttf", 50, {"Loading..."}},
+        {"ERASBD_0.TTF", 30,
+         {"0123456789:", CookingView::kOmeletHint, CookingView::kTeaHint,
+          CookingView::kBreadHint}},
+        {"debussy.ttf", 28, {"0123456789:"}},
+        {"segoepr.ttf", 14, {}},  // the chat's messages
+        {"segoepr.ttf", 18, {}},  // its reply cards
+        {"segoepr.ttf", 25, {}},  // the story overlay (its story; title and instruction larger)
+    };
+    for (const char* m : level_3::kMessages) shown[3].texts.push_back(m);
+    for (const auto& replies : level_3::kReplies)
+        for (const char* r : replies)
+            if (r) shown[4].texts.push_back(r);
+    for (const LevelTexts& t : kLevelTexts)
+        for (const char* s : {t.title, t.story, t.instruction}) shown[5].texts.push_back(s);
+
+    for (const Shown& s : shown) {
         FT_Face face;
-        ASSERT_EQ(FT_New_Face(lib, (assets() / w.name).string().c_str(), 0, &face), 0) << w.name;
+        ASSERT_EQ(FT_New_Face(lib, (assets() / s.font).string().c_str(), 0, &face), 0) << s.font;
         FT_ULong length = 0;
         // Real TrueType outlines: a glyf table, not CFF.
-        EXPECT_EQ(FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length), 0) << w.name;
-        EXPECT_GT(length, 0u) << w.name;
-        for (char32_t ch : w.chars) {
-            if (ch == U' ') continue;
-            EXPECT_NE(FT_Get_Char_Index(face, ch), 0u)
-                << w.name << " lacks U+" << std::hex << static_cast<unsigned>(ch);
-        }
-        EXPECT_TRUE(fs::exists(assets() / (std::string(w.name) + ".copyright.txt"))) << w.name;
+        EXPECT_EQ(FT_Load_Sfnt_Table(face, TTAG_glyf, 0, nullptr, &length), 0) << s.font;
+        EXPECT_GT(length, 0u) << s.font;
+        EXPECT_TRUE(fs::exists(assets() / (std::string(s.font) + ".copyright.txt"))) << s.font;
+        std::map<char32_t, double> seen;
+        for (const std::string& text : s.texts)
+            for (char32_t ch : codePoints(text)) {
+                if (ch == U' ' || seen.count(ch)) continue;
+                double share = inkOf(face, ch, s.size) / inkOf(bold, ch, s.size);
+                seen[ch] = share;
+                EXPECT_NE(FT_Get_Char_Index(face, ch), 0u)
+                    << s.font << " lacks U+" << std::hex << static_cast<unsigned>(ch);
+                EXPECT_GE(share, kMinInkShare)
+                    << s.font << " at " << s.size << " px draws U+" << std::hex
+                    << static_cast<unsigned>(ch) << " with " << share << " of a bold glyph's ink";
+            }
         FT_Done_Face(face);
     }
+    FT_Done_Face(bold);
     FT_Done_FreeType(lib);
+}
+
+// A shape that runs into its picture's edge is cut flat there (a star's point, a frame's
+// outline, a button's shadow): nothing but the pictures that fill or tile the screen may be
+// more than half opaque on its border. JPEGs are such screen pictures by nature.
+TEST(GeneratedImages, OnlyScreenPicturesReachTheirOwnBorder) {
+    const std::set<std::string> screens = {
+        // Backgrounds and the veil, edge to edge.
+        "bg_main.png", "black_screen.png", "main_bg_level_1.png", "level_3_bg.png",
+        "level_4_bg.png", "level_5_Background.png", "Background.png",
+        // Layers laid over a background at the screen's size, which run off its edges: the
+        // room's frame and front, the kitchen counter, the office wall, the check-in desk and
+        // the waterside's near bank.
+        "level_1_bg.png", "temp_Room_UP.png", "Front_Table.png", "level_3_bg_up.png",
+        "level_5_Table.png", "Background_Up.png",
+        // The packing level's bed, placed at x 115 and 260 wide: it runs on past the screen's
+        // left edge, where its own edge is never seen.
+        "level_4_bed.png"};
+    std::vector<std::string> reaching;
+    for (const std::string& name : manifest()) {
+        if (!endsWith(name, ".png") || screens.count(name)) continue;
+        SDL_Surface* raw = IMG_Load((assets() / name).string().c_str());
+        ASSERT_NE(raw, nullptr) << name;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3];
+        };
+        bool reaches = false;
+        for (int x = 0; x < s->w && !reaches; ++x)
+            reaches = alpha(x, 0) > 127 || alpha(x, s->h - 1) > 127;
+        for (int y = 0; y < s->h && !reaches; ++y)
+            reaches = alpha(0, y) > 127 || alpha(s->w - 1, y) > 127;
+        if (reaches) reaching.push_back(name);
+        SDL_FreeSurface(s);
+    }
+    std::string list;
+    for (const std::string& name : reaching) list += " " + name;
+    EXPECT_TRUE(reaching.empty()) << reaching.size() << " pictures reach their border:" << list;
 }
 
 TEST(GeneratedImages, ParticleListsParseAndNameTheirTextures) {

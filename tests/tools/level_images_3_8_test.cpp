@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,7 +163,17 @@ TEST(LevelImages, OutfitListsFitTheirPanelsAndScroll) {
     ASSERT_NE(panel.s, nullptr);
     const Box leftPanel = boxOf("level_7_Panal.png", 87, 341),
               rightPanel = boxOf("level_7_Panal.png", 937, 341);
-    for (const char* stem : {"B_", "D_", "Boy_pant_", "Boy_tshirt_"}) {
+    // Each list on its side of its level, with the x of its left edge.
+    const struct {
+        const char* stem;
+        double listX;
+        const Box& panel;
+    } lists[] = {{"B_", 30, leftPanel},
+                 {"D_", 873, rightPanel},
+                 {"Boy_pant_", 25, leftPanel},
+                 {"Boy_tshirt_", 865, rightPanel}};
+    for (const auto& list : lists) {
+        const char* stem = list.stem;
         Picture first(std::string(stem) + "1.png");
         ASSERT_NE(first.s, nullptr) << stem;
         for (int n = 2; n <= 10; ++n) {
@@ -173,17 +184,17 @@ TEST(LevelImages, OutfitListsFitTheirPanelsAndScroll) {
         }
         // Ten pictures are taller than the 600 px list, so it scrolls.
         EXPECT_GT(10 * first.h(), 600) << stem;
-        // The lists centre their pictures at half a panel's width from their left edges.
-        for (double listX : {25.0, 30.0}) {
-            const double cx = listX + panel.w() / 2.0;
-            EXPECT_TRUE(leftPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100}))
-                << stem;
-        }
-        for (double listX : {865.0, 873.0}) {
-            const double cx = listX + panel.w() / 2.0;
-            EXPECT_TRUE(rightPanel.contains({cx - first.w() / 2.0, 100, cx + first.w() / 2.0, 100}))
-                << stem;
-        }
+        // The lists centre their pictures at half a panel's width from their left edges; what
+        // a picture shows lies on its panel.
+        int shownFrom = first.w(), shownTo = -1;
+        for (int y = 0; y < first.h(); ++y)
+            for (int x = 0; x < first.w(); ++x)
+                if (first.px(x, y)[3] > 0) {
+                    shownFrom = std::min(shownFrom, x);
+                    shownTo = std::max(shownTo, x + 1);
+                }
+        const double left = list.listX + panel.w() / 2.0 - first.w() / 2.0;
+        EXPECT_TRUE(list.panel.contains({left + shownFrom, 341, left + shownTo, 341})) << stem;
     }
     const Box done = boxOf("btn_Done.png", 964, 713);
     EXPECT_TRUE(Box({0, 0, 1024, 768}).contains(done));

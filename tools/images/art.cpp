@@ -253,6 +253,12 @@ double Canvas::fitText(const std::string& s, Font font, double size, double maxW
     return size * maxWidth / e.width;
 }
 
+Canvas& Canvas::inset(double px) {
+    cairo_translate(cr_, px, px);
+    cairo_scale(cr_, (width_ - 2 * px) / width_, (height_ - 2 * px) / height_);
+    return *this;
+}
+
 Canvas& Canvas::push() {
     cairo_save(cr_);
     return *this;
@@ -461,7 +467,7 @@ void button(Canvas& c, double x, double y, double w, double h, const Rgb& base,
 void roundButton(Canvas& c, double cx, double cy, double r, const Rgb& base,
                  const std::string& label) {
     const double ow = std::max(3.0, r * 0.08);
-    c.circle(cx, cy + ow, r - ow).fill(base.darker(0.45)).clear();
+    c.circle(cx, cy + ow * 0.5, r - ow).fill(base.darker(0.45)).clear();
     c.circle(cx, cy, r - ow)
         .fillRadial(base.lighter(0.4), base.darker(0.1), cx - r * 0.3, cy - r * 0.4, r * 1.5)
         .stroke(pal::ink, ow)
@@ -480,7 +486,8 @@ void panel(Canvas& c, double x, double y, double w, double h, const Rgb& frame, 
     const double fw = std::min(w, h) * 0.045;
     c.roundRect(x + fw * 0.6, y + fw * 1.2, w - fw * 1.2, h - fw * 1.2, r)
         .fill(hex(0x000000, 0.25));
-    c.roundRect(x, y, w - fw * 0.6, h - fw * 1.2, r)
+    // The frame's outline (4 wide) stays inside the box.
+    c.roundRect(x + 3, y + 3, w - fw * 0.6 - 3, h - fw * 1.2 - 3, r)
         .fillVertical(frame.lighter(0.2), frame.darker(0.15), y, y + h)
         .stroke(pal::ink, 4);
     c.roundRect(x + fw, y + fw, w - fw * 2.6, h - fw * 3.2, r * 0.7)

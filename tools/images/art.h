@@ -91,6 +91,11 @@ class Canvas {
     // The largest size up to `size` at which the text fits `maxWidth`.
     double fitText(const std::string& utf8, Font font, double size, double maxWidth) const;
 
+    // Everything drawn from here on lands in the canvas less `px` at each edge, scaled about
+    // its centre: an object drawn out to the canvas's edges keeps its outline whole instead of
+    // being cut flat by them. Called before drawing.
+    Canvas& inset(double px = 2);
+
     // Transform helpers for drawing a part rotated or mirrored; pair push with pop.
     Canvas& push();
     Canvas& pop();

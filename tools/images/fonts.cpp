@@ -4,6 +4,7 @@
 #include "tools/images/fonts.h"
 
 #include <fontconfig/fontconfig.h>
+#include <hb-subset.h>
 
 #include <filesystem>
 #include <map>
@@ -16,12 +17,13 @@ namespace art {
 
 const std::vector<FontFile>& fontTable() {
     // Cartoon headline, rounded bold sans for numbers and hints, a handwriting face for the
-    // story panels, a hand-lettered face for the countdown, and a plain fallback for labels
-    // that ask for a system font.
+    // story panels and the chat (its strokes filled, capitals and punctuation too, so that it
+    // still reads at the chat's 14 px), a hand-lettered face for the countdown, and a plain
+    // fallback for labels that ask for a system font.
     static const std::vector<FontFile> table = {
         {"BD_Cartoon_Shout_0.ttf", "Leckerli One", "Regular", "fonts-leckerli-one", Font::Cartoon},
         {"ERASBD_0.TTF", "Comfortaa", "Bold", "fonts-comfortaa", Font::Rounded},
-        {"segoepr.ttf", "femkeklaver", "Regular", "fonts-femkeklaver", Font::Hand},
+        {"segoepr.ttf", "Yusei Magic", "Regular", "fonts-yusei-magic", Font::Hand, true},
         {"debussy.ttf", "Humor Sans", "Regular", "fonts-humor-sans", Font::Hand},
         {"DejaVuSans.ttf", "DejaVu Sans", "Book", "fonts-dejavu-core", Font::Sans},
         {"", "DejaVu Sans", "Bold", "fonts-dejavu-core", Font::SansBold},
@@ -81,11 +83,45 @@ std::string licenseFor(const std::string& fontFile, const std::string& package) 
     return std::filesystem::exists(path) ? path : std::string{};
 }
 
+// The font file with the glyphs of Latin text only (ASCII, Latin-1 and Latin Extended-A, and
+// the general punctuation: dashes, curly quotes, ellipsis); empty when the subsetter fails.
+std::string latinSubset(const std::string& file) {
+    std::string bytes;
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!blob) return bytes;
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (input) {
+        hb_set_t* keep = hb_subset_input_unicode_set(input);
+        hb_set_add_range(keep, 0x20, 0x7E);
+        hb_set_add_range(keep, 0xA0, 0x17F);
+        hb_set_add_range(keep, 0x2010, 0x203A);
+        if (hb_face_t* subset = hb_subset_or_fail(face, input)) {
+            hb_blob_t* result = hb_face_reference_blob(subset);
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(result, &length);
+            bytes.assign(data, length);
+            hb_blob_destroy(result);
+            hb_face_destroy(subset);
+        }
+        hb_subset_input_destroy(input);
+    }
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return bytes;
+}
+
 void copyFonts(Output& out) {
     for (const FontFile& f : fontTable()) {
         if (f.assetName.empty()) continue;
         std::string file = locateFont(f);
-        out.copy(f.assetName, file);
+        if (f.latinOnly) {
+            const std::string subset = latinSubset(file);
+            if (subset.empty()) out.fail("cannot subset " + file);
+            out.text(f.assetName, subset);
+        } else {
+            out.copy(f.assetName, file);
+        }
         std::string license = licenseFor(file, f.package);
         if (license.empty()) {
             out.fail("no licence file for " + f.package);

@@ -15,6 +15,9 @@ struct FontFile {
     std::string family, style;
     std::string package;  // the Debian package that ships it, for its licence file
     Font role;
+    // Copied with only the Latin letters and punctuation kept: a face that also covers a
+    // large script would otherwise bring megabytes the game's texts never use.
+    bool latinOnly = false;
 };
 
 const std::vector<FontFile>& fontTable();

@@ -10,18 +10,20 @@ namespace art {
 namespace {
 
 void levelHud(Output& out) {
-    // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose. At most
-    // 148 wide: level 6 centres it 75 from the right edge of the screen.
-    Canvas t(148, 56);
-    t.roundRect(3, 3, 142, 50, 25)
+    // Behind "00 : 00": yellow text in most levels, black in the kitchen, so a mid rose. 136
+    // wide: level 6 centres it 75 from the right edge of the screen, and the frame keeps a few
+    // pixels of the screen beside it there.
+    Canvas t(136, 56);
+    t.roundRect(3, 3, 130, 50, 25)
         .fillVertical(hex(0xE0709C), hex(0xB8416F), 0, 56)
         .stroke(pal::ink, 4)
         .clear();
-    t.roundRect(14, 8, 120, 12, 6).fill(pal::white.alpha(0.3)).clear();
+    t.roundRect(14, 8, 108, 12, 6).fill(pal::white.alpha(0.3)).clear();
     out.png("txttime.png", t);
 
     Canvas h(120, 76);
-    button(h, 0, 0, 120, 76, pal::gold, "HINT");
+    // Lower case, as on the kitchen's button: the cartoon face's capitals run "IN" into "M".
+    button(h, 0, 0, 120, 76, pal::gold, "Hint");
     out.png("hint_button.png", h);
 }
 
@@ -29,6 +31,7 @@ void hintHand(Output& out) {
     // A hand pointing up; the tip of the index finger is at (0.3 w, 0).
     const double w = 110;
     Canvas c(110, 150);
+    c.inset();
     const double tipX = 0.3 * w;
     const Rgb line = pal::ink;
     c.roundRect(tipX - 36 + 8, 118, 76, 30, 8).paint(pal::sky, line, 3);  // cuff
@@ -74,20 +77,28 @@ void storyPanels(Output& out) {
     button(cont, 0, 0, 240, 84, pal::leaf, "Continue");
     out.png("popup_Contunie.png", cont);
 
-    // The instruction panel is shown at 0.8: 800 x 600 becomes 640 x 480 around the centre.
-    Canvas i(800, 600);
-    panel(i, 0, 0, 800, 600, pal::teal, pal::cream);
-    i.roundRect(200, 36, 400, 84, 32).fill(pal::teal.darker(0.2)).stroke(pal::ink, 4).clear();
-    i.text("How to play", Font::Cartoon, 50, 400, 78, pal::white, pal::ink, 7);
-    i.star(110, 78, 40, 18).paint(pal::gold, pal::ink, 3);
-    i.star(690, 78, 40, 18).paint(pal::gold, pal::ink, 3);
+    // The instruction panel is shown at 0.8 around the screen's centre, its text wrapped at 580
+    // around x 528 and its button at 526: the panel stands right of the picture's centre (a
+    // clear strip on the left), so that its paper runs 16 px beyond the text on both sides.
+    const double left = 56, w = 836;
+    Canvas i(left + w, 600);
+    panel(i, left, 0, w, 600, pal::teal, pal::cream);
+    const double mid = left + w / 2;
+    i.roundRect(mid - 200, 36, 400, 84, 32)
+        .fill(pal::teal.darker(0.2))
+        .stroke(pal::ink, 4)
+        .clear();
+    i.text("How to play", Font::Cartoon, 50, mid, 78, pal::white, pal::ink, 7);
+    i.star(mid - 290, 78, 40, 18).paint(pal::gold, pal::ink, 3);
+    i.star(mid + 290, 78, 40, 18).paint(pal::gold, pal::ink, 3);
     out.png("hint_object_Tap.png", i);
 }
 
 void stars(Canvas& c, const Rgb& fill, const Rgb& line) {
-    // Three stars, the middle one larger and higher, across 340 x 110.
+    // Three stars, the middle one larger and higher, across 340 x 110, each with its outline
+    // clear of the picture's edges (the middle one's top point at y 4).
     c.star(62, 62, 50, 22, 5, -90).paint(fill, line, 4);
-    c.star(170, 52, 58, 26, 5, -90).paint(fill, line, 4);
+    c.star(170, 58, 54, 24, 5, -90).paint(fill, line, 4);
     c.star(278, 62, 50, 22, 5, -90).paint(fill, line, 4);
 }
 
@@ -101,6 +112,7 @@ void resultScreens(Output& out) {
     out.png("level_fail_popup.png", p);
 
     Canvas well(420, 110);
+    well.inset(8);
     well.text("Well Done!", Font::Cartoon, 78, 210, 55, pal::sun, pal::berry, 14);
     out.png("Well_Done.png", well);
     Canvas over(420, 110);
@@ -112,7 +124,7 @@ void resultScreens(Output& out) {
     out.png("Star_Shadow.png", shadow);
     Canvas full(340, 110);
     stars(full, pal::gold, pal::ink);
-    full.star(170, 40, 18, 8, 5, -90).fill(pal::white.alpha(0.5));
+    full.star(170, 46, 17, 7.5, 5, -90).fill(pal::white.alpha(0.5));
     out.png("Star_image.png", full);
 
     roundButtons(out, 104,

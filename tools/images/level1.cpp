@@ -91,6 +91,7 @@ void room(Output& out) {
 
     // Closed curtains over the window (shown at (485, 638) once the player closes them).
     Canvas cur(290, 236);
+    cur.inset(4);
     cur.rect(0, 0, 290, 26).paint(pal::gold, pal::ink, 4);
     for (int side = 0; side < 2; ++side) {
         double x0 = side ? 145 : 6, x1 = side ? 284 : 145;
@@ -132,6 +133,7 @@ void bed(Output& out) {
 void furniture(Output& out) {
     // Side table at (143, 97): 200 x 110, top surface along its upper edge.
     Canvas t1(200, 110);
+    t1.inset();
     t1.roundRect(4, 4, 192, 28, 10).paint(pal::wood, pal::ink, 4);
     t1.rect(20, 30, 160, 60).paint(pal::wood.darker(0.15), pal::ink, 4);
     t1.roundRect(60, 46, 80, 26, 6).paint(pal::wood.lighter(0.15), pal::ink, 3);
@@ -151,6 +153,7 @@ void furniture(Output& out) {
     out.png("Table_1Camera.png", cam);
 
     Canvas vase(72, 124);
+    vase.inset();
     for (int k = 0; k < 5; ++k) {
         double x = 14 + k * 11, y = 14 + (k % 2) * 16;
         vase.rect(x - 1.5, y, 3, 64).fill(pal::leaf).clear();
@@ -256,14 +259,17 @@ void doors(Output& out) {
         c.circle(left + w * 0.85, 210, 6).paint(pal::gold, pal::ink, 2);
     };
     Canvas closed(190, 384);
+    closed.inset();
     frame(closed);
     panelAt(closed, 22, 168, 0);
     out.png("Door_Close.png", closed);
     Canvas ajar(190, 384);
+    ajar.inset();
     frame(ajar);
     panelAt(ajar, 22, 136, 10);
     out.png("Door_Open.png", ajar);
     Canvas wide(190, 384);
+    wide.inset();
     frame(wide);
     wide.rect(22, 22, 146, 360)
         .fillVertical(hex(0xFFE8A3), hex(0xF0B870), 22, 382)
@@ -276,6 +282,7 @@ void wardrobe(Output& out) {
     // 300 x 440 at (156, 513): the wardrobe fills the left 240 px; the side boy hides in it
     // behind its half-open door.
     Canvas closed(300, 440);
+    closed.inset(4);
     closed.roundRect(6, 6, 232, 428, 14).paint(pal::wood, pal::ink, 5);
     closed.rect(16, 24, 104, 386).paint(pal::wood.lighter(0.1), pal::ink, 3);
     closed.rect(124, 24, 104, 386).paint(pal::wood.lighter(0.1), pal::ink, 3);
@@ -285,6 +292,7 @@ void wardrobe(Output& out) {
     out.png("cabate_Close.png", closed);
 
     Canvas open(300, 440);
+    open.inset(4);
     open.roundRect(6, 6, 232, 428, 14).paint(pal::wood, pal::ink, 5);
     open.rect(16, 24, 212, 386).fill(hex(0x3A2430)).stroke(pal::ink, 3).clear();
     open.rect(16, 60, 212, 6).fill(pal::gray).clear();  // the rail

@@ -61,6 +61,7 @@ void kitchen(Output& out) {
 void items(Output& out) {
     {
         Canvas c(36, 38);  // mango
+        c.inset();
         c.blob({{18, 6}, {32, 14}, {30, 32}, {16, 36}, {5, 26}, {6, 12}})
             .paint(pal::orange, pal::ink, 2.5);
         c.ellipse(22, 5, 7, 3).fill(pal::leaf);
@@ -76,6 +77,7 @@ void items(Output& out) {
     }
     {
         Canvas c(30, 66);  // oil bottle
+        c.inset();
         c.blob({{11, 20}, {19, 20}, {26, 34}, {26, 62}, {4, 62}, {4, 34}})
             .paint(pal::gold.alpha(0.85), pal::ink, 2.5);
         c.rect(11, 6, 8, 16).paint(pal::gold.lighter(0.3), pal::ink, 2);
@@ -100,6 +102,7 @@ void items(Output& out) {
     }
     {
         Canvas c(28, 60);  // ketchup
+        c.inset(4);
         c.blob({{9, 14}, {19, 14}, {25, 30}, {25, 58}, {3, 58}, {3, 30}})
             .paint(hex(0xE0302A), pal::ink, 2.5);
         c.rect(10, 3, 8, 12).paint(pal::white, pal::ink, 2);
@@ -108,6 +111,7 @@ void items(Output& out) {
     }
     {
         Canvas c(38, 54);  // bread packet
+        c.inset(4);
         c.blob({{6, 8}, {32, 8}, {35, 30}, {33, 52}, {5, 52}, {3, 30}})
             .paint(pal::sky.lighter(0.4), pal::ink, 2.5);
         c.rect(10, 4, 18, 6).paint(pal::coral, pal::ink, 2);
@@ -129,6 +133,7 @@ void items(Output& out) {
     }
     {
         Canvas c(98, 72);  // bread machine (a toaster)
+        c.inset();
         c.roundRect(4, 14, 90, 56, 16).paint(pal::coral.lighter(0.2), pal::ink, 3);
         c.roundRect(22, 8, 20, 10, 3).paint(hex(0xC9873A), pal::ink, 2);
         c.roundRect(56, 8, 20, 10, 3).paint(hex(0xC9873A), pal::ink, 2);
@@ -138,24 +143,28 @@ void items(Output& out) {
     }
     {
         Canvas c(84, 52);  // bowl
+        c.inset();
         c.blob({{4, 12}, {80, 12}, {70, 42}, {42, 50}, {14, 42}}).paint(pal::sky, pal::ink, 3);
         c.ellipse(42, 12, 38, 7).paint(pal::sky.lighter(0.3), pal::ink, 3);
         out.png("Bowal.png", c);
     }
     {
         Canvas c(52, 28);  // butter on its dish
+        c.inset();
         c.ellipse(26, 22, 24, 5).paint(pal::white, pal::ink, 2.5);
         c.rect(10, 6, 32, 14).paint(pal::sun.lighter(0.3), pal::ink, 2.5);
         out.png("Butter.png", c);
     }
     {
         Canvas c(102, 42);  // a stack of plates
+        c.inset();
         for (int k = 0; k < 4; ++k)
             c.ellipse(51, 34 - k * 7, 48, 7).paint(k % 2 ? pal::white : pal::cream, pal::ink, 2.5);
         out.png("Dishes.png", c);
     }
     {
         Canvas c(52, 44);  // a cup of tea on its saucer
+        c.inset();
         c.ellipse(24, 38, 22, 5).paint(pal::white, pal::ink, 2.5);
         c.blob({{6, 12}, {40, 12}, {37, 30}, {23, 36}, {9, 30}}).paint(pal::white, pal::ink, 2.5);
         c.ellipse(23, 12, 17, 4).fill(hex(0xB8733A)).stroke(pal::ink, 2);
@@ -176,6 +185,7 @@ void items(Output& out) {
     }
     {
         Canvas c(38, 40);  // onion
+        c.inset();
         c.blob({{19, 4}, {30, 16}, {33, 28}, {19, 38}, {5, 28}, {8, 16}})
             .paint(hex(0xC77DB0), pal::ink, 2.5);
         c.rect(17, 0, 4, 7).fill(pal::leaf);
@@ -202,6 +212,7 @@ void items(Output& out) {
             back.ellipse(16 + k * 20, 14, 8, 10).paint(pal::cream, pal::ink, 2);
         out.png("egg_tray_back.png", back);
         Canvas egg(24, 30);
+        egg.inset();
         egg.ellipse(12, 16, 10, 13).paint(pal::cream.lighter(0.3), pal::ink, 2.5);
         egg.ellipse(8, 10, 3, 4).fill(pal::white);
         out.png("eggwhole.png", egg);
@@ -263,6 +274,7 @@ void cooking(Output& out) {
         omelette.circle(36 + k * 20, 30 - (k % 2) * 10, 3.5).fill(hex(0xC77DB0)).clear();
     out.png("BoildOmlete.png", omelette);
     Canvas bread(92, 62);
+    bread.inset(4);
     bread.blob({{10, 22}, {22, 4}, {46, 2}, {70, 4}, {82, 22}, {80, 58}, {12, 58}})
         .paint(hex(0xD9924A), pal::ink, 3);
     bread.blob({{18, 24}, {28, 12}, {46, 10}, {64, 12}, {74, 24}, {72, 52}, {20, 52}})
@@ -287,6 +299,7 @@ void cooking(Output& out) {
 void clockAndHints(Output& out) {
     // The cooking clock: dial centre at (57, 50) in node space, that is (57, 74) here.
     Canvas back(114, 124);
+    back.inset();
     for (double x : {22.0, 92.0}) back.circle(x, 22, 16).paint(pal::coral, pal::ink, 3);
     back.rect(52, 14, 10, 14).paint(pal::steel, pal::ink, 2);
     back.circle(57, 74, 48).paint(pal::coral, pal::ink, 4);
@@ -299,6 +312,7 @@ void clockAndHints(Output& out) {
     }
     out.png("Clock_Back.png", back);
     Canvas hand(12, 40);  // pivots on its bottom centre
+    hand.inset(1);
     hand.polygon({{6, 1}, {11, 12}, {8, 12}, {8, 39}, {4, 39}, {4, 12}, {1, 12}})
         .paint(pal::berry, pal::ink, 1.5);
     out.png("Clcock_S.png", hand);
@@ -321,11 +335,15 @@ void clockAndHints(Output& out) {
 }
 
 void dining(Output& out) {
-    Canvas table(300, 150);  // top surface along its upper edge, where the dishes are put
-    table.ellipse(150, 34, 146, 30).paint(pal::wood.lighter(0.15), pal::ink, 4);
-    table.rect(20, 34, 260, 16).paint(pal::wood, pal::ink, 3);
-    table.ellipse(150, 30, 120, 18).fill(pal::white.alpha(0.5)).clear();  // a cloth
-    for (double x : {40.0, 260.0}) table.rect(x - 8, 48, 16, 100).paint(pal::woodDark, pal::ink, 3);
+    // Shown centred at (768, 294): the top reaches from x 596 to 928 and from y 327 up to 393,
+    // so that the dishes put at (700, 380), (771, 367) and (849, 359) stand on it rather than
+    // on its back rim, and its left end meets the bride where her walk ends (about x 577).
+    Canvas table(350, 210);
+    table.inset(4);
+    table.ellipse(166, 40, 166, 33).paint(pal::wood.lighter(0.15), pal::ink, 4);
+    table.rect(16, 40, 300, 18).paint(pal::wood, pal::ink, 3);
+    table.ellipse(166, 35, 138, 21).fill(pal::white.alpha(0.5)).clear();  // a cloth
+    for (double x : {40.0, 292.0}) table.rect(x - 8, 56, 16, 150).paint(pal::woodDark, pal::ink, 3);
     out.png("dining_table.png", table);
 
     for (int k = 1; k <= 2; ++k) {

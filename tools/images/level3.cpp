@@ -92,6 +92,7 @@ void phone(Output& out) {
     // 280 x 410 at (519, 543): design x 379 ... 659, y 338 ... 748. Screen from 30 px under the
     // top to 32 px above the bottom, 14 px in from each side.
     Canvas p(280, 410);
+    p.inset();
     p.roundRect(3, 3, 274, 404, 36)
         .fillVertical(hex(0x4A4262), hex(0x2E2842), 0, 410)
         .stroke(pal::ink, 5)
@@ -138,6 +139,7 @@ void phone(Output& out) {
     };
     for (const Card& k : cards) {
         Canvas c(230, 56);
+        c.inset();
         c.roundRect(7, 4, 216, 48, 18).fill(k.fill).stroke(k.line, 3).clear();
         c.roundRect(20, 8, 190, 10, 5).fill(pal::white.alpha(0.45)).clear();
         cairo_t* cr = c.cr();

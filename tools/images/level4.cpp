@@ -144,6 +144,7 @@ void earring(Canvas& c, int k) {  // 46 x 58, a pair
 }
 
 void boyShoes(Canvas& c, int k) {  // 86 x 52, a pair seen from the side
+    c.inset(8);  // the soles' curves swing out past their end points
     const Rgb cols[] = {hex(0x5A3A22), pal::ink, pal::sky.darker(0.2), pal::coral, pal::gray};
     const Rgb col = cols[k - 1];
     for (int s = 1; s >= 0; --s) {
@@ -163,6 +164,7 @@ void boyShoes(Canvas& c, int k) {  // 86 x 52, a pair seen from the side
 }
 
 void clothStack(Canvas& c, int k) {  // 62 x 58
+    c.inset();  // outlines whole at the picture's edges
     const Rgb sets[3][4] = {{pal::sky, pal::coral, pal::gold, pal::mint},
                             {pal::lilac, pal::pink, pal::teal, pal::cream},
                             {pal::orange, pal::leaf, pal::rose, pal::steel}};
@@ -189,11 +191,13 @@ void goggles(Canvas& c, int k) {  // 68 x 32, sunglasses
     cairo_move_to(cr, 30, 13);
     cairo_curve_to(cr, 32, 8, 36, 8, 38, 13);
     c.stroke(frames[k - 1], 3).clear();
-    c.rect(0, 9, 5, 4).fill(frames[k - 1]).clear();
-    c.rect(63, 9, 5, 4).fill(frames[k - 1]).clear();
+    // The stubs of the arms, ending short of the picture's edges.
+    c.rect(2, 9, 3, 4).fill(frames[k - 1]).clear();
+    c.rect(63, 9, 3, 4).fill(frames[k - 1]).clear();
 }
 
 void purse(Canvas& c, const Rgb& col, int k) {  // 68 x 66 (drawn 72 wide, scaled in)
+    c.inset();  // outlines whole at the picture's edges
     c.push().scale(68.0 / 72, 1);
     cairo_t* cr = c.cr();
     c.clear();

@@ -82,6 +82,7 @@ void meter(Output& out) {
     out.png("level_6_Progress_Bar.png", f);
 
     Canvas u(370, 34);
+    u.inset();
     u.roundRect(0, 0, 370, 34, 17).fillHorizontal(hex(0xFF9AB8), hex(0xE8325E), 0, 370).clear();
     u.roundRect(8, 4, 354, 9, 5).fill(pal::white.alpha(0.45)).clear();
     for (int k = 0; k < 9; ++k) u.heart(22 + k * 41, 21, 14).fill(pal::white.alpha(0.55)).clear();

@@ -65,6 +65,7 @@ void scenery(Output& out) {
     // A side panel, 124 x 620: the lists put their pictures half its width in from their left
     // edges (at 25 or 30, and 865 or 873), which lands them on the panels at 87 and 937.
     Canvas p(124, 620);
+    p.inset(6);
     p.roundRect(4, 4, 116, 612, 24)
         .fillVertical(hex(0xFFE6EE, 0.95), hex(0xFFD0DC, 0.95), 4, 616)
         .stroke(pal::wood, 6)
@@ -80,8 +81,9 @@ void scenery(Output& out) {
 }
 
 void outfits(Output& out) {
-    l38::garmentList(out, l38::Garment::Blouse, "B_");
-    l38::garmentList(out, l38::Garment::Skirt, "D_");
+    // Level 7 stands its left pictures 5 right of their panel's centre, its right ones 2 left.
+    l38::garmentList(out, l38::Garment::Blouse, "B_", -5);
+    l38::garmentList(out, l38::Garment::Skirt, "D_", 2);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ namespace art {
 namespace {
 
 void outfits(Output& out) {
-    l38::garmentList(out, l38::Garment::Trousers, "Boy_pant_");
-    l38::garmentList(out, l38::Garment::TShirt, "Boy_tshirt_");
+    // Level 8 stands its left pictures on their panel's centre, its right ones 10 left of it.
+    l38::garmentList(out, l38::Garment::Trousers, "Boy_pant_", 0);
+    l38::garmentList(out, l38::Garment::TShirt, "Boy_tshirt_", 10);
 }
 
 }  // namespace

@@ -178,10 +178,16 @@ inline void garmentTile(Canvas& c, Garment kind, int n) {
 }
 
 // The ten cards of one dress-up list, written as PREFIX1.png … PREFIX10.png.
-inline void garmentList(Output& out, Garment kind, const std::string& prefix) {
+// A list stands its pictures at its panel picture's half width from the list's own left edge,
+// which is not quite the panel's centre on every side: `shift` moves each card that far right
+// of its picture's centre (a clear strip of twice that on the other side), so that the card
+// sits on the middle of its panel.
+inline void garmentList(Output& out, Garment kind, const std::string& prefix, int shift) {
     for (int n = 1; n <= 10; ++n) {
-        Canvas tile(kTileW, kTileH);
-        garmentTile(tile, kind, n);
+        Canvas card(kTileW, kTileH);
+        garmentTile(card, kind, n);
+        Canvas tile(kTileW + 2 * std::abs(shift), kTileH);
+        tile.draw(card, shift > 0 ? 2 * shift : 0, 0, kTileW, kTileH);
         out.png(prefix + std::to_string(n) + ".png", tile);
     }
 }

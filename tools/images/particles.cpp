@@ -234,7 +234,8 @@ void lists(Output& out) {
                                                      {"blendFuncDestination", 771}}),
                                        "particle_heart.png"));
     // The hint sparkle: a ring of twinkles circling the spot, for ever. The game shows it at
-    // 0.2 scale, hence the large sizes.
+    // 0.2 scale, hence the large sizes: a ring about 18 px across on screen, so that the rings
+    // of two places of a small passport face (24 px apart at the closest) stay apart.
     out.text("hint.plist", plist(with(base(), {{"emitterType", 1},
                                                {"maxParticles", 40},
                                                {"duration", -1},
@@ -243,13 +244,13 @@ void lists(Output& out) {
                                                {"particleLifespanVariance", 0.2},
                                                {"angle", 0},
                                                {"angleVariance", 360},
-                                               {"maxRadius", 160},
-                                               {"maxRadiusVariance", 10},
-                                               {"minRadius", 140},
+                                               {"maxRadius", 45},
+                                               {"maxRadiusVariance", 0},
+                                               {"minRadius", 35},
                                                {"rotatePerSecond", 180},
-                                               {"startParticleSize", 90},
-                                               {"startParticleSizeVariance", 20},
-                                               {"finishParticleSize", 30},
+                                               {"startParticleSize", 28},
+                                               {"startParticleSizeVariance", 4},
+                                               {"finishParticleSize", 12},
                                                {"startColorRed", 1},
                                                {"startColorGreen", 1},
                                                {"startColorBlue", 0.6}}),

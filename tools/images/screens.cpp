@@ -100,6 +100,7 @@ void title(Output& out) {
     back.roundRect(14, 14, 592, 36, 18).fill(hex(0x3A1E14));
     out.png("Progress_back.png", back);
     Canvas bar(592, 36);
+    bar.inset();
     bar.roundRect(0, 0, 592, 36, 18).fillVertical(pal::sun, pal::orange, 0, 36).clear();
     bar.roundRect(12, 5, 568, 10, 5).fill(pal::white.alpha(0.45)).clear();
     for (int i = 0; i < 14; ++i) bar.heart(24 + i * 42, 22, 16).fill(pal::rose.alpha(0.5)).clear();

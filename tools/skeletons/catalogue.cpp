@@ -267,7 +267,10 @@ SkeletonBuilder kitchenBride() {
     Look l = casualGirl(0xff8fab, 0xd94f70, 0x4a2a18);
     l.extra = Look::Apron;
     const double H = 535;
-    const Person p = addPerson(b, "", "", 300, 420, H, l, [&](const Person& q) {
+    // 271 right of the origin: the level turns her at the table by moving the origin from 360
+    // to 793 and mirroring it, and 360 + 0.8 x 271 = 793 - 0.8 x 271, so she turns where she
+    // stands.
+    const Person p = addPerson(b, "", "", 271, 420, H, l, [&](const Person& q) {
         b.bone("dish", q.torso(), 0.02 * H, 0.1 * H);
         b.part("Bread_Plate", "dish", 0, 0, 120, 60, [](cairo_t* cr, double w, double h) {
             ellipse(cr, w / 2, h * 0.7, w * 0.48, h * 0.25);
@@ -543,11 +546,13 @@ SkeletonBuilder duck() {
     b.bone("body", "root", 0, 0);
     b.bone("head", "body", 34, 30);
     b.bone("wing", "body", -6, 8);
-    b.part("body", "body", 0, 18, 130, 70, [](cairo_t* cr, double w, double h) {
-        cairo_move_to(cr, w * 0.02, h * 0.25);
-        cairo_curve_to(cr, w * 0.1, h * 0.35, w * 0.2, h * 0.4, w * 0.3, h * 0.35);
-        cairo_curve_to(cr, w * 0.6, h * 0.3, w * 0.98, h * 0.35, w * 0.95, h * 0.7);
-        cairo_curve_to(cr, w * 0.9, h * 0.98, w * 0.25, h * 0.98, w * 0.12, h * 0.7);
+    // A plump body with a round back and belly and a tail tipped up, not a flat boat shape.
+    b.part("body", "body", 0, 22, 116, 78, [](cairo_t* cr, double w, double h) {
+        cairo_move_to(cr, w * 0.03, h * 0.18);
+        cairo_curve_to(cr, w * 0.1, h * 0.3, w * 0.18, h * 0.36, w * 0.3, h * 0.34);
+        cairo_curve_to(cr, w * 0.55, h * 0.18, w * 0.95, h * 0.22, w * 0.97, h * 0.55);
+        cairo_curve_to(cr, w * 0.99, h * 0.92, w * 0.3, h * 0.98, w * 0.12, h * 0.72);
+        cairo_curve_to(cr, w * 0.06, h * 0.6, w * 0.02, h * 0.4, w * 0.03, h * 0.18);
         cairo_close_path(cr);
         fillStroke(cr, 0xffd84a, 0xb88a10, 2.5);
         cairo_move_to(cr, 0, h * 0.88);  // ripple under it

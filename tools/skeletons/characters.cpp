@@ -366,8 +366,11 @@ void jump(Anim& a, const Person& p, double T) {
 }
 
 void twirl(Anim& a, const Person& p, double T) {
+    // Two quick turns to the side and back: the width narrows to an edge and opens again,
+    // never through a negative scale, which would show the front mirrored (a numbered shirt
+    // reading backwards).
     a.scale(p.root(),
-            {{0, 1, 1}, {T * 0.25, 0.1, 1}, {T * 0.5, -1, 1}, {T * 0.75, 0.1, 1}, {T, 1, 1}});
+            {{0, 1, 1}, {T * 0.25, 0.1, 1}, {T * 0.5, 1, 1}, {T * 0.75, 0.1, 1}, {T, 1, 1}});
     a.rotate(p.armL(), {{0, -5}, {T * 0.5, -80}, {T, -5}});
     a.rotate(p.armR(), {{0, 5}, {T * 0.5, 80}, {T, 5}});
 }

@@ -112,18 +112,31 @@ const Sound* findSound(const std::string& file) {
     return nullptr;
 }
 
-Pcm render(const Sound& sound, Speaker* speaker) {
-    if (!sound.spoken()) return sound.synth();
-    if (speaker == nullptr) throw std::runtime_error("no speaker for " + sound.file);
-    Pcm pcm = speaker->speak(sound.text);
-    normalize(pcm, 0.89f);
+namespace {
+
+// Every voice, whoever speaks it, at one loudness: a speech level of -17 dBFS, beside the
+// music and effects, with peaks kept below -1 dBFS.
+Pcm finishSpeech(Pcm pcm) {
+    normalizeSpeech(pcm, 0.1413, 0.89f);
     fadeEnds(pcm, 0.01);
     return pcm;
 }
 
+}  // namespace
+
+Pcm render(const Sound& sound, Speaker* speaker) {
+    if (!sound.spoken()) return sound.synth();
+    if (speaker == nullptr) return finishSpeech(Narrator{}.speak(sound.text));
+    return finishSpeech(speaker->speak(sound.text));
+}
+
+const char* voiceName() {
+    return Narrator::available() ? "festival HTS (cmu_us_slt)" : "espeak-ng (festival missing)";
+}
+
 std::vector<std::uint8_t> encode(const Sound& sound, const Pcm& pcm) {
-    // Speech comes at the speech library's 22.05 kHz; music wants more room than effects.
-    const int kbps = sound.spoken() ? 48 : (sound.loops && pcm.seconds() > 10 ? 128 : 96);
+    // Speech comes at 22.05 kHz and needs little room; music wants more than effects.
+    const int kbps = sound.spoken() ? 40 : (sound.loops && pcm.seconds() > 10 ? 128 : 96);
     return encodeMp3(pcm, kbps);
 }
 
@@ -131,7 +144,10 @@ std::vector<Made> generateAll(const std::filesystem::path& dir, unsigned threads
     std::filesystem::create_directories(dir);
     const auto& list = catalogue();
     std::vector<Pcm> clips(list.size());
-    {
+    // The narrator speaks each text in a process of its own, on the workers below; the
+    // fallback library speaks them all here, in list order, on this thread.
+    const bool narrator = Narrator::available();
+    if (!narrator) {
         Speaker speaker;
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].spoken()) clips[i] = render(list[i], &speaker);
@@ -145,7 +161,7 @@ std::vector<Made> generateAll(const std::filesystem::path& dir, unsigned threads
         for (std::size_t i = next++; i < list.size(); i = next++) {
             try {
                 const Sound& s = list[i];
-                if (!s.spoken()) clips[i] = render(s, nullptr);
+                if (!s.spoken() || narrator) clips[i] = render(s, nullptr);
                 const auto bytes = encode(s, clips[i]);
                 writeIfChanged(dir / s.file, bytes);
                 made[i] = {s.file, clips[i].seconds(), measure(clips[i].samples), bytes.size()};

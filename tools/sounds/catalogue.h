@@ -29,10 +29,14 @@ const std::vector<Sound>& catalogue();
 // Finds an entry by file name; nullptr when the list has none.
 const Sound* findSound(const std::string& file);
 
-// The clip of one entry; spoken entries need the speaker, and their samples depend on what
-// it spoke before (generateAll speaks them in list order). Throws std::runtime_error when
-// speech fails.
+// The clip of one entry. A spoken entry is said by the given espeak-ng speaker, whose
+// samples depend on what it spoke before (generateAll speaks them in list order), or with no
+// speaker by the festival narrator; every voice ends at the same loudness. Throws
+// std::runtime_error when speech fails.
 Pcm render(const Sound& sound, Speaker* speaker);
+
+// Who speaks the voices on this machine, for the generator's report.
+const char* voiceName();
 
 // Encoded bytes of a rendered clip at the bit rate chosen for its kind.
 std::vector<std::uint8_t> encode(const Sound& sound, const Pcm& pcm);
@@ -44,9 +48,9 @@ struct Made {
     std::size_t bytes = 0;
 };
 
-// Renders and writes every entry into `dir` (created if missing). Speech runs on the calling
-// thread (the speech library is single-threaded); synthesis and encoding on `threads`
-// workers. A file is replaced atomically and only when its bytes change. Throws on failure.
+// Renders and writes every entry into `dir` (created if missing). Synthesis, the narrator's
+// speech and encoding run on `threads` workers; the fallback speech library's on the calling
+// thread (it is single-threaded). A file is replaced atomically and only when its bytes change. Throws on failure.
 std::vector<Made> generateAll(const std::filesystem::path& dir, unsigned threads);
 
 }  // namespace lv::sounds

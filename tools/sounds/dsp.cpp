@@ -62,6 +62,35 @@ void normalize(Pcm& pcm, float peak) {
     for (float& s : pcm.samples) s *= gain;
 }
 
+double speechLevel(const Pcm& pcm) {
+    const std::size_t block = std::max<std::size_t>(1, std::size_t(pcm.rate / 50));
+    std::vector<double> energies;
+    for (std::size_t at = 0; at < pcm.samples.size(); at += block) {
+        const std::size_t end = std::min(pcm.samples.size(), at + block);
+        double sum = 0;
+        for (std::size_t i = at; i < end; ++i) sum += double(pcm.samples[i]) * pcm.samples[i];
+        energies.push_back(sum / double(end - at));
+    }
+    if (energies.empty()) return 0;
+    const double gate = *std::max_element(energies.begin(), energies.end()) / 100.0;
+    double sum = 0;
+    int kept = 0;
+    for (double e : energies)
+        if (e >= gate && e > 0) {
+            sum += e;
+            ++kept;
+        }
+    return kept > 0 ? std::sqrt(sum / kept) : 0.0;
+}
+
+void normalizeSpeech(Pcm& pcm, double level, float peakCeiling) {
+    const double current = speechLevel(pcm);
+    const double peak = measure(pcm.samples).peak;
+    if (current <= 0 || peak <= 0) return;
+    const float gain = float(std::min(level / current, double(peakCeiling) / peak));
+    for (float& s : pcm.samples) s *= gain;
+}
+
 void fadeEnds(Pcm& pcm, double seconds) {
     const std::size_t n = pcm.samples.size();
     const std::size_t len = std::min(n / 2, std::size_t(seconds * pcm.rate));

@@ -73,6 +73,14 @@ class LowPass {
 // Scales the clip so its peak is `peak`; a silent clip stays silent.
 void normalize(Pcm& pcm, float peak);
 
+// The level of speech as a listener hears it: the RMS over the clip's 20 ms blocks that are
+// no more than 20 dB below its loudest one, so pauses between words do not lower it.
+double speechLevel(const Pcm& pcm);
+
+// Scales the clip so its speechLevel is `level`, or less where that would take its peak
+// above `peakCeiling`; a silent clip stays silent.
+void normalizeSpeech(Pcm& pcm, double level, float peakCeiling);
+
 // Short linear fades at both ends, so a one-shot clip neither starts nor stops with a click.
 void fadeEnds(Pcm& pcm, double seconds);
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
             std::printf("  %-30s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %7zu bytes\n",
                         m.file.c_str(), m.seconds, dbfs(m.levels.peak), dbfs(m.levels.rms),
                         m.bytes);
-        std::printf("sounds: %zu files in %.2f s\n", made.size(), took);
+        std::printf("sounds: %zu files in %.2f s, voices by %s\n", made.size(), took,
+                    lv::sounds::voiceName());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lv_sound_gen: %s\n", e.what());
         return 1;

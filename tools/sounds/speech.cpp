@@ -1,12 +1,18 @@
-// Speech synthesis into memory on espeak-ng. The library calls back with blocks of 16-bit
-// samples; the user data of the first event of each block carries our collecting buffer.
+// Speech synthesis into memory: festival's text2wave writes headerless 16-bit samples at the
+// rate asked for into a folder of the call's own; espeak-ng calls back with blocks of 16-bit
+// samples, the user data of the first event of each block carrying our collecting buffer.
 #include "tools/sounds/speech.h"
 
 #include <espeak-ng/speak_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -40,7 +46,99 @@ void trimSilence(Pcm& pcm, double margin) {
     s = std::vector<float>(s.begin() + begin, s.begin() + end);
 }
 
+// festival reads its text as bytes of Latin-1: typographic marks become the plain ones a
+// reader would say the same way, and other non-ASCII characters a pause.
+std::string plainText(const std::string& text) {
+    const std::pair<const char*, const char*> marks[] = {
+        {"\u2014", ", "}, {"\u2013", ", "}, {"\u2019", "'"}, {"\u2018", "'"},
+        {"\u201C", "\""}, {"\u201D", "\""}, {"\u2026", "..."}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : marks) {
+            const std::size_t n = std::char_traits<char>::length(from);
+            if (text.compare(i, n, from) == 0) {
+                out += to;
+                i += n;
+                replaced = true;
+                break;
+            }
+        }
+        if (replaced) continue;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += char(c == '\n' || c == '\t' ? ' ' : c);
+            ++i;
+        } else {
+            out += ", ";
+            ++i;
+            while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        }
+    }
+    return out;
+}
+
+// A folder that lives as long as one call.
+struct ScratchDir {
+    std::filesystem::path path;
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lv_voice_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("speech: no scratch folder");
+        path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
+
+bool Narrator::available() {
+    static const bool works = [] {
+        try {
+            return Narrator{}.speak("Hello.").seconds() > 0.2;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }();
+    return works;
+}
+
+Pcm Narrator::speak(const std::string& text) const {
+    if (text.find_first_not_of(" \t\n") == std::string::npos)
+        throw std::runtime_error("speech: nothing to say");
+    ScratchDir dir;
+    const auto in = dir.path / "text.txt", out = dir.path / "speech.raw";
+    {
+        std::ofstream file(in, std::ios::binary);
+        file << plainText(text) << '\n';
+        if (!file) throw std::runtime_error("speech: cannot write " + in.string());
+    }
+    // text2wave reports a missing voice on its error stream and still exits with 0: what it
+    // wrote is the only answer.
+    const std::string command = "text2wave -eval '(voice_cmu_us_slt_arctic_hts)' -otype raw -F " +
+                                std::to_string(kSpeechRate) + " -o '" + out.string() + "' '" +
+                                in.string() + "' > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(out))
+        throw std::runtime_error("speech: festival did not speak \"" + text + "\"");
+    std::ifstream file(out, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+    Pcm pcm;
+    pcm.rate = kSpeechRate;
+    pcm.samples.reserve(bytes.size() / 2);
+    // Native byte order, which on every machine we build for is little-endian.
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto v = std::int16_t(std::uint16_t(std::uint8_t(bytes[i])) |
+                                    std::uint16_t(std::uint8_t(bytes[i + 1])) << 8);
+        pcm.samples.push_back(float(v) / 32768.0f);
+    }
+    trimSilence(pcm, 0.06);
+    if (pcm.samples.empty()) throw std::runtime_error("speech: silence for \"" + text + "\"");
+    return pcm;
+}
 
 // The library is started once per process and stopped at exit: starting it again after
 // stopping it hangs in its own shutdown.

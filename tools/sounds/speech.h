@@ -1,6 +1,9 @@
-// Text to speech into memory for the generator's voices and narrations, on the espeak-ng
-// library (synchronous mode, samples collected through its callback; no audio device).
-// The library keeps global state: one Speaker at a time, used from one thread. Its
+// Text to speech into memory for the generator's voices and narrations. The narrator is
+// festival's HTS voice (a statistical voice, much warmer than a formant one), run as its own
+// program once a text, so texts can be spoken on several threads and a text's samples depend
+// on that text alone. Where festival or the voice is not installed, the espeak-ng library
+// speaks instead (synchronous mode, samples collected through its callback; no audio device).
+// That library keeps global state: one Speaker at a time, used from one thread. Its
 // oscillators run on from one text to the next, so a text's samples depend on what the
 // process spoke before it: the same texts in the same order give the same samples.
 #pragma once
@@ -16,6 +19,19 @@ struct Voice {
     int wordsPerMinute = 140;       // slower than the library's default, for young listeners
     int pitch = 62;                 // 0-100, library default 50
     int range = 70;                 // 0-100: how much the pitch moves; a lively reading
+};
+
+// Every voice speaks at this rate: the one the encoder is given for speech.
+inline constexpr int kSpeechRate = 22050;
+
+// festival's HTS voice through its text2wave program.
+class Narrator {
+  public:
+    // Whether the program and the voice are installed and speak (tried once a process).
+    static bool available();
+    // Speaks UTF-8 text at kSpeechRate, trimmed like the Speaker's clips. Throws
+    // std::runtime_error on an empty text or when the program fails.
+    Pcm speak(const std::string& text) const;
 };
 
 class Speaker {

@@ -131,6 +131,35 @@ TEST_F(GeneratedSkeletons, OutfitSlotsDrawDifferentGarments) {
     }
 }
 
+// The dress-up children wear numbered shirts: no reaction may turn a garment over, or "10"
+// reads "01" for a moment. A quad drawn mirrored winds the other way round.
+TEST_F(GeneratedSkeletons, DressUpReactionsNeverShowAGarmentMirrored) {
+    auto winding = [](const skeleton::Quad& q) {
+        const Vec2 a = q.corners[1] - q.corners[0], b = q.corners[2] - q.corners[0];
+        return a.x * b.y - a.y * b.x;
+    };
+    for (const char* name : {"Level_7", "Level_8"}) {
+        SCOPED_TRACE(name);
+        RefPtr<SkeletonAnimation> s = load(name);
+        ASSERT_TRUE(s->isLoaded());
+        skeleton::Pose setup(s->data());
+        setup.updateWorldTransforms();
+        const auto upright = setup.quads();
+        for (const auto& anim : s->data()->animations) {
+            for (int k = 0; k <= 48; ++k) {
+                skeleton::Pose p(s->data());
+                skeleton::applyAnimation(anim, anim.duration * k / 48, p);
+                p.updateWorldTransforms();
+                const auto quads = p.quads();
+                ASSERT_EQ(quads.size(), upright.size());
+                for (size_t i = 0; i < quads.size(); ++i)
+                    ASSERT_GT(winding(quads[i]) * winding(upright[i]), 0)
+                        << anim.name << " at " << anim.duration * k / 48 << " s, quad " << i;
+            }
+        }
+    }
+}
+
 TEST_F(GeneratedSkeletons, ArtLandsOnScreenWhereTheGamePutsIt) {
     const Rect screen(0, 0, 1024, 768);
     struct Placement {

@@ -1,6 +1,7 @@
 // Tests of the sound generator: what the build wrote into the asset folder decodes with the
 // engine's own audio library (SDL2_mixer on the dummy driver), is audible without clipping,
-// keeps loops seamless, speaks its whole text, and comes out byte for byte the same again.
+// keeps loops seamless, speaks its whole text at one loudness, and comes out byte for byte the
+// same again.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -129,6 +130,17 @@ TEST_F(Decoder, VoicesSpeakTheirWholeText) {
             EXPECT_GT(perSecond, 8.0);
             EXPECT_LT(perSecond, 22.0);
         }
+    }
+}
+
+// A praise word and a long narration, whoever speaks them, come out equally loud: a child
+// should not reach for the volume between the story and the "Well done!".
+TEST_F(Decoder, VoicesAreEquallyLoud) {
+    for (const Sound& s : catalogue()) {
+        if (!s.spoken()) continue;
+        SCOPED_TRACE(s.file);
+        const double level = speechLevel({kMixRate, decode(s.file), false});
+        EXPECT_NEAR(20 * std::log10(level), -17.0, 1.0);
     }
 }
 
