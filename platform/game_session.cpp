@@ -11,6 +11,9 @@
 #endif
 #include <dlfcn.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -105,13 +108,15 @@ bool makeParentFolders(const std::string& file, std::string& error) {
     return false;
 }
 
+#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and dlopen there aborts the program
 void sayNothing(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card the ALSA library prints a line to standard error for every device SDL
 // tries, before the audio backend says once that it plays silence. Its error handler is set to
 // one that says nothing; SDL loads the same library and so finds it already quiet.
 void quietenAlsa() {
-#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and dlopen there aborts the program
+#ifndef __EMSCRIPTEN__
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
@@ -483,6 +488,12 @@ void GameSession::present() {
     SDL_GL_GetDrawableSize(context_->window(), &w, &h);
     presenter_->present(static_cast<GlRenderer&>(context_->renderer()), context_->window(),
                         letterbox(w, h, options_.frameWidth(), options_.frameHeight));
+}
+
+void GameSession::setWindowSize(int w, int h) {
+    if (!context_ || options_.headless || w <= 0 || h <= 0) return;
+    SDL_SetWindowSize(context_->window(), w, h);
+    if (!Director::getInstance()->isAnimating()) present();
 }
 
 bool GameSession::fullscreen() const {
@@ -954,12 +965,12 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
             case Op::Screenshot: {
                 Renderer* r = context_ ? &context_->renderer() : nullRenderer_.get();
                 if (options_.noDraw) {
-                    std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
-                              << " refused: nothing is drawn with --no-draw\n";
+                    sayError("line " + std::to_string(c.line) + ": screenshot " + c.file +
+                             " refused: nothing is drawn with --no-draw");
                     status = 1;
                 } else if (!r || !r->saveScreenshot(c.file)) {
-                    std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
-                              << " failed (it needs the GL context)\n";
+                    sayError("line " + std::to_string(c.line) + ": screenshot " + c.file +
+                             " failed (it needs the GL context)");
                     status = 1;
                 } else {
                     std::cerr << "lumivale: screenshot " << files::writablePath(c.file) << "\n";
@@ -1028,11 +1039,20 @@ GameSession::Tick GameSession::tick(double elapsed) {
     return Tick::Stepped;
 }
 
+void sayError(const std::string& what) {
+#ifdef __EMSCRIPTEN__
+    std::fflush(stderr);  // after the lines before it
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "lumivale: %s", what.c_str());
+#else
+    std::cerr << "lumivale: " << what << "\n";
+#endif
+}
+
 std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
                               Script& script) {
     ParsedOptions parsed = parseRunnerOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "lumivale: " << parsed.error << "\n";
+        sayError(parsed.error);
         return 2;
     }
     if (parsed.options.help) {
@@ -1048,14 +1068,14 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
         const RunnerOptions& o = parsed.options;
         std::ifstream in(o.script, std::ios::binary);
         if (!in) {
-            std::cerr << "lumivale: cannot read the script " << o.script << "\n";
+            sayError("cannot read the script " + o.script);
             return 2;
         }
         std::ostringstream text;
         text << in.rdbuf();
         script = parseScript(text.str());
         if (!script.error.empty()) {
-            std::cerr << "lumivale: " << o.script << ": " << script.error << "\n";
+            sayError(o.script + ": " + script.error);
             return 2;
         }
         // A recorded run's flags come first, so that the command line's own win.
@@ -1064,7 +1084,7 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
             all.insert(all.end(), args.begin(), args.end());
             parsed = parseRunnerOptions(all);
             if (!parsed.error.empty()) {
-                std::cerr << "lumivale: " << scriptFile << ": run line: " << parsed.error << "\n";
+                sayError(scriptFile + ": run line: " + parsed.error);
                 return 2;
             }
         }
@@ -1083,7 +1103,7 @@ int runLumivale(int argc, char** argv) {
     GameSession session(o);
     std::string error;
     if (!session.start(error)) {
-        std::cerr << "lumivale: " << error << "\n";
+        sayError(error);
         return 1;
     }
     int status = 0;

@@ -79,6 +79,10 @@ class GameSession {
     StandInHost* standIn() const { return standIn_.get(); }
     uint32_t seed() const { return seed_; }
 
+    // The window's size in its own pixels, where the platform decides it (a browser's page
+    // sizes its canvas itself); the frame follows before the next frame is drawn.
+    void setWindowSize(int w, int h);
+
     // The window (not headless): fullscreen on the display it is on, or back to the size and
     // place it had before.
     bool fullscreen() const;
@@ -142,6 +146,10 @@ class GameSession {
     std::string headlessAudio_ = "dummy";
     double nextFrameAt_ = -1;  // --real-speed: the clock's seconds when the next frame is due
 };
+
+// A line on standard error that says why a run failed or what in it did. In a browser it goes
+// to the console as an error, while the other lines of standard error are information there.
+void sayError(const std::string& what);
 
 // The flags and, when one is named, the script (its recorded flags first, the command line's
 // after them). An exit status when the program ends here (help, version, a bad flag or script).
