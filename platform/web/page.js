@@ -120,11 +120,13 @@
       lookAway();
       // The store is written on every change; the browser's copy follows once a second.
       if (!scripted || params.has('keep')) setInterval(() => save(), 1000);
-      // Every file has arrived: the worker's cache is filled from the browser's own.
+      // Every file has arrived: the worker's cache is filled from the browser's own. Each start
+      // also asks whether a new build is there (its worker then takes over; offline, nothing).
       if ('serviceWorker' in navigator) {
-        navigator.serviceWorker.register('sw.js').then(
-            (r) => { page.worker = r; },
-            (e) => console.error('lumivale: no offline copy: ' + e));
+        navigator.serviceWorker.register('sw.js').then((r) => {
+          page.worker = r;
+          r.update().catch(() => {});
+        }, (e) => console.error('lumivale: no offline copy: ' + e));
       }
     },
     lvFirstFrame: () => { page.firstFrame = performance.now(); },

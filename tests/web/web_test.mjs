@@ -6,8 +6,9 @@
 // density 3, touch, on a throttled network) and a tablet (1024 x 768 at density 2), each as a
 // first visit in a fresh profile: the bytes over the wire (every byte the server sends, the
 // service worker's caching included) held to the bound, the canvas drawn at the device's
-// density, a second finger pressing Play while the first is held, the frame rate, a screenshot,
-// and a reload with the server gone reaching the title from the offline copy.
+// density (and following a turn and a change of density), a second finger pressing Play while
+// the first is held, the frame rate, a screenshot, a reload with the server gone reaching the
+// title from the offline copy, and a new build's worker replacing the cache.
 // No trace line may differ: the page's sound device (muted by the browser's flag) opens as SDL's
 // dummy one does natively, and nothing else the trace holds depends on the platform.
 // Usage: node web_test.mjs SITE SCRIPT NATIVE_TRACE NATIVE_PROMPT_TRACE OUT_DIR
@@ -119,6 +120,67 @@ async function cssPoint(page, x, y) {
 }
 
 const kb = (n) => (n / 1000).toFixed(0) + ' kB';
+
+// The canvas's pixels, its CSS box and the density, once the page has followed a change.
+async function pixelsFollow(tab, what) {
+  try {
+    await tab.waitForFunction(() => {
+      const c = document.getElementById('canvas');
+      return c.width === Math.round(c.clientWidth * devicePixelRatio) &&
+             c.height === Math.round(c.clientHeight * devicePixelRatio);
+    }, { timeout: 10 * 1000, polling: 50 });
+  } catch {
+    fail(`after ${what} the canvas's pixels did not follow`);
+  }
+}
+
+// The phone held upright (letterboxed, the word to turn it above), then at another density.
+async function turnAndZoom(tab) {
+  const upright = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                    hasTouch: true, isLandscape: false };
+  await tab.setViewport(upright);
+  await pixelsFollow(tab, 'turning the phone upright');
+  const turn = await tab.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  if (turn === 'none') fail('a phone held upright is not told to turn');
+  await new Promise((r) => setTimeout(r, 300));
+  await tab.screenshot({ path: path.join(out, 'phone_upright.png') });
+  await tab.setViewport({ ...upright, width: 844, height: 390, deviceScaleFactor: 2,
+                          isLandscape: true });
+  await pixelsFollow(tab, 'a change of density');
+}
+
+// A new build: a changed worker (as every build's is) takes over, its cache the only one left,
+// and the files it shares with the old build come from the old cache, not the network.
+async function newBuild(tab) {
+  const file = path.join(site, 'sw.js');
+  const worker = fs.readFileSync(file, 'utf8');
+  const version = worker.match(/const version = '([0-9a-f]+)'/)[1];
+  // The compressed twins would still be the old worker's: the server sends the file itself.
+  const twins = ['.br', '.gz'].filter((ext) => fs.existsSync(file + ext))
+                              .map((ext) => [file + ext, fs.readFileSync(file + ext)]);
+  try {
+    for (const [twin] of twins) fs.rmSync(twin);
+    fs.writeFileSync(file, worker.replace(`'${version}'`, `'${version}0'`));
+    sent.clear();
+    await tab.reload({ waitUntil: 'load' });
+    const names = await tab.waitForFunction(async (want) => {
+      const keys = await caches.keys();
+      return keys.length === 1 && keys[0] === want && keys;
+    }, { timeout: 60 * 1000, polling: 200 }, `lumivale-${version}0`).then((h) => h.jsonValue())
+        .catch(async () => tab.evaluate(() => caches.keys()));
+    const total = [...sent.values()].reduce((a, b) => a + b, 0);
+    if (JSON.stringify(names) !== JSON.stringify([`lumivale-${version}0`])) {
+      fail(`after a new build the caches are ${JSON.stringify(names)}`);
+    } else if (total > 100 * 1000) {
+      fail(`a new build with the same files sent ${total} bytes`);
+    } else {
+      console.log(`browser: a new build's worker replaced the cache, sending ${kb(total)}`);
+    }
+  } finally {
+    fs.writeFileSync(file, worker);
+    for (const [twin, bytes] of twins) fs.writeFileSync(twin, bytes);
+  }
+}
 
 try {
   // --- The script on a desktop-sized page, against the native trace.
@@ -292,6 +354,7 @@ try {
     console.log(`browser: ${device.name}: ${fps.toFixed(1)} frames/s on level select at ` +
                 `${density.pixels.join(' x ')} pixels`);
     await tab.screenshot({ path: path.join(out, `${device.name}.png`) });
+    if (device.name === 'phone') await turnAndZoom(tab);
 
     // Offline: the server gone, a reload reaches the title from the worker's copy.
     await stopServer();
@@ -305,6 +368,7 @@ try {
       fail(`${device.name}: offline reload: ${e.message}`);
     }
     await startServer();
+    if (device.name === 'tablet') await newBuild(tab);
     if (seen.errors.length) fail(`${device.name}: errors:\n  ${seen.errors.join('\n  ')}`);
     await context.close();
   }
