@@ -60,8 +60,13 @@ endfunction()
 # GL: opens an offscreen GL context (Mesa's software driver leaks and is unloaded before the
 #     leak check, so leak detection is off for these).
 # JVM: starts a JVM in-process; its own allocations are suppressed for LeakSanitizer.
+# A cross build leaves out the GL tests: under user-mode emulation Mesa's software driver draws
+# at a crawl, and the native build holds the pixel checks.
 function(lv_test name)
     cmake_parse_arguments(T "GL;JVM" "" "SOURCES;LIBS;ENV" ${ARGN})
+    if(T_GL AND CMAKE_CROSSCOMPILING)
+        return()
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -81,6 +86,51 @@ function(lv_test name)
     endif()
     list(APPEND env "ASAN_OPTIONS=${asan}" "UBSAN_OPTIONS=print_stacktrace=1" ${T_ENV})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    lv_test_defaults(${name} "${env}")
+endfunction()
+
+# A test binary run directly, not by CTest, finds what CTest would hand it: the environment
+# CTest sets is compiled in as its defaults (a variable already set wins), with the runner of
+# this build whether or not the test names it, and the sanitizers' options also as the
+# sanitizers' own default-option hooks (they are read before any code of ours runs).
+function(lv_test_defaults name env)
+    set(runner "$<$<TARGET_EXISTS:lumivale>:$<TARGET_FILE:lumivale>>")
+    set(lines "")
+    set(hooks "")
+    foreach(entry IN LISTS env)
+        string(FIND "${entry}" "=" eq)
+        string(SUBSTRING "${entry}" 0 ${eq} var)
+        math(EXPR from "${eq} + 1")
+        string(SUBSTRING "${entry}" ${from} -1 value)
+        if(var MATCHES "^(ASAN|LSAN|UBSAN)_OPTIONS$")
+            string(TOLOWER "${CMAKE_MATCH_1}" sanitizer)
+            string(APPEND hooks "extern \"C\" const char* __${sanitizer}_default_options() {\n"
+                                "    return \"${value}\";\n}\n")
+            # and for the programs the test runs (the runner), which read the environment.
+            string(APPEND lines "        setenv(\"${var}\", \"${value}\", 0);\n")
+        elseif(var STREQUAL "LV_RUNNER")
+            set(runner "${value}")
+        else()
+            string(APPEND lines "        setenv(\"${var}\", \"${value}\", 0);\n")
+        endif()
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_defaults.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "// Made by the build (lv_test_defaults): what CTest sets for ${name}.
+#include <cstdlib>
+
+namespace {
+
+struct Defaults {
+    Defaults() {
+${lines}        const char* runner = \"${runner}\";
+        if (*runner) setenv(\"LV_RUNNER\", runner, 0);
+    }
+} defaults;
+
+}  // namespace
+
+${hooks}")
+    target_sources(${name} PRIVATE ${file})
 endfunction()
 
 # lv_generator(TARGET COMMAND cmd args... DEPENDS inputs... COMMENT text
@@ -163,4 +213,26 @@ function(lv_fuzz_target name)
                      -DSCRATCH=${scratch} -DRUNS=${F_RUNS} -P ${PROJECT_SOURCE_DIR}/fuzz/run.cmake)
     set(env ASAN_OPTIONS=strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 ${F_ENV})
     set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${env}")
+endfunction()
+
+# One game on every processor: the trace of a run is the same bytes on x86-64, ARM and in a
+# browser. GCC fuses a*b+c into one multiply-add (a single rounding) wherever the target has the
+# instruction, as arm64 does, and clang does so within an expression; either changes positions,
+# scales and times at the last bit. Every product and sum is rounded on its own, everywhere.
+macro(lv_same_arithmetic)
+    add_compile_options(-ffp-contract=off)
+endmacro()
+
+# A cross build's asset folder: the one a native build generated (LV_HOST_ASSETS), linked in as
+# <build>/assets, where the runner and the tests look. Beside it, emulator.txt holds the command
+# that runs the build's programs on this machine (one word a line) for the trace comparison.
+function(lv_cross_build)
+    set(LV_HOST_ASSETS "" CACHE PATH "The asset folder of a native build of this tree")
+    if(NOT IS_DIRECTORY "${LV_HOST_ASSETS}")
+        message(FATAL_ERROR "LV_HOST_ASSETS (${LV_HOST_ASSETS}) is no asset folder: build the "
+                            "native test preset first (it generates build-test/assets)")
+    endif()
+    file(CREATE_LINK ${LV_HOST_ASSETS} ${CMAKE_BINARY_DIR}/assets SYMBOLIC)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "\n" words)
+    file(WRITE ${CMAKE_BINARY_DIR}/emulator.txt "${words}\n")
 endfunction()

@@ -1,6 +1,8 @@
 // One run of the game on the desktop: the view (a window, or an offscreen context when
 // headless), the stand-in host, audio, the key-value folder, the seed and the trace, then the
 // start-up entry and launch; after that it steps frames for a script or for the player.
+// Its members live by what they do: game_session.cpp (start, end, exit prompt, the frame),
+// window_loop.cpp (events, the real-time loop, the window), script_player.cpp (scripts).
 // Relies on SDL2 for the window and events, and on the engine's gl and null renderers.
 #pragma once
 
@@ -28,11 +30,15 @@ class StandInHost;
 class HostViewDrawer;
 class FramePresenter;
 class ScriptWriter;
+struct OpeningView;
 
 struct SDL_TouchFingerEvent;
 
 class GameSession {
   public:
+    // One frame of virtual time.
+    static constexpr double kFrame = 1.0 / 60.0;
+
     explicit GameSession(RunnerOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -70,9 +76,14 @@ class GameSession {
     // One frame of 1/60 s; in a window it also handles the window's events and shows the frame.
     void frame();
     bool quitting() const { return quit_; }
-    // Ends the process with `status` once the run is over: the scene leaves (what it says on
-    // leaving is still traced), the last frame is drawn to its end and the trace is written;
-    // the memory, the GL driver and the sound device are left to the system.
+    // The run's output finished: the scene leaves (what it says on leaving is still traced),
+    // and the trace and the recording are flushed. Returns `status`, or at least 1 when either
+    // could not be written (a full disk, a closed stream), which standard error is told: a run
+    // whose record is lost does not end as a success.
+    int finishOutput(int status);
+    // Ends the process with `status` (finishOutput's) once the run is over: the scene leaves (what
+    // it says on leaving is still traced), the last frame is drawn to its end and the trace is
+    // written; the memory, the GL driver and the sound device are left to the system.
     [[noreturn]] void endProcess(int status);
 
     const std::string& dataDir() const { return dataDir_; }
@@ -118,11 +129,11 @@ class GameSession {
     RunnerOptions options_;
     std::string dataDir_;
     std::FILE* traceFile_ = nullptr;
+    std::string traceName_;  // where the trace goes, for the message when it cannot
     bool ownTraceFile_ = false;
     bool videoStarted_ = false;
     std::unique_ptr<lv::GraphicsContext> context_;
     std::unique_ptr<lv::Renderer> nullRenderer_;
-    struct OpeningView;
     std::unique_ptr<OpeningView> opening_;
     std::unique_ptr<lv::Renderer> launchRenderer_;
     std::unique_ptr<HostViewDrawer> drawer_;
@@ -146,15 +157,3 @@ class GameSession {
     std::string headlessAudio_ = "dummy";
     double nextFrameAt_ = -1;  // --real-speed: the clock's seconds when the next frame is due
 };
-
-// A line on standard error that says why a run failed or what in it did. In a browser it goes
-// to the console as an error, while the other lines of standard error are information there.
-void sayError(const std::string& what);
-
-// The flags and, when one is named, the script (its recorded flags first, the command line's
-// after them). An exit status when the program ends here (help, version, a bad flag or script).
-std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOptions& options,
-                              Script& script);
-
-// The whole desktop program: flags, then a window or a headless script. Returns the exit status.
-int runLumivale(int argc, char** argv);

@@ -39,10 +39,11 @@ bool toNumber(const std::string& text, double& out) {
            std::isfinite(out);
 }
 
-bool toWhole(const std::string& text, long& out) {
+// 64 bits on every target: a seed runs to 2^32 - 1, past a 32-bit long.
+bool toWhole(const std::string& text, std::int64_t& out) {
     char* end = nullptr;
     errno = 0;
-    out = std::strtol(text.c_str(), &end, 10);
+    out = std::strtoll(text.c_str(), &end, 10);
     return errno == 0 && end != text.c_str() && end == text.c_str() + text.size();
 }
 
@@ -178,17 +179,20 @@ Script parseScript(std::string_view text) {
                 c.frames = long(std::lround(seconds * 60.0));
                 break;
             }
-            case Op::Frames:
-                if (!toWhole(w[1], c.frames) || c.frames < 0) {
+            case Op::Frames: {
+                std::int64_t frames = 0;
+                if (!toWhole(w[1], frames) || frames < 0) {
                     fail("frames needs a whole number, 0 or more, not \"" + w[1] + "\"");
                     return script;
                 }
-                if (c.frames > kMaxFrames) {
+                if (frames > kMaxFrames) {
                     fail("frames takes at most " + std::to_string(kMaxFrames) + ", not \"" + w[1] +
                          "\"");
                     return script;
                 }
+                c.frames = long(frames);
                 break;
+            }
             case Op::Down:
             case Op::Move:
             case Op::Up:
@@ -209,7 +213,7 @@ Script parseScript(std::string_view text) {
                 c.x = float(x);
                 c.y = float(y);
                 if (args == 3) {
-                    long finger = 0;
+                    std::int64_t finger = 0;
                     if (!toWhole(w[3], finger) || finger < 0 || finger > 9) {
                         fail(w[0] + ": the finger is a number from 0 to 9, not \"" + w[3] + "\"");
                         return script;
@@ -236,8 +240,8 @@ Script parseScript(std::string_view text) {
                 c.quit = w[1] == "quit";
                 break;
             case Op::Seed: {
-                long seed = 0, draws = 0;
-                if (!toWhole(w[1], seed) || seed < 0 || seed > long(UINT32_MAX)) {
+                std::int64_t seed = 0, draws = 0;
+                if (!toWhole(w[1], seed) || seed < 0 || seed > std::int64_t(UINT32_MAX)) {
                     fail("seed needs a whole number from 0 to " + std::to_string(UINT32_MAX) +
                          ", not \"" + w[1] + "\"");
                     return script;
@@ -248,7 +252,7 @@ Script parseScript(std::string_view text) {
                     return script;
                 }
                 c.seed = uint32_t(seed);
-                c.draws = draws;
+                c.draws = long(draws);
                 break;
             }
             default:

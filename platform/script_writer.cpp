@@ -1,5 +1,6 @@
-// Script writing: numbers printed to round-trip through the script parser's strtod as the same
-// float, every line flushed at once so that a session that ends in a crash leaves its script.
+// Script writing: numbers printed in plain decimals that round-trip through the script parser's
+// strtod as the same float, every line flushed at once so that a session that ends in a crash
+// leaves its script.
 #include "platform/script_writer.h"
 
 #include <cstdio>
@@ -8,9 +9,11 @@
 
 std::string scriptNumber(float value) {
     if (value == 0) return "0";  // no "-0"
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+    // Plain decimals, never an exponent ("330", not "3.3e+02"): the fewest places that read
+    // back as the same float. A float needs at most 149 places (its smallest subnormal).
+    char text[200];
+    for (int places = 0; places <= 149; ++places) {
+        std::snprintf(text, sizeof text, "%.*f", places, double(value));
         if (std::strtof(text, nullptr) == value) break;
     }
     return text;

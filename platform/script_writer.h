@@ -10,7 +10,8 @@
 
 #include "platform/options.h"
 
-// The shortest text that reads back as exactly `value` (so "512", "0.5", "341.333344").
+// The shortest plain decimal that reads back as exactly `value` ("512", "0.5", "341.33334";
+// never an exponent).
 std::string scriptNumber(float value);
 
 // The first lines of a recorded script: comments a person reads, then one `# run:` line with the

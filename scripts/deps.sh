@@ -4,7 +4,7 @@
 lv_ensure_packages() {
     local root list missing=()
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-    mapfile -t list < <(sed -e 's/#.*//' -e '/^web:/d' -e '/^[[:space:]]*$/d' "$root/packages.txt")
+    mapfile -t list < <(sed -e 's/#.*//' -e '/^web:/d' -e '/^cross:/d' -e '/^[[:space:]]*$/d' "$root/packages.txt")
     local p
     for p in "${list[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -99,4 +99,57 @@ lv_deb_src_entry() {
     if [ -f /etc/apt/sources.list ]; then
         sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list
     fi
+}
+
+# The cross builds' tools, for the arm64 and armhf presets and the cross tests: the "cross:"
+# packages of packages.txt, their architectures added to dpkg. As root it installs what is
+# missing; as another user it prints what to run and returns 1, and the cross steps are skipped.
+# It never removes a package: where apt would (a -dev package that cannot stand beside its
+# native twin), it says so and returns 1; a sysroot is then the way (cmake/cross/debian.cmake).
+lv_ensure_cross_tools() {
+    local root missing=() arches=() p a
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    local list
+    mapfile -t list < <(sed -n 's/^cross:[[:space:]]*//p' "$root/packages.txt")
+    # SDL2_mixer's fluidsynth takes either JACK; apt does not choose one for another architecture
+    # by itself, and the two flavours exclude each other across architectures: the machine's own.
+    local jack=(libjack-jackd2-dev libjack-jackd2-0)
+    if dpkg-query -W -f='${Status}' libjack-dev 2>/dev/null | grep -q 'install ok installed'; then
+        jack=(libjack-dev libjack0)
+    fi
+    for p in "${list[@]}"; do
+        case $p in *:*) a=${p##*:}; [[ " ${arches[*]} " == *" $a "* ]] || arches+=("$a") ;; esac
+    done
+    for a in "${arches[@]}"; do list+=("${jack[@]/%/:$a}"); done
+    for p in "${list[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local add=()
+    for a in "${arches[@]}"; do
+        [ "$a" = "$(dpkg --print-architecture)" ] && continue
+        dpkg --print-foreign-architectures | grep -qx "$a" || add+=("$a")
+    done
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The cross builds need tools that are missing. Run:"
+        for a in "${add[@]}"; do echo "  sudo dpkg --add-architecture $a"; done
+        echo "  sudo apt-get update"
+        echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
+        return 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    echo "Installing the cross builds' tools: ${missing[*]}"
+    for a in "${add[@]}"; do dpkg --add-architecture "$a" || return 1; done
+    apt-get -o DPkg::Lock::Timeout=1200 update -q || return 1
+    local removed
+    removed=$(apt-get -s -o DPkg::Lock::Timeout=1200 install --no-install-recommends \
+        "${missing[@]}" | sed -n 's/^Remv \([^ ]*\).*/\1/p')
+    if [ -n "$removed" ]; then
+        echo "Installing them would remove" $removed "; not done (see cmake/cross/debian.cmake)."
+        return 1
+    fi
+    apt-get -o DPkg::Lock::Timeout=1200 install -y -q --no-install-recommends "${missing[@]}" ||
+        return 1
 }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/core/same_math.h"
+
 namespace lv::ease {
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -50,55 +52,55 @@ float elasticIn(float t, float period) {
     if (period <= 0) period = 0.3f;
     const float s = period / 4;
     t -= 1;
-    return -std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
+    return -math::pow(2.0f, 10 * t) * math::sin((t - s) * 2 * kPi / period);
 }
 float elasticOut(float t, float period) {
     if (t == 0 || t == 1) return t;
     if (period <= 0) period = 0.3f;
     const float s = period / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
+    return math::pow(2.0f, -10 * t) * math::sin((t - s) * 2 * kPi / period) + 1;
 }
 float elasticInOut(float t, float period) {
     if (t == 0 || t == 1) return t;
     if (period <= 0) period = 0.45f;
     const float s = period / 4;
     t = t * 2 - 1;
-    if (t < 0) return -0.5f * std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
-    return std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) * 0.5f + 1;
+    if (t < 0) return -0.5f * math::pow(2.0f, 10 * t) * math::sin((t - s) * 2 * kPi / period);
+    return math::pow(2.0f, -10 * t) * math::sin((t - s) * 2 * kPi / period) * 0.5f + 1;
 }
 
 float exponentialIn(float t) {
-    return t == 0 ? 0 : (t == 1 ? 1 : std::pow(2.0f, 10 * (t - 1)));
+    return t == 0 ? 0 : (t == 1 ? 1 : math::pow(2.0f, 10 * (t - 1)));
 }
 float exponentialOut(float t) {
-    return t == 1 ? 1 : (t == 0 ? 0 : 1 - std::pow(2.0f, -10 * t));
+    return t == 1 ? 1 : (t == 0 ? 0 : 1 - math::pow(2.0f, -10 * t));
 }
 float exponentialInOut(float t) {
     if (t == 0 || t == 1) return t;
-    if (t < 0.5f) return 0.5f * std::pow(2.0f, 10 * (2 * t - 1));
-    return 0.5f * (2 - std::pow(2.0f, -10 * (2 * t - 1)));
+    if (t < 0.5f) return 0.5f * math::pow(2.0f, 10 * (2 * t - 1));
+    return 0.5f * (2 - math::pow(2.0f, -10 * (2 * t - 1)));
 }
 
 float sineIn(float t) {
-    return t == 1 ? 1 : 1 - std::cos(t * kPi / 2);
+    return t == 1 ? 1 : 1 - math::cos(t * kPi / 2);
 }
 float sineOut(float t) {
-    return t == 1 ? 1 : std::sin(t * kPi / 2);
+    return t == 1 ? 1 : math::sin(t * kPi / 2);
 }
 float sineInOut(float t) {
-    return t == 1 ? 1 : -0.5f * (std::cos(kPi * t) - 1);
+    return t == 1 ? 1 : -0.5f * (math::cos(kPi * t) - 1);
 }
 
 float powerIn(float t, float rate) {
-    return std::pow(t, rate);
+    return math::pow(t, rate);
 }
 float powerOut(float t, float rate) {
-    return std::pow(t, 1 / rate);
+    return math::pow(t, 1 / rate);
 }
 float powerInOut(float t, float rate) {
     t *= 2;
-    if (t < 1) return 0.5f * std::pow(t, rate);
-    return 1 - 0.5f * std::pow(2 - t, rate);
+    if (t < 1) return 0.5f * math::pow(t, rate);
+    return 1 - 0.5f * math::pow(2 - t, rate);
 }
 
 }  // namespace lv::ease

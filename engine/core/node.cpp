@@ -11,6 +11,7 @@
 #include "engine/core/draw_order.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/same_math.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/touch.h"
 #include "engine/trace/trace.h"
@@ -194,7 +195,7 @@ const std::vector<Node*>& Node::getChildren() const {
 
 Affine Node::nodeToParentTransform() const {
     const double rad = double(rotation_) * kPi / 180.0;
-    const float c = float(std::cos(rad)), s = float(std::sin(rad));
+    const float c = float(math::cos(rad)), s = float(math::sin(rad));
     // Clockwise rotation in a y-up space, after scaling.
     Affine m;
     m.a = c * scaleX_;

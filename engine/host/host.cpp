@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::string_view kStringType = "Ljava/lang/String;";
 
+bool isPowerOfTen(std::uint64_t n) {
+    while (n >= 10 && n % 10 == 0) n /= 10;
+    return n == 1;
+}
+
 // One field type at the front of `rest`, consumed.
 std::optional<HostType> takeType(std::string_view& rest, bool allowVoid) {
     if (rest.empty()) return std::nullopt;
@@ -135,8 +140,18 @@ HostReply Host::call(const HostCall& c, std::optional<HostType> expectedResult, 
         case HostStatus::Unavailable: {
             const std::string what = std::string(c.classPath) + " " + std::string(c.method) + " " +
                                      std::string(c.signature);
-            lv::log("host %s: %s: %s", std::string(statusName(reply.status)).c_str(), what.c_str(),
-                    reply.message.c_str());
+            const std::string status(statusName(reply.status));
+            // A host method that fails on every call (the banner height is asked every frame)
+            // says so once, then counts: one more line at its 10th, 100th, 1000th... failure.
+            // A call that does not fit its signature is the caller's mistake, told each time.
+            const uint64_t n =
+                reply.status == HostStatus::BadCall ? 1 : ++failures_[status + " " + what];
+            if (n == 1) {
+                lv::log("host %s: %s: %s", status.c_str(), what.c_str(), reply.message.c_str());
+            } else if (isPowerOfTen(n)) {
+                lv::log("host %s: %s: %llu calls so far (the last: %s)", status.c_str(),
+                        what.c_str(), static_cast<unsigned long long>(n), reply.message.c_str());
+            }
             reply.value = {};
             break;
         }

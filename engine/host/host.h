@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -75,13 +76,17 @@ class Host {
     Backend& install(std::unique_ptr<Backend> backend) {
         Backend& ref = *backend;
         backend_ = std::move(backend);
+        failures_.clear();
         return ref;
     }
-    void uninstall() { backend_.reset(); }
+    void uninstall() {
+        backend_.reset();
+        failures_.clear();
+    }
     HostBackend* backend() const { return backend_.get(); }
 
-    // A call that cannot be made does nothing and yields "", 0 or false. A call that the host
-    // answers by throwing logs one line.
+    // A call that cannot be made does nothing and yields "", 0 or false. A method that the host
+    // answers by throwing logs one line, then counts (a line at its 10th, 100th... throw).
     void callStaticVoid(std::string_view classPath, std::string_view method,
                         std::string_view signature, std::initializer_list<HostValue> args = {},
                         HostTrace trace = HostTrace::Traced);
@@ -103,6 +108,8 @@ class Host {
 
   private:
     std::unique_ptr<HostBackend> backend_;
+    // Failures so far by status and call ("threw CLASS METHOD SIG"), for the backend installed.
+    std::unordered_map<std::string, std::uint64_t> failures_;
 };
 
 Host& host();

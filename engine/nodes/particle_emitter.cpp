@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/same_math.h"
+
 namespace lv {
 
 namespace {
@@ -216,11 +218,11 @@ void ParticleEmitter::emitOne() {
     const float a = (c.angle + c.angleVar * random11()) * kDegToRad;
     if (c.mode == ParticleConfig::Mode::Gravity) {
         const float speed = c.speed + c.speedVar * random11();
-        p.dir = {std::cos(a) * speed, std::sin(a) * speed};
+        p.dir = {math::cos(a) * speed, math::sin(a) * speed};
         p.radialAccel = c.radialAccel + c.radialAccelVar * random11();
         p.tangentialAccel = c.tangentialAccel + c.tangentialAccelVar * random11();
         if (c.rotationIsDir) {
-            p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+            p.rotation = -math::atan2(p.dir.y, p.dir.x) / kDegToRad;
         }
     } else {
         const float startRadius = c.startRadius + c.startRadiusVar * random11();
@@ -229,7 +231,7 @@ void ParticleEmitter::emitOne() {
         p.deltaRadius = (endRadius - startRadius) / life;
         p.angle = a;
         p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * random11()) * kDegToRad;
-        p.pos = {std::cos(a) * p.radius, std::sin(a) * p.radius};
+        p.pos = {math::cos(a) * p.radius, math::sin(a) * p.radius};
     }
     particles_.push_back(p);
 }
@@ -278,7 +280,7 @@ void ParticleEmitter::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = {std::cos(p.angle) * p.radius, std::sin(p.angle) * p.radius};
+            p.pos = {math::cos(p.angle) * p.radius, math::sin(p.angle) * p.radius};
         }
         p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
                    p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};

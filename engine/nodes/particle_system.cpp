@@ -5,6 +5,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/same_math.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"
 
@@ -129,7 +130,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& world) {
         // The particle's square, turned clockwise by its rotation, about its centre.
         const float half = p.size / 2;
         const float rad = -p.rotation * 3.14159265358979f / 180.0f;
-        const float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
+        const float cs = math::cos(rad) * half, sn = math::sin(rad) * half;
         const Vec2 corners[4] = {
             {-cs + sn, -sn - cs}, {cs + sn, sn - cs}, {cs - sn, sn + cs}, {-cs - sn, -sn + cs}};
         const Vertex quad[4] = {{world.apply(p.pos + corners[0]), color, {0, 1}},

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_math.h"
+
 namespace lv {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 
 // Clockwise angle from straight up, in [0, 2π).
 float clockwiseFromUp(Vec2 d) {
-    float a = std::atan2(d.x, d.y);
+    float a = math::atan2(d.x, d.y);
     if (a < 0) {
         a += kTwoPi;
     }
@@ -69,7 +71,7 @@ std::vector<Vec2> progressRadialTriangles(float percent, Vec2 midpoint) {
             outline.push_back(c.p);
         }
     }
-    outline.push_back(exitPoint(m, {std::sin(sweep), std::cos(sweep)}));
+    outline.push_back(exitPoint(m, {math::sin(sweep), math::cos(sweep)}));
     for (size_t i = 0; i + 1 < outline.size(); ++i) {
         tris.push_back(m);
         tris.push_back(outline[i]);

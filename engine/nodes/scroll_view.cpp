@@ -6,6 +6,7 @@
 
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
+#include "engine/core/same_math.h"
 #include "engine/render/renderer.h"
 
 namespace lv {
@@ -164,7 +165,7 @@ void ScrollView::update(float dt) {
 void ScrollView::glide(float dt) {
     const float y = inner_->getPosition().y;
     const bool past = y != clampY(y);
-    velocity_ *= std::exp(-(past ? kOvershootDecay : kGlideDecay) * dt);
+    velocity_ *= math::exp(-(past ? kOvershootDecay : kGlideDecay) * dt);
     float next = y + velocity_ * dt;
     if (next != clampY(next) && !bounce_) {
         next = clampY(next);

@@ -95,7 +95,10 @@ bool savePng(const std::string& fileName, int width, int height, const uint8_t* 
         }
     }
     SDL_UnlockSurface(surface);
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    // The last bytes reach the file when it is closed: a full disk may only show then.
+    if (out && SDL_RWclose(out) != 0) ok = false;
     if (!ok) {
         log("png: cannot write \"%s\": %s", fileName.c_str(), SDL_GetError());
     }

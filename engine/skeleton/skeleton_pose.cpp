@@ -7,12 +7,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/same_math.h"
+
 namespace lv::skeleton {
 namespace {
 
 Affine localTransform(float x, float y, float rotation, float sx, float sy) {
     const float r = rotation * std::numbers::pi_v<float> / 180.0f;
-    const float cs = std::cos(r), sn = std::sin(r);
+    const float cs = math::cos(r), sn = math::sin(r);
     return {cs * sx, sn * sx, -sn * sy, cs * sy, x, y};
 }
 

@@ -1,5 +1,5 @@
 // The desktop runner `lumivale`: the game in a window, or headless on a script (--help).
-#include "platform/game_session.h"
+#include "platform/launch.h"
 
 int main(int argc, char** argv) {
     return runLumivale(argc, argv);

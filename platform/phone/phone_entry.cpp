@@ -117,14 +117,22 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 // The host's surface is ready: asset and data folders, the frame in pixels, then launch.
+// Without a data folder (null or empty) the game does not start: its store and screenshots
+// would land in whatever folder the process happens to run in. The host's next call with one
+// starts it.
 extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeInit(
     JNIEnv* env, jclass, jstring assetDir, jstring dataDir, jint width, jint height) {
+    const std::string data = text(env, dataDir);
+    if (data.empty()) {
+        lv::log("phone: nativeInit got no data folder; the game does not start");
+        return;
+    }
     if (g_launched) lumivale_native_startup();  // a relaunch in the same process
     lv::Application* app = lv::Application::getInstance();
     if (!app) return;
     lv::files::setAssetDir(text(env, assetDir));
-    lv::files::setWritableDir(text(env, dataDir));
-    lv::openStore(text(env, dataDir));
+    lv::files::setWritableDir(data);
+    lv::openStore(data);
     lv::Director* director = lv::Director::getInstance();
     director->setFrameSize(float(width), float(height));
     app->initGLContextAttrs();

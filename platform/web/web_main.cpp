@@ -1,4 +1,4 @@
-// The game in a web browser: the desktop session (platform/game_session) on the page's canvas,
+// The game in a web browser: the desktop session (platform/game_session.h) on the page's canvas,
 // driven by the browser's animation frames instead of a loop of its own. The page hands over the
 // runner's flags, the canvas's size in pixels, and the app going away and coming back (a hidden
 // tab, a window without focus: the page alone decides, SDL's own focus events are not used);
@@ -19,6 +19,8 @@
 #include "engine/core/director.h"
 #include "engine/core/touch.h"
 #include "platform/game_session.h"
+#include "platform/launch.h"
+#include "platform/process_services.h"
 
 namespace {
 

@@ -36,6 +36,16 @@ TEST(PhoneLibrary, TheLoadHookStartsTheGameAndLaunchAsksTheHostForTheBanner) {
     EXPECT_EQ(call(kAd, "drain", kNoArg, nullptr), "");  // started, not launched yet
 
     ASSERT_EQ(call(kActivity, "setAssets", kText, std::getenv("LV_ASSETS")), "ok");
+    // Without a data folder the game does not start, rather than keep its store in the folder
+    // the process runs in; the host's next call, with a folder, starts it.
+    std::error_code ec;
+    const fs::path stray = fs::current_path() / "lumivale_store.json";
+    fs::remove(stray, ec);
+    ASSERT_EQ(call(kActivity, "start", kText, ""), "started");
+    ASSERT_EQ(call(kActivity, "frames", kText, "3"), "ok");
+    EXPECT_EQ(call(kAd, "drain", kNoArg, nullptr), "");
+    EXPECT_EQ(call(kAd, "heightQueries", kNoArg, nullptr), "0");
+    EXPECT_FALSE(fs::exists(stray));
     ASSERT_EQ(call(kActivity, "start", kText, data.c_str()), "started");
     // Launch reached the host's class through the loader found while the library loaded.
     EXPECT_EQ(call(kAd, "drain", kNoArg, nullptr), "Show_Banner_Bottom");
@@ -58,7 +68,6 @@ TEST(PhoneLibrary, TheLoadHookStartsTheGameAndLaunchAsksTheHostForTheBanner) {
     const std::string output = lv::testvm::takeOutput();
     EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
     EXPECT_FALSE(env->ExceptionCheck());
-    std::error_code ec;
     fs::remove_all(data, ec);
 }
 

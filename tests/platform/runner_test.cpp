@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -229,6 +231,65 @@ TEST_F(RunnerTest, SigtermAndSigintEndAHeadlessRunPromptlyWithItsTraceWritten) {
     }
 }
 
+// A frame that never ends (stuck_frame_runner spins in frame 30, as a decoder caught in a loop
+// would): the signal still ends the process, with its status. The waits are bounded: for the
+// frame to be stuck, and for the end after the signal (5 s, against the promised second).
+TEST_F(RunnerTest, AStopSignalEndsARunWhoseFrameNeverEnds) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::ofstream(dir / "script.txt") << "wait 10\n";
+        const std::string runner = std::getenv("LV_STUCK_RUNNER");
+        const std::string script = (dir / "script.txt").string(), data = (dir / "data").string(),
+                          trace = (dir / "trace.txt").string(),
+                          errors = (dir / "errors.txt").string(), assets = std::getenv("LV_ASSETS");
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::close(out[1]);
+            const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            ::execl(runner.c_str(), runner.c_str(), "--headless", "--no-draw", "--script",
+                    script.c_str(), "--data-dir", data.c_str(), "--trace", trace.c_str(),
+                    "--assets", assets.c_str(), (char*)nullptr);
+            std::_Exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        ::close(out[1]);
+        // Reads what the runner says until `until` is in it or its output ends; false when
+        // `ms` pass first.
+        std::string said;
+        auto readUntil = [&](const char* until, int ms) {
+            pollfd p{out[0], POLLIN, 0};
+            while (until == nullptr || !has(said, until)) {
+                if (::poll(&p, 1, ms) <= 0) return false;
+                char buffer[256];
+                const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+                if (n <= 0) return until == nullptr;
+                said.append(buffer, size_t(n));
+            }
+            return true;
+        };
+        const bool stuck = readUntil("stuck\n", 60000);
+        EXPECT_TRUE(stuck) << said;
+        ::kill(pid, signal);
+        const bool ended = stuck && readUntil(nullptr, 5000);
+        EXPECT_TRUE(ended) << "still running 5 s after the signal";
+        if (!ended) ::kill(pid, SIGKILL);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << slurp(dir / "errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"), "in a frame that did not end"))
+            << slurp(dir / "errors.txt");
+        // The trace holds what the run did before it got stuck.
+        EXPECT_TRUE(has(slurp(dir / "trace.txt"), "0.000 scene loading_add\n"));
+    }
+}
+
 TEST_F(RunnerTest, OnAnEmptyAssetFolderLevel1IsPlayedToItsEndWithPlaceholders) {
     fs::create_directories(dir / "empty");
     // Every picture and skeleton is a 64 x 64 placeholder centred where the art would be, so
@@ -290,11 +351,65 @@ TEST_F(RunnerTest, ABadLineStopsTheRunBeforeItStarts) {
     EXPECT_FALSE(fs::exists(dir / "data" / "lumivale_store.json"));
 }
 
-TEST_F(RunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    const RunResult run = play("frames 1\nscreenshot missing-folder/shot.png\nframes 1\ndump\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(has(run.errors, "line 2: screenshot missing-folder/shot.png failed")) << run.errors;
-    EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));  // the run went on to its end
+// --script takes a regular file of at most 64 MiB: a folder, an endless device, a named pipe
+// (whose open would wait for a writer) and a larger file are refused at once with status 2,
+// before anything starts. `timeout` turns a run that never starts into a failure.
+TEST_F(RunnerTest, AScriptThatIsNotARegularFileOfBoundedSizeIsRefused) {
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    {
+        std::ofstream big(dir / "big.txt");
+        big << "frames 1\n";
+    }
+    fs::resize_file(dir / "big.txt", (size_t(64) << 20) + 1);  // sparse: nothing is written
+    const struct {
+        fs::path script;
+        const char* said;
+    } cases[] = {
+        {dir / "folder", "is not a regular file"},       {"/dev/zero", "is not a regular file"},
+        {dir / "pipe", "is not a regular file"},         {dir / "big.txt", "is larger than 64 MiB"},
+        {dir / "missing.txt", "cannot read the script"},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            std::string("timeout 60 '") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+            c.script.string() + "' --data-dir '" + (dir / "data").string() + "' > '" +
+            (dir / "out.txt").string() + "' 2> '" + (dir / "errors.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << c.script << ": " << raw;
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"), c.script.string())) << c.script;
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"), c.said)) << slurp(dir / "errors.txt");
+        EXPECT_EQ(slurp(dir / "out.txt"), "");  // nothing was played
+    }
+}
+
+// A failure to write is a failed run, said on standard error, never a success: a screenshot in
+// a folder that is not there or on a full disk, and a trace on a full disk as a file or as
+// standard output.
+TEST_F(RunnerTest, AScreenshotOrATraceThatCannotBeWrittenFailsTheRun) {
+    for (const char* shot : {"missing-folder/shot.png", "/dev/full"}) {
+        const RunResult run =
+            play(std::string("frames 1\nscreenshot ") + shot + "\nframes 1\ndump\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(has(run.errors, std::string("line 2: screenshot ") + shot + " failed"))
+            << run.errors;
+        EXPECT_TRUE(has(run.trace, "0.033 node 0 Scene"));  // the run went on to its end
+    }
+    std::ofstream(dir / "script.txt") << "frames 2\n";
+    const struct {
+        const char *flags, *named;
+    } traces[] = {{"--trace /dev/full", "/dev/full"}, {"--trace - > /dev/full", "standard output"}};
+    for (const auto& t : traces) {
+        const std::string command = std::string("'") + std::getenv("LV_RUNNER") +
+                                    "' --headless --script '" + (dir / "script.txt").string() +
+                                    "' --data-dir '" + (dir / "data").string() + "' " + t.flags +
+                                    " 2> '" + (dir / "errors.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << t.flags << ": " << raw;
+        EXPECT_TRUE(has(slurp(dir / "errors.txt"),
+                        std::string("the trace could not be written to ") + t.named))
+            << slurp(dir / "errors.txt");
+    }
 }
 
 // The trace's node lines (a dump), without their times.

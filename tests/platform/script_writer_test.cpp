@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ScriptWriter, NumbersAreShortAndReadBackAsTheSameFloat) {
+TEST(ScriptWriter, NumbersArePlainShortDecimalsThatReadBackAsTheSameFloat) {
     const struct {
         float value;
         const char* text;
@@ -25,6 +25,11 @@ TEST(ScriptWriter, NumbersAreShortAndReadBackAsTheSameFloat) {
         // 320 pixels of a 960 px frame in design units: as many digits as the float needs.
         {320.0f * 1024 / 960, "341.33334"},
         {1e-3f, "0.001"},
+        // Never an exponent, whatever the size (%g would give 3.3e+02 and 1e+05).
+        {330, "330"},
+        {100000, "100000"},
+        {-99999.5f, "-99999.5"},
+        {1.5e-5f, "0.000015"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scriptNumber(c.value), c.text) << c.value;

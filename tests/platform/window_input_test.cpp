@@ -494,4 +494,21 @@ TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
     EXPECT_EQ(replayed, played);
 }
 
+// A window's session whose recording or trace cannot be written (a full disk) ends as a failure,
+// not as a success.
+TEST(WindowSession, ARecordingOrATraceThatCannotBeWrittenFailsTheRun) {
+    for (const bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recording" : "trace");
+        TempDir dir;
+        RunnerOptions options = windowOptions(dir.path, 480);
+        (recording ? options.record : options.trace) = "/dev/full";
+        GameSession session(options);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        click(320, 240);
+        for (int i = 0; i < 3; ++i) session.frame();
+        EXPECT_EQ(session.finishOutput(0), 1);
+    }
+}
+
 }  // namespace

@@ -161,16 +161,39 @@ TEST_F(HostFront, LocalHandlersStandInForStaticMethods) {
     EXPECT_TRUE(trace::details("log").empty());  // missing is not worth a line
 }
 
-TEST_F(HostFront, AHostThatThrowsLogsOneLineAndYieldsNothing) {
+// A method that throws on every call (as the banner height, asked every frame, may) logs its
+// first throw, then only its count at the 10th, 100th and 1000th; another method, and the same
+// one under a new backend, start their own count.
+TEST_F(HostFront, AHostThatThrowsLogsOnceThenCountsAndYieldsNothing) {
+    auto throwing = [](std::span<const HostValue>) -> HostValue {
+        throw std::runtime_error("no banner yet");
+    };
     LocalHost& local = host().install(std::make_unique<LocalHost>());
-    local.add(
-        "app/Main", "height", "()Ljava/lang/String;",
-        [](std::span<const HostValue>) -> HostValue { throw std::runtime_error("no banner yet"); });
-    EXPECT_EQ(host().callStaticString("app/Main", "height", "()Ljava/lang/String;"), "");
+    local.add("app/Main", "height", "()Ljava/lang/String;", throwing);
+    local.add("app/Main", "width", "()Ljava/lang/String;", throwing);
+    for (int frame = 0; frame < 1000; ++frame) {
+        EXPECT_EQ(host().callStaticString("app/Main", "height", "()Ljava/lang/String;", {},
+                                          HostTrace::Quiet),
+                  "");
+    }
+    host().callStaticString("app/Main", "width", "()Ljava/lang/String;");
     const std::vector<std::string> logs = trace::details("log");
-    ASSERT_EQ(logs.size(), 1u);
+    ASSERT_EQ(logs.size(), 5u);
     EXPECT_NE(logs[0].find("app/Main height ()Ljava/lang/String;"), std::string::npos) << logs[0];
     EXPECT_NE(logs[0].find("no banner yet"), std::string::npos) << logs[0];
+    const char* counts[] = {"10 calls so far", "100 calls so far", "1000 calls so far"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(logs[i + 1].find(counts[i]), std::string::npos) << logs[i + 1];
+    }
+    EXPECT_NE(logs[4].find("app/Main width"), std::string::npos) << logs[4];
+    EXPECT_EQ(logs[4].find("calls so far"), std::string::npos) << logs[4];
+
+    trace::clear();
+    host()
+        .install(std::make_unique<LocalHost>())
+        .add("app/Main", "height", "()Ljava/lang/String;", throwing);
+    host().callStaticString("app/Main", "height", "()Ljava/lang/String;");
+    EXPECT_EQ(trace::details("log").size(), 1u);
 }
 
 }  // namespace
