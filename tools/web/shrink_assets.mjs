@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFile } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { restoreCoverage } from './png_coverage.mjs';
 
@@ -107,7 +108,7 @@ let record = {};
 try { record = JSON.parse(fs.readFileSync(recordFile, 'utf8')); } catch { record = {}; }
 const chars = fs.readFileSync(textFile, 'utf8');
 // A change of this step's own code makes everything again.
-const here = path.dirname(new URL(import.meta.url).pathname);
+const here = path.dirname(fileURLToPath(import.meta.url));
 const tool = ['shrink_assets.mjs', 'png_coverage.mjs']
                  .map((f) => fs.statSync(path.join(here, f)).mtimeMs).join(' ');
 let changed = false;
