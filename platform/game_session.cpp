@@ -73,11 +73,11 @@ int GameSession::finishOutput(int status) {
     leaveScene();
     // The trace is flushed line by line: a failed write leaves the stream's error flag set.
     if (traceFile_ && (std::fflush(traceFile_) != 0 || std::ferror(traceFile_))) {
-        std::cerr << "lumivale: the trace could not be written to " << traceName_ << "\n";
+        sayError("the trace could not be written to " + traceName_);
         status = std::max(status, 1);
     }
     if (recordFile_.is_open() && !recordFile_.flush()) {
-        std::cerr << "lumivale: the recording could not be written to " << options_.record << "\n";
+        sayError("the recording could not be written to " + options_.record);
         status = std::max(status, 1);
     }
     return status;

@@ -90,6 +90,10 @@ class GameSession {
     StandInHost* standIn() const { return standIn_.get(); }
     uint32_t seed() const { return seed_; }
 
+    // The window's size in its own pixels, where the platform decides it (a browser's page
+    // sizes its canvas itself); the frame follows before the next frame is drawn.
+    void setWindowSize(int w, int h);
+
     // The window (not headless): fullscreen on the display it is on, or back to the size and
     // place it had before.
     bool fullscreen() const;

@@ -59,7 +59,7 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
                               Script& script) {
     ParsedOptions parsed = parseRunnerOptions(args);
     if (!parsed.error.empty()) {
-        std::cerr << "lumivale: " << parsed.error << "\n";
+        sayError(parsed.error);
         return 2;
     }
     if (parsed.options.help) {
@@ -75,12 +75,12 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
         const RunnerOptions& o = parsed.options;
         std::string text, error;
         if (!readScript(o.script, text, error)) {
-            std::cerr << "lumivale: " << error << "\n";
+            sayError(error);
             return 2;
         }
         script = parseScript(text);
         if (!script.error.empty()) {
-            std::cerr << "lumivale: " << o.script << ": " << script.error << "\n";
+            sayError(o.script + ": " + script.error);
             return 2;
         }
         // A recorded run's flags come first, so that the command line's own win.
@@ -89,7 +89,7 @@ std::optional<int> prepareRun(const std::vector<std::string>& args, RunnerOption
             all.insert(all.end(), args.begin(), args.end());
             parsed = parseRunnerOptions(all);
             if (!parsed.error.empty()) {
-                std::cerr << "lumivale: " << scriptFile << ": run line: " << parsed.error << "\n";
+                sayError(scriptFile + ": run line: " + parsed.error);
                 return 2;
             }
         }
@@ -108,7 +108,7 @@ int runLumivale(int argc, char** argv) {
     GameSession session(o);
     std::string error;
     if (!session.start(error)) {
-        std::cerr << "lumivale: " << error << "\n";
+        sayError(error);
         return 1;
     }
     int status = 0;

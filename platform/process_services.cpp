@@ -8,6 +8,9 @@
 #include <pthread.h>
 #include <semaphore.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -125,6 +128,15 @@ void quietenAlsa() {
         set(sayNothing);
     }
     // Kept loaded: the handler lives in the library for as long as SDL uses it.
+#endif
+}
+
+void sayError(const std::string& what) {
+#ifdef __EMSCRIPTEN__
+    std::fflush(stderr);  // after the lines before it
+    emscripten_log(EM_LOG_CONSOLE | EM_LOG_ERROR, "lumivale: %s", what.c_str());
+#else
+    std::cerr << "lumivale: " << what << "\n";
 #endif
 }
 

@@ -33,6 +33,10 @@ bool makeParentFolders(const std::string& file, std::string& error);
 // tries, before the audio backend says once that it plays silence: its handler is made quiet.
 void quietenAlsa();
 
+// A line on standard error that says why a run failed or what in it did. In a browser it goes
+// to the console as an error, while the other lines of standard error are information there.
+void sayError(const std::string& what);
+
 // SIGINT or SIGTERM, once one has come. Headless, SDL's own handlers would only queue a quit
 // event that nobody polls; ours are installed before SDL starts, so SDL keeps them, and the
 // session ends between two frames with everything written. A watchdog thread ends the process

@@ -117,13 +117,13 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
             case Op::Screenshot: {
                 Renderer* r = context_ ? &context_->renderer() : nullRenderer_.get();
                 if (options_.noDraw) {
-                    std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
-                              << " refused: nothing is drawn with --no-draw\n";
+                    sayError("line " + std::to_string(c.line) + ": screenshot " + c.file +
+                             " refused: nothing is drawn with --no-draw");
                     status = 1;
                 } else if (!r || !r->saveScreenshot(c.file)) {
-                    std::cerr << "lumivale: line " << c.line << ": screenshot " << c.file
-                              << (context_ ? " failed (it could not be written)\n"
-                                           : " failed (it needs the GL context)\n");
+                    sayError("line " + std::to_string(c.line) + ": screenshot " + c.file +
+                             (context_ ? " failed (it could not be written)"
+                                       : " failed (it needs the GL context)"));
                     status = 1;
                 } else {
                     std::cerr << "lumivale: screenshot " << files::writablePath(c.file) << "\n";

@@ -75,6 +75,12 @@ void GameSession::present() {
                         letterbox(w, h, options_.frameWidth(), options_.frameHeight));
 }
 
+void GameSession::setWindowSize(int w, int h) {
+    if (!context_ || options_.headless || w <= 0 || h <= 0) return;
+    SDL_SetWindowSize(context_->window(), w, h);
+    if (!Director::getInstance()->isAnimating()) present();
+}
+
 bool GameSession::fullscreen() const {
     return context_ && (SDL_GetWindowFlags(context_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
 }

@@ -104,7 +104,7 @@ bool SkeletonAnimation::initWithFiles(const std::string& jsonFile, const std::st
     loaded_ = load(jsonFile, atlasFile, scale);
     const skeleton::SkeletonData* d = loaded_ ? &loaded_->data : nullptr;
     pose_ = skeleton::Pose(d);
-    state_ = skeleton::AnimationState(d);
+    state_ = skeleton::AnimationState();
     if (loaded_) {
         for (const std::string& file : loaded_->pageFiles) {
             pages_.emplace_back(TextureCache::getInstance().addImage(file));

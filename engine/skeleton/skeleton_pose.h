@@ -69,8 +69,6 @@ void applyAnimation(const AnimationData& anim, float time, Pose& pose);
 
 class AnimationState {
   public:
-    explicit AnimationState(const SkeletonData* data = nullptr) : data_(data) {}
-
     // Replaces what plays on the track (and what was queued there). Nothing for a missing name.
     bool setAnimation(int track, const AnimationData* anim, bool loop);
     // Queues after the last entry of the track. delay <= 0: at that entry's end (a looping one
@@ -104,7 +102,6 @@ class AnimationState {
     };
     static float sampleTime(const Entry& e);
 
-    const SkeletonData* data_;
     std::vector<Track> tracks_;
 };
 

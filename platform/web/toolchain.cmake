@@ -14,11 +14,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${LV_WEB_LIBS})
 set(SDL2_DIR ${LV_WEB_LIBS}/lib/cmake/SDL2 CACHE PATH "SDL2 of the web libraries")
 list(PREPEND CMAKE_PREFIX_PATH ${LV_WEB_LIBS})
 set(ENV{PKG_CONFIG_LIBDIR} ${LV_WEB_LIBS}/lib/pkgconfig:${LV_WEB_LIBS}/share/pkgconfig)
-# GCC-only warning switches of the house flags are left to GCC.
+# GCC-only warning switches of the house flags are left to GCC. Warnings are errors here too,
+# clang's own included, but for the four init members that hide the base's overload (shown,
+# not fatal, until they are mended).
 set(CMAKE_C_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option -Wno-error=overloaded-virtual")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
-# The native GCC build holds the warnings-as-errors line; clang's own extra warnings on the same
-# code are shown here, not fatal (they come after the house flags, so they win).
-set(CMAKE_CXX_COMPILE_OBJECT
-    "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -Wno-error -o <OBJECT> -c <SOURCE>")

@@ -1,10 +1,13 @@
 // The game in a web browser: the desktop session (platform/game_session.h) on the page's canvas,
 // driven by the browser's animation frames instead of a loop of its own. The page hands over the
-// runner's flags; with a script the run is headless on virtual time as on the desktop, played a
-// slice of frames per animation frame so the page stays alive, and its end is reported to the
-// page (which keeps the writable folder in browser storage). Relies on emscripten and SDL2.
+// runner's flags, the canvas's size in pixels, and the app going away and coming back (a hidden
+// tab, a window without focus: the page alone decides, SDL's own focus events are not used);
+// with a script the run is headless on virtual time as on the desktop, played a slice of frames
+// per animation frame so the page stays alive, and its end is reported to the page (which keeps
+// the writable folder in browser storage). Relies on emscripten and SDL2.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -17,6 +20,7 @@
 #include "engine/core/touch.h"
 #include "platform/game_session.h"
 #include "platform/launch.h"
+#include "platform/process_services.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ struct WebRun {
     std::optional<GameSession::ScriptRun> scriptRun;
     double lastMs = 0;
     bool drawn = false;  // the first frame has been played
+    long shown = 0;      // animation frames that stepped the game (the page's frame rate)
 };
 WebRun* g_run = nullptr;
 
@@ -86,14 +91,14 @@ void loop() {
     }
     const double elapsed = run.lastMs > 0 ? (now - run.lastMs) / 1000.0 : 1.0 / 60.0;
     run.lastMs = now;
-    run.session->tick(elapsed);
+    if (run.session->tick(elapsed) == GameSession::Tick::Stepped) ++run.shown;
     firstFrameShown(run);
     if (run.session->quitting()) finish(0);
 }
 
 }  // namespace
 
-// The page's hooks: the browser's back gesture and a hidden tab.
+// The page's hooks: the browser's back gesture, the app going away, the canvas's pixels.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void lv_web_back() {
@@ -108,6 +113,20 @@ EMSCRIPTEN_KEEPALIVE void lv_web_hidden(int hidden) {
     g_run->session->setBackground(hidden != 0);
     if (hidden) g_run->session->frame();
     g_run->lastMs = 0;
+}
+
+// The canvas's size in pixels: its CSS box times the screen's density (page.js).
+EMSCRIPTEN_KEEPALIVE void lv_web_resize(int w, int h) {
+    if (g_run && g_run->session) g_run->session->setWindowSize(w, h);
+}
+
+// For the page's figures and tests: frames shown so far, and the game's clock in seconds.
+EMSCRIPTEN_KEEPALIVE double lv_web_frames() {
+    return g_run ? double(g_run->shown) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double lv_web_clock() {
+    return lv::Director::getInstance()->getTime();
 }
 
 }  // extern "C"
@@ -131,12 +150,17 @@ int main(int argc, char** argv) {
     run.session->setHeadlessAudioDriver("emscripten");
     std::string error;
     if (!run.session->start(error)) {
-        std::cerr << "lumivale: " << error << "\n";
+        sayError(error);
         finish(1);
         return 1;
     }
+    // The page says when the app is away (page.js): SDL would also send the window's focus,
+    // lost and found again around the browser's own dialogs and when a window is restored.
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);
     run.session->setQuitDialog([] {
-        return EM_ASM_INT({ return window.confirm("Do you want to quit the game?") ? 1 : 0; }) != 0;
+        return EM_ASM_INT({ return Module.lvConfirm("Do you want to quit the game?") ? 1 : 0; }) !=
+               0;
     });
     if (!run.script.commands.empty() || run.options.headless) run.scriptRun.emplace(run.script);
     EM_ASM({

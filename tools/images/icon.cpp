@@ -1,14 +1,18 @@
-// The desktop program's icon: the couple's faces under a heart on a round rose badge, the
-// title screen's colours, drawn at 256 px (window managers and the install scale it down).
-// Not named by the game: the desktop runner sets it on its window and the install ships it.
+// The program's icon: the couple's faces under a heart on a round rose badge, the title screen's
+// colours. Drawn at 256 px for the desktop (window managers and the install scale it down), and
+// at 192 and 512 px for the web page's manifest (a phone's home screen and its splash screen).
+// Not named by the game: the desktop runner sets it on its window, the install and the page ship
+// it.
 #include "tools/images/registry.h"
 
 namespace art {
 
 namespace {
 
-void appIcon(Output& out) {
-    Canvas c(256, 256);
+// The badge on a canvas `size` pixels square, drawn in the 256 px design's coordinates.
+void drawIcon(Canvas& c, int size) {
+    const double k = size / 256.0;
+    cairo_scale(c.cr(), k, k);
     c.circle(128, 128, 122).fillRadial(pal::pink, pal::rose, 128, 100, 140).stroke(pal::ink, 6);
     c.heart(128, 72, 96).paint(pal::coral, pal::ink, 5);
     PersonStyle groom;
@@ -19,7 +23,16 @@ void appIcon(Output& out) {
     face(c, 86, 166, 46, groom);
     face(c, 170, 166, 46, bride);
     c.star(204, 64, 20, 9).paint(pal::gold, pal::ink, 3);
-    out.png("lumivale_icon.png", c);
+}
+
+void appIcon(Output& out) {
+    for (const int size : {256, 192, 512}) {
+        Canvas c(size, size);
+        drawIcon(c, size);
+        out.png(size == 256 ? std::string("lumivale_icon.png")
+                            : "lumivale_icon_" + std::to_string(size) + ".png",
+                c);
+    }
 }
 
 }  // namespace

@@ -43,7 +43,13 @@ std::unique_ptr<GraphicsContext> GraphicsContext::openDetached(int width, int he
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    flags |= headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    flags |= headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+#ifndef __EMSCRIPTEN__
+    // In a browser the page sizes the canvas (its box, and its pixels at the screen's density)
+    // and hands the size over; SDL's resizable canvas would set its pixels back to its box's
+    // size on every resize of the page.
+    if (!headless) flags |= SDL_WINDOW_RESIZABLE;
+#endif
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());
     ctx->headless_ = headless;
     ctx->width_ = width;
