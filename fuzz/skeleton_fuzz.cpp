@@ -61,7 +61,7 @@ void play(const lv::skeleton::SkeletonData& data) {
     lv::Rect box;
     pose.bounds(lv::Affine{}, &box);
     for (const AnimationData& anim : data.animations) {
-        AnimationState state(&data);
+        AnimationState state;
         state.setAnimation(0, &anim, true);
         state.addAnimation(0, &anim, false, 0);
         // A few frames, then past the end of the loop and of the queued entry.
