@@ -27,9 +27,106 @@ void (*deleteFramebuffer)(unsigned) = nullptr;
 
 namespace {
 
-// The file as SDL_image decodes it, or null.
-SDL_Surface* loadSurface(const std::string& name) {
-    return IMG_Load(files::assetPath(name).c_str());
+uint32_t bigEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+const char* checkSides(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0) return "a side of 0 texels";
+    if (width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide))
+        return "larger than 4096 x 4096";
+    return nullptr;
+}
+
+// The chunks of a PNG: each one's length, type, data and check value within the file, the
+// header first, up to the end chunk. libpng's reader, as SDL_image feeds it, goes on past a
+// short read with whatever its buffer held, so a chunk that claims more than the file holds
+// would keep it reading stale bytes for ever.
+const char* checkPng(const unsigned char* p, size_t size) {
+    size_t at = 8;  // past the signature
+    uint64_t pixelBytes = 0, dataBytes = 0;
+    for (bool first = true;; first = false) {
+        if (size - at < 12) return "cut short between its chunks";
+        const uint32_t length = bigEndian32(p + at);
+        if (length > size - at - 12) return "a chunk runs past the end of the file";
+        const unsigned char* type = p + at + 4;
+        const unsigned char* data = p + at + 8;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13) return "no PNG header chunk";
+            if (const char* wrong = checkSides(bigEndian32(data), bigEndian32(data + 4)))
+                return wrong;
+            // The least that inflating the pixel data must give: every row's texels, whatever
+            // the filters and the interlacing add.
+            int channels = 1;
+            switch (data[9]) {
+                case 2: channels = 3; break;
+                case 4: channels = 2; break;
+                case 6: channels = 4; break;
+                default: break;
+            }
+            const uint64_t rowBits = uint64_t(bigEndian32(data)) * channels * data[8];
+            pixelBytes = uint64_t(bigEndian32(data + 4)) * ((rowBits + 7) / 8);
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            dataBytes += length;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + size_t(length);
+    }
+    // Deflate gives at most 1032 bytes for each byte it reads (258 for every 2 bits): a header
+    // that claims more than its data could inflate to would only make the decoder allocate the
+    // whole picture before it finds the data short.
+    constexpr uint64_t kMostInflation = 1032;
+    if (dataBytes * kMostInflation < pixelBytes) return "less pixel data than its header claims";
+    return nullptr;
+}
+
+// The segments of a JPEG up to its frame header, which gives the size; the scan that follows is
+// the decoder's (its source gives an end marker where the file ends early).
+const char* checkJpeg(const unsigned char* p, size_t size) {
+    size_t at = 2;  // past the start marker
+    for (;;) {
+        if (at >= size || p[at] != 0xFF) return "cut short before its frame header";
+        while (at < size && p[at] == 0xFF) ++at;  // fill bytes
+        if (at >= size) return "cut short before its frame header";
+        const unsigned char marker = p[at++];
+        if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || marker == 0xDA) return "no frame header before its scan";
+        if (size - at < 2) return "a segment runs past the end of the file";
+        const size_t length = size_t(p[at]) << 8 | p[at + 1];
+        if (length < 2 || length > size - at) return "a segment runs past the end of the file";
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                           marker != 0xCC;
+        if (frame) {
+            if (length < 8) return "a frame header cut short";
+            const unsigned char* f = p + at + 2;  // precision, height, width, components
+            if (const char* wrong = checkSides(uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]))
+                return wrong;
+            if (f[5] == 0 || f[5] > 4) return "not 1 to 4 colour components";
+            return nullptr;
+        }
+        at += length;
+    }
+}
+
+// The picture as SDL_image decodes it, or null with `why` said.
+SDL_Surface* loadSurface(std::string_view bytes, std::string* why) {
+    if (const char* wrong = checkImageBytes(bytes)) {
+        if (why) *why = wrong;
+        return nullptr;
+    }
+    const bool png = bytes[0] == '\x89';
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = source ? IMG_LoadTyped_RW(source, 1, png ? "PNG" : "JPG") : nullptr;
+    if (!surface && why) *why = IMG_GetError();
+    return surface;
+}
+
+// An asset's bytes, or nothing with `why` said (empty for a missing file).
+std::optional<std::string> readImage(const std::string& name, std::string* why) {
+    files::ReadResult read = files::readFile(files::assetPath(name), files::kReadLimit);
+    if (!read.bytes && why) *why = read.error == files::ReadError::Missing ? "" : read.reason;
+    return std::move(read.bytes);
 }
 
 // The smallest box of texels for which `shows(texel)` holds, `row(y)` giving each row's first
@@ -56,14 +153,37 @@ Rect boxOfShowingTexels(int width, int height, int step, Row row, Shows shows) {
 
 }  // namespace
 
-bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba) {
-    SDL_Surface* loaded = loadSurface(name);
+const char* checkImageBytes(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 8 && std::memcmp(p, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return checkPng(p, bytes.size());
+    if (bytes.size() >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF)
+        return checkJpeg(p, bytes.size());
+    return "neither PNG nor JPEG";
+}
+
+bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string* why) {
+    const std::optional<std::string> bytes = readImage(name, why);
+    return bytes && decodeImageBytes(*bytes, width, height, rgba, why);
+}
+
+bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque,
+                    std::string* why) {
+    const std::optional<std::string> bytes = readImage(name, why);
+    return bytes && decodeImageBoxBytes(*bytes, width, height, opaque, why);
+}
+
+bool decodeImageBytes(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                      std::string* why) {
+    SDL_Surface* loaded = loadSurface(bytes, why);
     if (!loaded) {
         return false;
     }
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!surface) {
+        if (why) *why = SDL_GetError();
         return false;
     }
     width = surface->w;
@@ -88,8 +208,9 @@ bool decodeImage(const std::string& name, int& width, int& height, std::vector<u
     return true;
 }
 
-bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque) {
-    SDL_Surface* surface = loadSurface(name);
+bool decodeImageBoxBytes(std::string_view bytes, int& width, int& height, Rect& opaque,
+                         std::string* why) {
+    SDL_Surface* surface = loadSurface(bytes, why);
     if (!surface) {
         return false;
     }
@@ -110,6 +231,7 @@ bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaq
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
         if (!converted) {
+            if (why) *why = SDL_GetError();
             return false;
         }
         surface = converted;
@@ -289,7 +411,7 @@ std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& 
                      static_cast<unsigned long long>(st.st_dev)};
 }
 
-bool TextureCache::learn(const std::string& name, Texture& t) {
+bool TextureCache::learn(const std::string& name, Texture& t, std::string* why) {
     const std::string path = files::assetPath(name);
     // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
     // decoded again. One that cannot be looked at is not remembered.
@@ -303,18 +425,17 @@ bool TextureCache::learn(const std::string& name, Texture& t) {
     if (!known) {
         // The asset folder's decode index, made by the build, may hold what this very file
         // decodes to; otherwise it is decoded now.
+        const std::optional<std::string> bytes = readImage(name, why);
         const DecodeFacts* indexed = nullptr;
-        if (const DecodeIndex& index = decodeIndex(); !index.empty()) {
-            if (const std::optional<std::string> bytes = files::read(name)) {
-                indexed = index.find(name, *bytes);
-            }
+        if (const DecodeIndex& index = decodeIndex(); bytes && !index.empty()) {
+            indexed = index.find(name, *bytes);
         }
         if (indexed) {
             fresh.facts = *indexed;
-        } else {
+        } else if (bytes) {
             ++decodes_;
             DecodeFacts& f = fresh.facts;
-            f.decoded = decodeImageBox(name, f.width, f.height, f.opaque);
+            f.decoded = decodeImageBoxBytes(*bytes, f.width, f.height, f.opaque, why);
         }
         known = &fresh;
         if (stamp) {
@@ -341,9 +462,10 @@ Texture* TextureCache::addImage(const std::string& name) {
     Renderer* r = Renderer::current();
     const bool keepsPixels = r && r->drawsPixels();
     bool decoded = false;
+    std::string why;
     if (keepsPixels) {
         ++decodes_;
-        decoded = decodeImage(name, t->width_, t->height_, t->pixels_);
+        decoded = decodeImage(name, t->width_, t->height_, t->pixels_, &why);
         if (decoded) {
             t->findOpaqueRect();
             // Pictures from files only: a sprite shows them whole, where leaving out empty
@@ -351,7 +473,7 @@ Texture* TextureCache::addImage(const std::string& name) {
             t->findCoverRects();
         }
     } else {
-        decoded = learn(name, *t);
+        decoded = learn(name, *t, &why);
     }
     if (decoded) {
         t->fromFile_ = true;
@@ -359,7 +481,12 @@ Texture* TextureCache::addImage(const std::string& name) {
         // A texture no node holds is released at a scene change and asked for again later:
         // still one line a missing file.
         if (files::firstFailure(name)) {
-            log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+            if (why.empty()) {
+                log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+            } else {
+                log("texture: cannot load \"%s\" (%s), drawing a placeholder", name.c_str(),
+                    why.c_str());
+            }
         }
         t->placeholder_ = true;
         t->width_ = t->height_ = Texture::kPlaceholderSize;

@@ -73,12 +73,23 @@ void SdlAudio::releaseMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_.clear();
+    musicBytes_.shrink_to_fit();
 }
 
 void SdlAudio::startMusic(const std::string& file, bool loop) {
     if (!open_) return;
     releaseMusic();
-    music_ = Mix_LoadMUS(files::assetPath(file).c_str());
+    // Read whole and bounded, never opened by the mixer itself: a pipe or a device in place of
+    // the file would hold the launch, an endless file the memory.
+    files::ReadResult read = files::readFile(files::assetPath(file), files::kReadLimit);
+    if (!read.bytes) {
+        if (failed_.insert("music:" + file).second)
+            log("audio: cannot play music %s (%s)", file.c_str(), read.reason.c_str());
+        return;
+    }
+    musicBytes_ = std::move(*read.bytes);
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
     if (!music_) {
         if (failed_.insert("music:" + file).second)
             log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
@@ -116,7 +127,14 @@ bool SdlAudio::musicPlaying() const {
 
 Mix_Chunk* SdlAudio::decoded(const std::string& file) {
     if (auto it = decoded_.find(file); it != decoded_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(files::assetPath(file).c_str());
+    const files::ReadResult read = files::readFile(files::assetPath(file), files::kReadLimit);
+    if (!read.bytes) {
+        if (failed_.insert("effect:" + file).second)
+            log("audio: cannot play effect %s (%s)", file.c_str(), read.reason.c_str());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(read.bytes->data(), int(read.bytes->size())), 1);
     if (!chunk) {
         if (failed_.insert("effect:" + file).second)
             log("audio: cannot play effect %s (%s)", file.c_str(), Mix_GetError());

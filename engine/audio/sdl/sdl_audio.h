@@ -60,6 +60,7 @@ class SdlAudio : public Audio {
     unsigned short format_ = 0;
     int outputChannels_ = 0;
     Mix_Music* music_ = nullptr;
+    std::string musicBytes_;  // the music file, which the mixer streams from while it plays
     std::unordered_map<std::string, Mix_Chunk*> decoded_;
     // Music and effect files that could not be loaded, each logged once ("music:" / "effect:").
     std::set<std::string> failed_;
