@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/files.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/audio/mp3_fixture.h"
@@ -30,6 +32,8 @@ class SdlAudioTest : public ::testing::Test {
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tone.mp3", 1.0, 440.0));
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tap button.mp3", 0.3, 880.0));
         std::ofstream(assets_ / "broken.mp3") << "this is no sound at all";
+        // Nobody writes to it: the mixer opening it itself would wait for ever.
+        ASSERT_EQ(::mkfifo((assets_ / "pipe.mp3").c_str(), 0644), 0);
         lv::files::setAssetDir(assets_.string());
     }
     static void TearDownTestSuite() { fs::remove_all(assets_); }
@@ -86,10 +90,15 @@ TEST_F(SdlAudioTest, BadMusicFilesLeaveTheChannelSilent) {
     a.playBackgroundMusic("broken.mp3", false);
     EXPECT_FALSE(a.isBackgroundMusicPlaying());
     EXPECT_EQ(logLines(), 2u);
+    a.playBackgroundMusic("pipe.mp3", true);
+    a.playBackgroundMusic("pipe.mp3", true);
+    EXPECT_FALSE(a.isBackgroundMusicPlaying());
+    EXPECT_EQ(lv::trace::details("log").back(),
+              lv::trace::quote("audio: cannot play music pipe.mp3 (not a regular file)"));
     a.pauseBackgroundMusic();
     a.resumeBackgroundMusic();
     a.stopBackgroundMusic();
-    EXPECT_EQ(logLines(), 2u);
+    EXPECT_EQ(logLines(), 3u);
 }
 
 TEST_F(SdlAudioTest, EffectIdsAreDistinctAndStopOnlyTheirOwnEffect) {
@@ -127,12 +136,15 @@ TEST_F(SdlAudioTest, BadEffectFilesStillGetIds) {
     const unsigned first = a.playEffect("missing.mp3");
     const unsigned second = a.playEffect("broken.mp3", true);
     const unsigned third = a.playEffect("tap button.mp3");
+    const unsigned fourth = a.playEffect("pipe.mp3");
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, second + 1);
+    EXPECT_EQ(fourth, third + 1);
     EXPECT_FALSE(a.isEffectPlaying(first));
     EXPECT_FALSE(a.isEffectPlaying(second));
     EXPECT_TRUE(a.isEffectPlaying(third));
-    EXPECT_EQ(logLines(), 2u);
+    EXPECT_FALSE(a.isEffectPlaying(fourth));
+    EXPECT_EQ(logLines(), 3u);
     a.stopEffect(second);
     EXPECT_TRUE(a.isEffectPlaying(third));
 }
