@@ -13,13 +13,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/render/decode_index.h"
+#include "engine/render/image_decode.h"
 
 namespace lv {
 
@@ -158,33 +158,5 @@ class TextureCache {
     std::string indexDir_;
     size_t decodes_ = 0;
 };
-
-// The largest picture decoded, a side of kMaxImageSide texels (the biggest the game ships is
-// 1100 × 1100). Its header is checked before the decoder runs, so no decode allocates for more
-// than kMaxImageSide² texels (64 MiB as RGBA8) whatever the file claims.
-inline constexpr int kMaxImageSide = 4096;
-
-// Why the bytes of a picture are refused before any decoding, or null when the decoder may try
-// them. Taken: PNG and JPEG. Refused: anything else; a PNG whose chunks run past the end of the
-// file or that ends before its last chunk; a JPEG whose segments do so or that has no frame
-// header before its scan; a side of 0 or over kMaxImageSide; a PNG whose pixel data could not
-// inflate to the size its header claims. The walk is linear in the bytes and allocates nothing.
-const char* checkImageBytes(std::string_view bytes);
-
-// Decodes a picture to premultiplied RGBA8 (rows from the top). False when it is refused or
-// cannot be decoded, `why` (when given) then saying why.
-bool decodeImageBytes(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
-                      std::string* why = nullptr);
-// The size and opaque box (as Texture::getOpaqueRect gives it) that decodeImageBytes' pixels
-// would have, from the same decode but without making those pixels. False exactly when
-// decodeImageBytes is.
-bool decodeImageBoxBytes(std::string_view bytes, int& width, int& height, Rect& opaque,
-                         std::string* why = nullptr);
-// The same for an image file of the asset folder, read through files::read (bounded, regular
-// files only). False when it is missing, unreadable or cannot be decoded.
-bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba,
-                 std::string* why = nullptr);
-bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque,
-                    std::string* why = nullptr);
 
 }  // namespace lv
