@@ -73,6 +73,8 @@ void SdlAudio::releaseMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    SDL_RWclose(musicSource_);
+    musicSource_ = nullptr;
     musicBytes_.clear();
     musicBytes_.shrink_to_fit();
 }
@@ -89,7 +91,7 @@ void SdlAudio::startMusic(const std::string& file, bool loop) {
         return;
     }
     musicBytes_ = std::move(*read.bytes);
-    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), int(musicBytes_.size())), 1);
+    music_ = openMusic(musicBytes_, musicSource_);
     if (!music_) {
         if (failed_.insert("music:" + file).second)
             log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
@@ -125,6 +127,26 @@ bool SdlAudio::musicPlaying() const {
     return open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
+// The sources are the caller's to close: the mixer, asked to close them itself, leaves one open
+// when a file is too short even for its format's magic.
+Mix_Chunk* SdlAudio::decodeEffect(std::string_view bytes) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
+    return chunk;
+}
+
+Mix_Music* SdlAudio::openMusic(std::string_view bytes, SDL_RWops*& source) {
+    source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Music* music = source ? Mix_LoadMUS_RW(source, 0) : nullptr;
+    if (!music && source) {
+        SDL_RWclose(source);
+        source = nullptr;
+    }
+    return music;
+}
+
 Mix_Chunk* SdlAudio::decoded(const std::string& file) {
     if (auto it = decoded_.find(file); it != decoded_.end()) return it->second;
     const files::ReadResult read = files::readFile(files::assetPath(file), files::kReadLimit);
@@ -133,8 +155,7 @@ Mix_Chunk* SdlAudio::decoded(const std::string& file) {
             log("audio: cannot play effect %s (%s)", file.c_str(), read.reason.c_str());
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(
-        SDL_RWFromConstMem(read.bytes->data(), int(read.bytes->size())), 1);
+    Mix_Chunk* chunk = decodeEffect(*read.bytes);
     if (!chunk) {
         if (failed_.insert("effect:" + file).second)
             log("audio: cannot play effect %s (%s)", file.c_str(), Mix_GetError());

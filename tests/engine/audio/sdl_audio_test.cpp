@@ -32,6 +32,8 @@ class SdlAudioTest : public ::testing::Test {
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tone.mp3", 1.0, 440.0));
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tap button.mp3", 0.3, 880.0));
         std::ofstream(assets_ / "broken.mp3") << "this is no sound at all";
+        // Too short for any format's magic: the mixer once kept its source open for such.
+        std::ofstream(assets_ / "tiny.mp3") << "\xFF\xFB\x70\xC4";
         // Nobody writes to it: the mixer opening it itself would wait for ever.
         ASSERT_EQ(::mkfifo((assets_ / "pipe.mp3").c_str(), 0644), 0);
         lv::files::setAssetDir(assets_.string());
@@ -137,6 +139,8 @@ TEST_F(SdlAudioTest, BadEffectFilesStillGetIds) {
     const unsigned second = a.playEffect("broken.mp3", true);
     const unsigned third = a.playEffect("tap button.mp3");
     const unsigned fourth = a.playEffect("pipe.mp3");
+    a.playEffect("tiny.mp3");
+    a.playEffect("tiny.mp3");  // not cached: read and refused again, and nothing kept
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, second + 1);
     EXPECT_EQ(fourth, third + 1);
@@ -144,7 +148,7 @@ TEST_F(SdlAudioTest, BadEffectFilesStillGetIds) {
     EXPECT_FALSE(a.isEffectPlaying(second));
     EXPECT_TRUE(a.isEffectPlaying(third));
     EXPECT_FALSE(a.isEffectPlaying(fourth));
-    EXPECT_EQ(logLines(), 3u);
+    EXPECT_EQ(logLines(), 4u);
     a.stopEffect(second);
     EXPECT_TRUE(a.isEffectPlaying(third));
 }
