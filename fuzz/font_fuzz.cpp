@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     auto face = lv::FontFace::fromBytes(std::string(reinterpret_cast<const char*>(bytes), size),
                                         30, "fuzz.ttf");
     if (!face) return 0;
-    // A face may say nothing of its lines (all its metrics 0): its lines then stack, as it asks.
     if (!std::isfinite(face->ascender()) || !std::isfinite(face->descender()) ||
-        !std::isfinite(face->lineHeight()))
+        !std::isfinite(face->lineHeight()) || !(face->lineHeight() > 0))
         std::abort();
     // Letters, blanks, a line break, a long word, accents, a symbol and letters few fonts have.
     const std::u32string text = lv::decodeUtf8(

@@ -190,6 +190,12 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::string bytes, float size, std
     if (f->lineHeight_ <= 0) {
         f->lineHeight_ = f->ascender_ - f->descender_;
     }
+    // A damaged face may give no height at all, or one below its baseline (its descender
+    // above): lines would stack on one another or climb, and blanks get boxes of negative
+    // height. Such a face's lines are the pixel size apart.
+    if (!(f->lineHeight_ > 0)) {
+        f->lineHeight_ = size;
+    }
     return f;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/files.h"
@@ -127,9 +128,27 @@ bool SdlAudio::musicPlaying() const {
     return open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
+namespace {
+
+// Sounds are MP3, as every sound of the game is, and only the mixer's MP3 decoder sees them: its
+// others take what they can recognise, and some keep what they allocated when a damaged file
+// fails (a FLAC header cut short costs some 230 kB that are never given back, at every try).
+// An MP3 starts with its tag, or with the sync bits of a Layer III frame.
+bool isMp3(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 3 && std::memcmp(p, "ID3", 3) == 0) return true;
+    return bytes.size() >= 4 && p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && (p[1] & 0x06) == 0x02;
+}
+
+}  // namespace
+
 // The sources are the caller's to close: the mixer, asked to close them itself, leaves one open
 // when a file is too short even for its format's magic.
 Mix_Chunk* SdlAudio::decodeEffect(std::string_view bytes) {
+    if (!isMp3(bytes)) {
+        Mix_SetError("not an MP3 file");
+        return nullptr;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!source) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
@@ -138,8 +157,13 @@ Mix_Chunk* SdlAudio::decodeEffect(std::string_view bytes) {
 }
 
 Mix_Music* SdlAudio::openMusic(std::string_view bytes, SDL_RWops*& source) {
+    source = nullptr;
+    if (!isMp3(bytes)) {
+        Mix_SetError("not an MP3 file");
+        return nullptr;
+    }
     source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Mix_Music* music = source ? Mix_LoadMUS_RW(source, 0) : nullptr;
+    Mix_Music* music = source ? Mix_LoadMUSType_RW(source, MUS_MP3, 0) : nullptr;
     if (!music && source) {
         SDL_RWclose(source);
         source = nullptr;

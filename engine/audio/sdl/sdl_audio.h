@@ -1,5 +1,5 @@
-// The sdl backend: SDL2_mixer plays the music channel (streamed, MP3 included) and the effects
-// (each file decoded once and kept). On SDL's dummy driver it runs without a sound card; when no
+// The sdl backend: SDL2_mixer plays the music channel (streamed) and the effects (each file
+// decoded once and kept), from MP3 files read whole through engine/core files. On SDL's dummy driver it runs without a sound card; when no
 // device opens at all it plays silence after one log line.
 #pragma once
 
