@@ -13,16 +13,15 @@
 namespace {
 
 bool finite(const lv::Rect& r) {
-    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) &&
-           std::isfinite(r.size.width) && std::isfinite(r.size.height) && r.size.width >= 0 &&
-           r.size.height >= 0;
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height) && r.size.width >= 0 && r.size.height >= 0;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    auto face = lv::FontFace::fromBytes(std::string(reinterpret_cast<const char*>(bytes), size),
-                                        30, "fuzz.ttf");
+    auto face = lv::FontFace::fromBytes(std::string(reinterpret_cast<const char*>(bytes), size), 30,
+                                        "fuzz.ttf");
     if (!face) return 0;
     if (!std::isfinite(face->ascender()) || !std::isfinite(face->descender()) ||
         !std::isfinite(face->lineHeight()) || !(face->lineHeight() > 0))

@@ -34,8 +34,8 @@ void uncounted(const volatile void* block) {
 // A picture of the largest size as RGBA8 is 64 MiB: the decoder's surface, its conversion and
 // the premultiplied copy may be held at once, and a progressive JPEG's coefficients (2 bytes a
 // texel and component, up to 4 components) besides; the rest is small change.
-constexpr size_t kMostHeld = size_t(lv::kMaxImageSide) * lv::kMaxImageSide * (3 * 4 + 8) +
-                             (size_t(16) << 20);
+constexpr size_t kMostHeld =
+    size_t(lv::kMaxImageSide) * lv::kMaxImageSide * (3 * 4 + 8) + (size_t(16) << 20);
 
 // The box of texels that show (alpha above 0) in premultiplied RGBA pixels.
 lv::Rect boxOf(int width, int height, const std::vector<uint8_t>& rgba) {

@@ -42,13 +42,10 @@ const char* checkPng(const unsigned char* p, size_t size) {
                 return wrong;
             // The least that inflating the pixel data must give: every row's texels, whatever
             // the filters and the interlacing add.
-            int channels = 1;
-            switch (data[9]) {
-                case 2: channels = 3; break;
-                case 4: channels = 2; break;
-                case 6: channels = 4; break;
-                default: break;
-            }
+            // Channels by colour type: grey 0, colour 2, palette 3, grey and alpha 4, colour
+            // and alpha 6.
+            constexpr int kChannels[7] = {1, 1, 3, 1, 2, 1, 4};
+            const int channels = data[9] < 7 ? kChannels[data[9]] : 1;
             const uint64_t rowBits = uint64_t(bigEndian32(data)) * channels * data[8];
             pixelBytes = uint64_t(bigEndian32(data + 4)) * ((rowBits + 7) / 8);
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
@@ -80,12 +77,13 @@ const char* checkJpeg(const unsigned char* p, size_t size) {
         if (size - at < 2) return "a segment runs past the end of the file";
         const size_t length = size_t(p[at]) << 8 | p[at + 1];
         if (length < 2 || length > size - at) return "a segment runs past the end of the file";
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (length < 8) return "a frame header cut short";
             const unsigned char* f = p + at + 2;  // precision, height, width, components
-            if (const char* wrong = checkSides(uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]))
+            if (const char* wrong =
+                    checkSides(uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]))
                 return wrong;
             if (f[5] == 0 || f[5] > 4) return "not 1 to 4 colour components";
             return nullptr;
@@ -106,7 +104,6 @@ SDL_Surface* loadSurface(std::string_view bytes, std::string* why) {
     if (!surface && why) *why = IMG_GetError();
     return surface;
 }
-
 
 }  // namespace
 

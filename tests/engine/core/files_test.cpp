@@ -81,9 +81,8 @@ TEST_F(Files, WhatIsNotARegularFileOrIsTooBigIsRefusedUnreadWithOneLine) {
         EXPECT_EQ(files::read(c.name, 100), std::nullopt);
         EXPECT_EQ(files::read(c.name, 100), std::nullopt);
         EXPECT_EQ(trace::details("log"),
-                  std::vector<std::string>{trace::quote("files: cannot read \"" +
-                                                        std::string(c.name) + "\" (" + c.reason +
-                                                        ")")});
+                  std::vector<std::string>{trace::quote(
+                      "files: cannot read \"" + std::string(c.name) + "\" (" + c.reason + ")")});
         EXPECT_FALSE(files::firstFailure(c.name)) << "the loader that asked stays quiet";
     }
 }

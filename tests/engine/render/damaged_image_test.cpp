@@ -47,8 +47,8 @@ std::string chunk(const std::string& type, const std::string& data) {
 // A PNG as SDL_image writes it, with its header chunk's sides replaced (check value mended).
 std::string withSides(const std::string& png, uint32_t width, uint32_t height) {
     const std::string header = png.substr(16, 13);  // the header chunk's data
-    return png.substr(0, 8) + chunk("IHDR", bigEndian(width) + bigEndian(height) + header.substr(8)) +
-           png.substr(33);
+    return png.substr(0, 8) +
+           chunk("IHDR", bigEndian(width) + bigEndian(height) + header.substr(8)) + png.substr(33);
 }
 
 class DamagedImage : public ::testing::Test {
@@ -75,7 +75,8 @@ TEST_F(DamagedImage, IsRefusedWithOneLineAndAPlaceholderOnEitherDecode) {
     ASSERT_EQ(png.substr(12, 4), "IHDR");
     ASSERT_EQ(chunk("IHDR", png.substr(16, 13)), png.substr(8, 25)) << "the check value is PNG's";
     // A text chunk after the header: the decoder skips such chunks by their length.
-    const std::string text = chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(100, 'x'));
+    const std::string text =
+        chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(100, 'x'));
     const std::string withText = png.substr(0, 33) + text + png.substr(33);
     std::string longText = withText;
     longText[33] = 0x7F;  // the text chunk's length, now far past the end
@@ -139,10 +140,10 @@ TEST_F(DamagedImage, IsRefusedWithOneLineAndAPlaceholderOnEitherDecode) {
             EXPECT_EQ(t->getPixelsWide(), Texture::kPlaceholderSize);
             TextureCache::getInstance().removeUnusedTextures();
         }
-        EXPECT_EQ(trace::details("log"),
-                  std::vector<std::string>{trace::quote("texture: cannot load \"" +
-                                                        std::string(c.file) + "\" (" + c.why +
-                                                        "), drawing a placeholder")});
+        EXPECT_EQ(
+            trace::details("log"),
+            std::vector<std::string>{trace::quote("texture: cannot load \"" + std::string(c.file) +
+                                                  "\" (" + c.why + "), drawing a placeholder")});
     }
     // What they were made from decodes as ever, a text chunk included.
     int w = 0, h = 0;
