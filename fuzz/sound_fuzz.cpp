@@ -6,11 +6,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/audio/sdl/sdl_audio.h"
 
@@ -18,6 +21,18 @@ namespace {
 
 int g_rate = 0, g_channels = 0;
 Uint16 g_format = 0;
+
+// The mixer's own code is not instrumented, so its outcomes are made into edges of ours: a
+// branch of its own for each bucket `value` falls in, so that an input that decodes to a sound
+// of another length or another kind counts as new to the fuzzer.
+template <size_t... Bucket>
+void noteEach(size_t value, std::index_sequence<Bucket...>) {
+    static volatile size_t seen = 0;
+    ((value == Bucket ? (void)(seen = seen + 1) : void()), ...);
+}
+void note(size_t value) {
+    noteEach(value, std::make_index_sequence<40>());
+}
 
 }  // namespace
 
@@ -35,13 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         if (chunk->alen % frame != 0) std::abort();
         const double most = (double(size) / 24 + 1) * 1152 * g_rate / 8000.0 + g_rate;
         if (double(chunk->alen / frame) > most) std::abort();
+        note(std::bit_width(chunk->alen));
         Mix_FreeChunk(chunk);
     }
     SDL_RWops* source = nullptr;
     if (Mix_Music* music = lv::SdlAudio::openMusic(file, source)) {
         // Asked, not checked: a header may give a rate of 0 and so no length (NaN), which
         // the backend never reads; playing such music fails, and the backend says so.
-        (void)Mix_MusicDuration(music);
+        const double seconds = Mix_MusicDuration(music);
+        note(20 + size_t(Mix_GetMusicType(music)));
+        note(std::isfinite(seconds) && seconds > 0 ? std::bit_width(size_t(seconds * 10)) : 0);
         Mix_FreeMusic(music);
         SDL_RWclose(source);
     }
