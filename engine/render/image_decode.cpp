@@ -63,30 +63,40 @@ const char* checkPng(const unsigned char* p, size_t size) {
     return nullptr;
 }
 
-// The segments of a JPEG up to its frame header, which gives the size; the scan that follows is
-// the decoder's (its source gives an end marker where the file ends early).
+// The segments of a JPEG up to its first scan, the frame header among them (it gives the size),
+// and an end marker after that scan. The decoder's source gives an end marker where the file
+// ends early and the picture comes out grey from there on: a file cut short in its scan would
+// show half a picture rather than a placeholder. In scan data a marker byte is always followed by
+// 0 or a restart marker, so a end marker after the first scan can only be the picture's end.
 const char* checkJpeg(const unsigned char* p, size_t size) {
     size_t at = 2;  // past the start marker
+    bool framed = false;
     for (;;) {
-        if (at >= size || p[at] != 0xFF) return "cut short before its frame header";
+        if (at >= size || p[at] != 0xFF) return "cut short before its scan";
         while (at < size && p[at] == 0xFF) ++at;  // fill bytes
-        if (at >= size) return "cut short before its frame header";
+        if (at >= size) return "cut short before its scan";
         const unsigned char marker = p[at++];
         if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return "no frame header before its scan";
+        if (marker == 0xD9 || (marker == 0xDA && !framed)) return "no frame header before its scan";
         if (size - at < 2) return "a segment runs past the end of the file";
         const size_t length = size_t(p[at]) << 8 | p[at + 1];
         if (length < 2 || length > size - at) return "a segment runs past the end of the file";
+        if (marker == 0xDA) {
+            const std::string_view scan(reinterpret_cast<const char*>(p) + at + length,
+                                        size - at - length);
+            return scan.find("\xFF\xD9") == std::string_view::npos ? "cut short in its scan"
+                                                                   : nullptr;
+        }
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
+        if (frame && !framed) {
             if (length < 8) return "a frame header cut short";
             const unsigned char* f = p + at + 2;  // precision, height, width, components
             if (const char* wrong =
                     checkSides(uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]))
                 return wrong;
             if (f[5] == 0 || f[5] > 4) return "not 1 to 4 colour components";
-            return nullptr;
+            framed = true;
         }
         at += length;
     }

@@ -21,8 +21,8 @@ inline constexpr int kMaxImageSide = 4096;
 
 // Why the bytes of a picture are refused before any decoding, or null when the decoder may try
 // them. Taken: PNG and JPEG. Refused: anything else; a PNG whose chunks run past the end of the
-// file or that ends before its last chunk; a JPEG whose segments do so or that has no frame
-// header before its scan; a side of 0 or over kMaxImageSide; a PNG whose pixel data could not
+// file or that ends before its last chunk; a JPEG whose segments do so, that has no frame
+// header before its scan or no end after it; a side of 0 or over kMaxImageSide; a PNG whose pixel data could not
 // inflate to the size its header claims. The walk is linear in the bytes and allocates nothing.
 const char* checkImageBytes(std::string_view bytes);
 

@@ -115,7 +115,8 @@ TEST_F(DamagedImage, IsRefusedWithOneLineAndAPlaceholderOnEitherDecode) {
         {"claims more.png", withSides(png, 4000, 4000), "less pixel data than its header claims"},
         {"huge.jpg", hugeJpeg, "larger than 4096 x 4096"},
         {"long segment.jpg", longSegment, "a segment runs past the end of the file"},
-        {"cut.jpg", jpeg.substr(0, frame), "cut short before its frame header"},
+        {"cut.jpg", jpeg.substr(0, frame), "cut short before its scan"},
+        {"cut in scan.jpg", jpeg.substr(0, jpeg.size() - 4), "cut short in its scan"},
         {"bitmap.png", "BM" + std::string(60, '\0'), "neither PNG nor JPEG"},
     };
     auto renderer = createNullRenderer();
