@@ -37,7 +37,7 @@ ParticleSystem::~ParticleSystem() = default;
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = createAutoreleased<ParticleSystem>();
     system->file_ = plistFile;
-    const auto text = files::read(plistFile);
+    const auto text = files::read(plistFile, files::kTextReadLimit);
     std::string error;
     std::optional<ParticleConfig> config;
     if (!text) {

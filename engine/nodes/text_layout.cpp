@@ -157,13 +157,23 @@ std::shared_ptr<FontFace> FontFace::load(const std::string& file, float size) {
         return cached;
     }
     auto bytes = files::read(file);
-    if (!bytes || bytes->empty()) {
+    if (!bytes) {
         return nullptr;
     }
+    std::shared_ptr<FontFace> f = fromBytes(std::move(*bytes), size, file);
+    if (f) faceCache()[key] = f;
+    return f;
+}
+
+std::shared_ptr<FontFace> FontFace::fromBytes(std::string bytes, float size, std::string name) {
+    if (bytes.empty() || !(size > 0) || !library()) {
+        return nullptr;
+    }
+    const int size64 = static_cast<int>(std::lround(size * 64));
     std::shared_ptr<FontFace> f(new FontFace());
     f->impl_ = std::make_unique<Impl>();
-    f->bytes_ = std::move(*bytes);
-    f->file_ = file;
+    f->bytes_ = std::move(bytes);
+    f->file_ = std::move(name);
     if (FT_New_Memory_Face(library(), reinterpret_cast<const FT_Byte*>(f->bytes_.data()),
                            static_cast<FT_Long>(f->bytes_.size()), 0, &f->impl_->face) != 0) {
         f->impl_->face = nullptr;
@@ -180,7 +190,12 @@ std::shared_ptr<FontFace> FontFace::load(const std::string& file, float size) {
     if (f->lineHeight_ <= 0) {
         f->lineHeight_ = f->ascender_ - f->descender_;
     }
-    faceCache()[key] = f;
+    // A damaged face may give no height at all, or one below its baseline (its descender
+    // above): lines would stack on one another or climb, and blanks get boxes of negative
+    // height. Such a face's lines are the pixel size apart.
+    if (!(f->lineHeight_ > 0)) {
+        f->lineHeight_ = size;
+    }
     return f;
 }
 

@@ -60,6 +60,8 @@ class FontFace {
     // The face of that font file (asset name or absolute path) at that size, cached; nullptr when
     // the file is missing or is not a font FreeType can open.
     static std::shared_ptr<FontFace> load(const std::string& file, float size);
+    // A face from a font file's bytes (what load reads), not cached; `name` is its file().
+    static std::shared_ptr<FontFace> fromBytes(std::string bytes, float size, std::string name);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;

@@ -22,7 +22,7 @@ namespace {
 
 std::string header() {
     const SDL_version* v = IMG_Linked_Version();
-    return "lumivale decode index 1, SDL_image " + std::to_string(v->major) + "." +
+    return "lumivale decode index 2, SDL_image " + std::to_string(v->major) + "." +
            std::to_string(v->minor) + "." + std::to_string(v->patch);
 }
 
@@ -54,18 +54,21 @@ DecodeIndex DecodeIndex::build(const std::string& dir) {
             name.find('\n') != std::string::npos) {
             continue;
         }
-        const std::optional<std::string> bytes = files::read(entry.path().string());
+        const std::optional<std::string> bytes =
+            files::readFile(entry.path().string(), files::kReadLimit).bytes;
         if (!bytes) continue;
         Entry e{bytes->size(), contentHash(*bytes), {}};
-        e.facts.decoded = decodeImageBox(entry.path().string(), e.facts.width, e.facts.height,
-                                         e.facts.opaque);
+        e.facts.decoded =
+            decodeImageBoxBytes(*bytes, e.facts.width, e.facts.height, e.facts.opaque);
         index.entries_[name] = e;
     }
     return index;
 }
 
 DecodeIndex DecodeIndex::load(const std::string& path) {
-    std::ifstream in(path);
+    const std::optional<std::string> text = files::readFile(path, files::kTextReadLimit).bytes;
+    if (!text) return {};
+    std::istringstream in(*text);
     std::string line;
     if (!in || !std::getline(in, line) || line != header()) return {};
     DecodeIndex index;

@@ -115,10 +115,11 @@ void main() {
 
 std::shared_ptr<Program> Program::createFromFiles(const std::string& vertexFile,
                                                   const std::string& fragmentFile) {
-    auto vs = files::read(vertexFile);
-    auto fs = files::read(fragmentFile);
+    auto vs = files::read(vertexFile, files::kTextReadLimit);
+    auto fs = files::read(fragmentFile, files::kTextReadLimit);
     if (!vs || !fs) {
-        log("shader: cannot read \"%s\"", (!vs ? vertexFile : fragmentFile).c_str());
+        const std::string& unread = !vs ? vertexFile : fragmentFile;
+        if (files::firstFailure(unread)) log("shader: cannot read \"%s\"", unread.c_str());
         return nullptr;
     }
     return createFromSource(std::move(*vs), std::move(*fs), vertexFile + "+" + fragmentFile);

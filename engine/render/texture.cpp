@@ -1,8 +1,7 @@
-// Texture decoding (SDL_image), premultiplication, the placeholder for missing images and the
-// cache by name. GPU upload is the gl backend's; without one, only sizes are kept.
+// Textures (their opaque box and cover rectangles), the placeholder for missing images and the
+// cache by name; decoding is image_decode.cpp's. GPU upload is the gl backend's; without one, only sizes are kept.
 #include "engine/render/texture.h"
 
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -25,107 +24,6 @@ void (*deleteProgram)(unsigned) = nullptr;
 void (*deleteFramebuffer)(unsigned) = nullptr;
 }  // namespace device
 
-namespace {
-
-// The file as SDL_image decodes it, or null.
-SDL_Surface* loadSurface(const std::string& name) {
-    return IMG_Load(files::assetPath(name).c_str());
-}
-
-// The smallest box of texels for which `shows(texel)` holds, `row(y)` giving each row's first
-// texel and `step` the bytes from one texel to the next; empty when no texel shows.
-template <class Row, class Shows>
-Rect boxOfShowingTexels(int width, int height, int step, Row row, Shows shows) {
-    int x0 = width, y0 = height, x1 = -1, y1 = -1;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* texels = row(y);
-        int first = 0;
-        while (first < width && !shows(texels + first * step)) ++first;
-        if (first == width) continue;
-        int last = width - 1;
-        while (!shows(texels + last * step)) --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y;
-    }
-    return x1 < 0 ? Rect()
-                  : Rect(static_cast<float>(x0), static_cast<float>(y0),
-                         static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1));
-}
-
-}  // namespace
-
-bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba) {
-    SDL_Surface* loaded = loadSurface(name);
-    if (!loaded) {
-        return false;
-    }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        return false;
-    }
-    width = surface->w;
-    height = surface->h;
-    rgba.resize(static_cast<size_t>(width) * height * 4);
-    SDL_LockSurface(surface);
-    const auto* src = static_cast<const uint8_t*>(surface->pixels);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = src + static_cast<size_t>(y) * surface->pitch;
-        uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
-        for (int x = 0; x < width; ++x) {
-            const unsigned a = row[x * 4 + 3];
-            // Rounded premultiplication, so that opaque pixels keep their exact colour.
-            out[x * 4 + 0] = static_cast<uint8_t>((row[x * 4 + 0] * a + 127) / 255);
-            out[x * 4 + 1] = static_cast<uint8_t>((row[x * 4 + 1] * a + 127) / 255);
-            out[x * 4 + 2] = static_cast<uint8_t>((row[x * 4 + 2] * a + 127) / 255);
-            out[x * 4 + 3] = static_cast<uint8_t>(a);
-        }
-    }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-    return true;
-}
-
-bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque) {
-    SDL_Surface* surface = loadSurface(name);
-    if (!surface) {
-        return false;
-    }
-    // A premultiplied texel shows exactly when its alpha is above 0, and premultiplying keeps
-    // alpha as it is: so the box is that of the decoded alpha. A surface already in the byte
-    // order decodeImage converts to, or one with no alpha at all, needs no conversion (a colour
-    // key would become alpha in the conversion, so such a surface is converted).
-    const SDL_PixelFormat* format = surface->format;
-    const bool keyed = SDL_HasColorKey(surface);
-    if (!keyed && format->Amask == 0 && !SDL_ISPIXELFORMAT_INDEXED(format->format)) {
-        width = surface->w;
-        height = surface->h;
-        opaque = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
-        SDL_FreeSurface(surface);
-        return true;
-    }
-    if (keyed || format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            return false;
-        }
-        surface = converted;
-    }
-    width = surface->w;
-    height = surface->h;
-    SDL_LockSurface(surface);
-    const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-    const size_t pitch = static_cast<size_t>(surface->pitch);
-    opaque = boxOfShowingTexels(
-        width, height, 4, [&](int y) { return pixels + y * pitch; },
-        [](const uint8_t* texel) { return texel[3] != 0; });
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-    return true;
-}
 
 std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba,
                                              std::string name) {
@@ -289,7 +187,7 @@ std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& 
                      static_cast<unsigned long long>(st.st_dev)};
 }
 
-bool TextureCache::learn(const std::string& name, Texture& t) {
+bool TextureCache::learn(const std::string& name, Texture& t, std::string* why) {
     const std::string path = files::assetPath(name);
     // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
     // decoded again. One that cannot be looked at is not remembered.
@@ -303,18 +201,17 @@ bool TextureCache::learn(const std::string& name, Texture& t) {
     if (!known) {
         // The asset folder's decode index, made by the build, may hold what this very file
         // decodes to; otherwise it is decoded now.
+        const std::optional<std::string> bytes = readImageFile(name, why);
         const DecodeFacts* indexed = nullptr;
-        if (const DecodeIndex& index = decodeIndex(); !index.empty()) {
-            if (const std::optional<std::string> bytes = files::read(name)) {
-                indexed = index.find(name, *bytes);
-            }
+        if (const DecodeIndex& index = decodeIndex(); bytes && !index.empty()) {
+            indexed = index.find(name, *bytes);
         }
         if (indexed) {
             fresh.facts = *indexed;
-        } else {
+        } else if (bytes) {
             ++decodes_;
             DecodeFacts& f = fresh.facts;
-            f.decoded = decodeImageBox(name, f.width, f.height, f.opaque);
+            f.decoded = decodeImageBoxBytes(*bytes, f.width, f.height, f.opaque, why);
         }
         known = &fresh;
         if (stamp) {
@@ -341,9 +238,10 @@ Texture* TextureCache::addImage(const std::string& name) {
     Renderer* r = Renderer::current();
     const bool keepsPixels = r && r->drawsPixels();
     bool decoded = false;
+    std::string why;
     if (keepsPixels) {
         ++decodes_;
-        decoded = decodeImage(name, t->width_, t->height_, t->pixels_);
+        decoded = decodeImage(name, t->width_, t->height_, t->pixels_, &why);
         if (decoded) {
             t->findOpaqueRect();
             // Pictures from files only: a sprite shows them whole, where leaving out empty
@@ -351,7 +249,7 @@ Texture* TextureCache::addImage(const std::string& name) {
             t->findCoverRects();
         }
     } else {
-        decoded = learn(name, *t);
+        decoded = learn(name, *t, &why);
     }
     if (decoded) {
         t->fromFile_ = true;
@@ -359,7 +257,12 @@ Texture* TextureCache::addImage(const std::string& name) {
         // A texture no node holds is released at a scene change and asked for again later:
         // still one line a missing file.
         if (files::firstFailure(name)) {
-            log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+            if (why.empty()) {
+                log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
+            } else {
+                log("texture: cannot load \"%s\" (%s), drawing a placeholder", name.c_str(),
+                    why.c_str());
+            }
         }
         t->placeholder_ = true;
         t->width_ = t->height_ = Texture::kPlaceholderSize;

@@ -19,6 +19,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/render/decode_index.h"
+#include "engine/render/image_decode.h"
 
 namespace lv {
 
@@ -148,7 +149,7 @@ class TextureCache {
     // Fills in the size and box of an image without keeping its pixels: remembered from an
     // earlier decode of the unchanged file, else found in the asset folder's decode index for
     // these very bytes, else decoded now. False when it cannot be decoded.
-    bool learn(const std::string& name, Texture& t);
+    bool learn(const std::string& name, Texture& t, std::string* why);
     // The decode index of the current asset folder, read when first needed there.
     const DecodeIndex& decodeIndex();
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
@@ -157,12 +158,5 @@ class TextureCache {
     std::string indexDir_;
     size_t decodes_ = 0;
 };
-
-// Decodes an image file of the asset folder to premultiplied RGBA8 (rows from the top). False
-// when it is missing or cannot be decoded.
-bool decodeImage(const std::string& name, int& width, int& height, std::vector<uint8_t>& rgba);
-// The size and opaque box (as Texture::getOpaqueRect gives it) that decodeImage's pixels would
-// have, from the same decode but without making those pixels. False exactly when decodeImage is.
-bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaque);
 
 }  // namespace lv

@@ -43,8 +43,8 @@ std::shared_ptr<const Loaded> load(const std::string& jsonFile, const std::strin
                             trace::number(scale);
     if (auto hit = cache[key].lock()) return hit;
 
-    const auto atlasText = files::read(atlasFile);
-    const auto jsonText = files::read(jsonFile);
+    const auto atlasText = files::read(atlasFile, files::kTextReadLimit);
+    const auto jsonText = files::read(jsonFile, files::kTextReadLimit);
     if (!atlasText || !jsonText) {
         const std::string& missing = !jsonText ? jsonFile : atlasFile;
         if (files::firstFailure(missing)) log("skeleton: cannot read %s", missing.c_str());

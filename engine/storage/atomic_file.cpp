@@ -23,7 +23,12 @@ std::string failure(const char* what, const std::string& path) {
 std::optional<std::string> writeFileAtomically(const std::string& path, std::string_view data,
                                                const std::function<void()>& afterTempWritten) {
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made anew, never through what is already there: a link left at that name would have the
+    // save write into whatever file it points at. What a killed save left is removed first (a
+    // link itself, not its target); anything that takes the name again meanwhile fails the save.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return failure("cannot remove", temp);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return failure("cannot create", temp);
     size_t done = 0;
     while (done < data.size()) {

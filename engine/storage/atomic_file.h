@@ -1,5 +1,6 @@
 // Replacing a file so that a crash at any moment leaves either the old contents or the new ones:
-// write a temporary file beside it, fsync it, rename it over the target, fsync the folder.
+// write a temporary file beside it (created anew, never through a link), fsync it, rename it
+// over the target, fsync the folder.
 // POSIX only (open, fsync, rename).
 #pragma once
 

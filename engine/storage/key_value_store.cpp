@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/files.h"
@@ -26,12 +24,31 @@ std::unique_ptr<KeyValueStore>& processStore() {
     return s;
 }
 
-// The JSON parser refuses a whole text for one number beyond double range. Such a number is no
-// bool or int anyway, so it becomes null here and is dropped like any other entry of a wrong
-// type, keeping the rest of the file.
-std::string nullOutOverflowingNumbers(std::string text) {
+// What a stored value that is neither bool nor int is, in words.
+const char* typeFound(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null (or a number beyond any range)";
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::number_float: return "a fraction";
+        default: return "a number beyond 32 bits";
+    }
+}
+
+}  // namespace
+
+namespace storage {
+
+std::string nullOutOverflowingNumbers(std::string_view text, size_t* work) {
+    // Copied piece by piece into a new text: replacing inside the old one would move its whole
+    // tail at every number, and a file of many such numbers would take the square of its size.
+    std::string out;
+    out.reserve(text.size());
+    size_t steps = 0;
     bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    size_t copied = 0;  // text before this is in `out`
+    for (size_t i = 0; i < text.size(); ++i, ++steps) {
         const char c = text[i];
         if (inString) {
             if (c == '\\') {
@@ -49,17 +66,22 @@ std::string nullOutOverflowingNumbers(std::string text) {
         size_t end = i + 1;
         while (end < text.size() && text[end] != '\0' && std::strchr("0123456789+-.eE", text[end]))
             ++end;
-        const std::string number = text.substr(i, end - i);
+        steps += end - i;
+        const std::string number(text.substr(i, end - i));
         if (!std::isfinite(std::strtod(number.c_str(), nullptr))) {
-            text.replace(i, end - i, "null");
-            end = i + 4;
+            out.append(text.substr(copied, i - copied)).append("null");
+            steps += i - copied + 4;
+            copied = end;
         }
         i = end - 1;
     }
-    return text;
+    out.append(text.substr(copied));
+    steps += text.size() - copied;
+    if (work) *work = steps;
+    return out;
 }
 
-}  // namespace
+}  // namespace storage
 
 KeyValueStore::KeyValueStore(std::string folder, std::string fileName)
     : path_((std::filesystem::path(folder) / fileName).string()) {
@@ -67,32 +89,25 @@ KeyValueStore::KeyValueStore(std::string folder, std::string fileName)
 }
 
 void KeyValueStore::load() {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path_, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;  // nothing saved yet
-    errno = 0;
-    std::ifstream in(path_, std::ios::binary);
-    const int openError = errno;
-    std::ostringstream text;
-    if (in && std::filesystem::is_regular_file(status)) text << in.rdbuf();
-    if (!in || in.bad() || !std::filesystem::is_regular_file(status)) {
+    // A pipe or a device in its place is never opened for reading (that could wait for ever).
+    const files::ReadResult read = files::readFile(path_, kMostBytes);
+    if (!read.bytes) {
+        if (read.error == files::ReadError::Missing) return;  // nothing saved yet
         // Saved values may be in there: a later save would replace them with defaults.
         log("store: cannot read %s (%s); running on defaults in memory, the file is left alone",
-            path_.c_str(),
-            !std::filesystem::is_regular_file(status) ? "not a file"
-            : openError != 0                          ? std::strerror(openError)
-                                                      : "read error");
+            path_.c_str(), read.reason.c_str());
         unreadable_ = true;
         return;
     }
     const nlohmann::json doc =
-        nlohmann::json::parse(nullOutOverflowingNumbers(text.str()), nullptr, false);
+        nlohmann::json::parse(storage::nullOutOverflowingNumbers(*read.bytes), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log("store: %s is not a key-value file; using defaults", path_.c_str());
         dirty_ = true;
         return;
     }
     size_t dropped = 0;
+    std::string named;
     for (const auto& [key, value] : doc.items()) {
         if (value.is_boolean()) {
             values_.emplace(key, value.get<bool>());
@@ -102,26 +117,50 @@ void KeyValueStore::load() {
                              value.get<int64_t>() <= INT_MAX) {
             values_.emplace(key, int(value.get<int64_t>()));
         } else {
+            // The first few by name, with what they hold, so that the line says what was lost.
+            constexpr size_t kNamed = 3;
+            if (dropped < kNamed) {
+                named.append(dropped ? ", \"" : " (\"").append(key).append("\": ");
+                named.append(typeFound(value));
+            } else if (dropped == kNamed) {
+                named.append(", ...");
+            }
             ++dropped;
         }
     }
     if (dropped > 0) {
-        log("store: %s has %zu entries that are neither bool nor int; they read as defaults",
-            path_.c_str(), dropped);
+        log("store: %s has %zu entries that are neither bool nor int%s); they read as defaults",
+            path_.c_str(), dropped, named.c_str());
         dirty_ = true;
     }
 }
 
 bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) const {
     const auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<bool>(it->second)) return defaultValue;
+    if (it == values_.end() || !std::holds_alternative<bool>(it->second)) {
+        tellOtherType(key, "a bool", defaultValue ? "true" : "false");
+        return defaultValue;
+    }
     return std::get<bool>(it->second);
 }
 
 int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<int>(it->second)) return defaultValue;
+    if (it == values_.end() || !std::holds_alternative<int>(it->second)) {
+        tellOtherType(key, "an int", std::to_string(defaultValue));
+        return defaultValue;
+    }
     return std::get<int>(it->second);
+}
+
+void KeyValueStore::tellOtherType(std::string_view key, const char* wanted,
+                                  const std::string& defaultValue) const {
+    // Entries of other types were named when the file was read; absent keys are no fault.
+    const auto it = values_.find(key);
+    if (it == values_.end() || !told_.emplace(key).second) return;
+    const char* found = std::holds_alternative<bool>(it->second) ? "a bool" : "an int";
+    log("store: \"%.*s\" holds %s where %s is read; it reads as %s", int(key.size()), key.data(),
+        found, wanted, defaultValue.c_str());
 }
 
 void KeyValueStore::setBoolForKey(std::string_view key, bool value) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,8 +26,8 @@ namespace lv {
 // A file that cannot be parsed, is not an object, or holds values of other types reads as
 // defaults (entries of the right type are kept), logs one line and is rewritten at the next set
 // or flush. A number beyond any range (1e400) is such a value: only its entry is dropped.
-// A file that is there but cannot be read (permissions, a folder in its place) is another
-// matter: it may hold saved values, so it is never written; the store runs on defaults in
+// A file that is there but cannot be read (permissions; a folder, a pipe or a device in its
+// place; more than kMostBytes) is another matter: it may hold saved values, so it is never written; the store runs on defaults in
 // memory and says so once. A folder that cannot be written keeps every value in memory and
 // logs one line; the next change or flush tries again.
 class KeyValueStore {
@@ -47,10 +48,15 @@ class KeyValueStore {
     };
 
     static constexpr const char* kFileName = "lumivale_store.json";
+    // A file bigger than this is not read (left alone, as an unreadable one): the game's own is
+    // under 100 bytes.
+    static constexpr size_t kMostBytes = size_t(16) << 20;
 
     explicit KeyValueStore(std::string folder, std::string fileName = kFileName);
 
-    // A stored value of the other type reads as the default as well.
+    // A stored value of the other type reads as the default as well, and logs one line naming
+    // the key and the type found (once a key). Values of neither type were named, type and
+    // all, in the line the file's load logged.
     bool getBoolForKey(std::string_view key, bool defaultValue = false) const;
     int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
 
@@ -75,15 +81,25 @@ class KeyValueStore {
     void load();
     void set(std::string_view key, Value value);
     void save();
+    void tellOtherType(std::string_view key, const char* wanted,
+                       const std::string& defaultValue) const;
 
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> told_;  // keys whose other type has been logged
     bool dirty_ = false;
     bool unreadable_ = false;
     int batchDepth_ = 0;
     bool writeFailureLogged_ = false;
     std::function<void()> afterTempWritten_;
 };
+
+namespace storage {
+// The store's text with every number beyond double range (which the JSON parser would refuse
+// the whole text for) written as null. Linear: `work`, when given, counts the characters looked
+// at and written, at most a small multiple of the text's length.
+std::string nullOutOverflowingNumbers(std::string_view text, size_t* work = nullptr);
+}  // namespace storage
 
 // The process-wide store, opened on the writable folder at first use.
 KeyValueStore& store();

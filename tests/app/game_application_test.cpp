@@ -101,6 +101,22 @@ TEST_F(GameApplicationTest, ALaterLaunchReadsLevelNoAndWritesNothing) {
     EXPECT_EQ(countTraced("scene", "loading_add"), 1);
 }
 
+TEST_F(GameApplicationTest, AFirstTimeThatIsNoBoolRunsTheFirstRunPathAndSaysSo) {
+    std::ofstream(std::filesystem::path(dataDir()) / lv::KeyValueStore::kFileName)
+        << R"({"FirstTime": 1, "LevelNo": 3})";
+    relaunchProcess();
+    GameApplication app;
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(levelNo, -1);
+    EXPECT_THAT(traced("store"), ElementsAre("set FirstTime bool true", "set LevelNo int -1"));
+    std::vector<std::string> storeLines = traced("log");
+    std::erase_if(storeLines, [](const std::string& l) { return l.rfind("\"store:", 0) != 0; });
+    EXPECT_THAT(storeLines, ElementsAre(lv::trace::quote(
+                                "store: \"FirstTime\" holds an int where a bool is read; it "
+                                "reads as false")));
+    EXPECT_THAT(storeFile(), HasSubstr("\"FirstTime\": true"));
+}
+
 TEST_F(GameApplicationTest, SoundIsOnAgainAfterARelaunch) {
     {
         GameApplication first;

@@ -6,6 +6,7 @@
 // that is gone still plays.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "tests/support/script_run.h"
 
@@ -115,34 +117,84 @@ Findings read(const std::vector<TraceLine>& lines) {
     return f;
 }
 
-class MonkeyTest : public ::testing::TestWithParam<int> {};
+// A device the monkey plays on: runner flags, and the vertical scale the banner leaves the
+// screens, which keep their top edge (1 - banner / frame height; 1 with no banner).
+struct Layout {
+    const char* name;
+    const char* flags;
+    double bannerScale;
+};
+// The runner's defaults, a 90 px banner on a 768 px frame, which intoLevel's points are for.
+constexpr Layout kPhone{"phone", "", 1 - 90.0 / 768};
 
-TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
-    const int level = GetParam();
+// The script's touches where the screens show them under `layout` rather than kPhone: a
+// screen's point shown at design y under kPhone is at 768 - (768 - y) * scale / kPhone's.
+std::string squeezed(const std::string& script, const Layout& layout) {
+    const double scale = layout.bannerScale / kPhone.bannerScale;
+    std::istringstream in(script);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, rest;
+        double x = 0, y = 0;
+        words >> command;
+        if (layout.bannerScale == kPhone.bannerScale ||
+            (command != "tap" && command != "down" && command != "move" && command != "up" &&
+             command != "cancel") ||
+            !(words >> x >> y)) {
+            out << line << "\n";
+            continue;
+        }
+        std::getline(words, rest);
+        out << command << " " << x << " " << std::lround(768 - (768 - y) * scale) << rest
+            << "\n";
+    }
+    return out.str();
+}
+
+// The virtual seconds a script plays (its waits, frames and taps).
+double playedSeconds(const std::string& script) {
+    std::istringstream in(script);
+    double seconds = 0;
+    for (std::string command; in >> command;) {
+        double value = 0;
+        if (command == "wait" && in >> value) seconds += value;
+        if (command == "frames" && in >> value) seconds += value / 60;
+        if (command == "tap") seconds += 1.0 / 60;
+        in.ignore(1 << 20, '\n');
+    }
+    return seconds;
+}
+
+void stormsOn(int level, const Layout& layout) {
     for (const uint32_t seed : {11u, 2027u}) {
         SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
         const fs::path script =
             fs::temp_directory_path() /
             ("lumivale-monkey-" + std::to_string(level) + "-" + std::to_string(seed) + ".txt");
-        std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, 600);
-        ScriptRun run(script.string(), "--no-draw --seed " + std::to_string(seed));
+        const std::string route = squeezed(intoLevel(level), layout);
+        std::ofstream(script) << route << squeezed(storm(seed * 131 + level, 600), layout);
+        ScriptRun run(script.string(),
+                      "--no-draw --seed " + std::to_string(seed) + " " + layout.flags);
         fs::remove(script);
 
         ASSERT_EQ(run.status(), 0) << run.errors();
-        // The storm began in the level asked for.
+        // The storm began in the level asked for: the route reached it.
         static const char* const kScenes[9] = {"",        "level_1", "CookingView",
                                                "level_3", "Level_4", "Level_5",
                                                "level_6", "level_7", "level_8"};
-        ASSERT_NE(run.find("scene", std::string(kScenes[level]) + " fade 1.0"), ScriptRun::npos);
+        const size_t entered = run.find("scene", std::string(kScenes[level]) + " fade 1.0");
+        ASSERT_NE(entered, ScriptRun::npos);
+        ASSERT_LE(run.lines()[entered].time, playedSeconds(route)) << "reached only by the storm";
         std::map<std::string, int> scenes;
         for (const TraceLine& l : run.lines()) {
             if (l.kind == "scene") ++scenes[l.details.substr(0, l.details.find(' '))];
         }
         std::string reached;
         for (const auto& [name, n] : scenes) reached += " " + name + "×" + std::to_string(n);
-        std::printf("level %d seed %u: %zu trace lines, %.0f s played, scenes%s\n", level, seed,
-                    run.lines().size(), run.lines().empty() ? 0.0 : run.lines().back().time,
-                    reached.c_str());
+        std::printf("%s, level %d seed %u: %zu trace lines, %.0f s played, scenes%s\n",
+                    layout.name, level, seed, run.lines().size(),
+                    run.lines().empty() ? 0.0 : run.lines().back().time, reached.c_str());
         const Findings f = read(run.lines());
         EXPECT_LE(f.longestOff, kLongestLock);
         EXPECT_TRUE(f.inputOnAtEnd);
@@ -156,9 +208,35 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
     }
 }
 
+class MonkeyTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
+    stormsOn(GetParam(), kPhone);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, MonkeyTest, ::testing::Range(1, 9),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Level" + std::to_string(p.param);
+                         });
+
+// Small frames with big banners, and a host without its ad classes (no banner at all, and every
+// host call doing nothing): the same route and storm, squeezed as the screens are.
+constexpr Layout kSmallFrames[] = {
+    {"240 px frame, 200 px banner", "--frame-height 240 --banner-height 200", 1 - 200.0 / 240},
+    {"no host", "--no-host", 1},
+};
+
+class MonkeyLayoutTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(MonkeyLayoutTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
+    stormsOn(std::get<1>(GetParam()), kSmallFrames[std::get<0>(GetParam())]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MonkeyLayoutTest,
+                         ::testing::Combine(::testing::Range(0, 2), ::testing::Range(1, 9)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& p) {
+                             return std::string(std::get<0>(p.param) ? "NoHost" : "SmallFrame") +
+                                    "Level" + std::to_string(std::get<1>(p.param));
                          });
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/files.h"
@@ -73,12 +74,25 @@ void SdlAudio::releaseMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    SDL_RWclose(musicSource_);
+    musicSource_ = nullptr;
+    musicBytes_.clear();
+    musicBytes_.shrink_to_fit();
 }
 
 void SdlAudio::startMusic(const std::string& file, bool loop) {
     if (!open_) return;
     releaseMusic();
-    music_ = Mix_LoadMUS(files::assetPath(file).c_str());
+    // Read whole and bounded, never opened by the mixer itself: a pipe or a device in place of
+    // the file would hold the launch, an endless file the memory.
+    files::ReadResult read = files::readFile(files::assetPath(file), files::kReadLimit);
+    if (!read.bytes) {
+        if (failed_.insert("music:" + file).second)
+            log("audio: cannot play music %s (%s)", file.c_str(), read.reason.c_str());
+        return;
+    }
+    musicBytes_ = std::move(*read.bytes);
+    music_ = openMusic(musicBytes_, musicSource_);
     if (!music_) {
         if (failed_.insert("music:" + file).second)
             log("audio: cannot play music %s (%s)", file.c_str(), Mix_GetError());
@@ -114,9 +128,58 @@ bool SdlAudio::musicPlaying() const {
     return open_ && music_ && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
+namespace {
+
+// Sounds are MP3, as every sound of the game is, and only the mixer's MP3 decoder sees them: its
+// others take what they can recognise, and some keep what they allocated when a damaged file
+// fails (a FLAC header cut short costs some 230 kB that are never given back, at every try).
+// An MP3 starts with its tag, or with the sync bits of a Layer III frame.
+bool isMp3(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() >= 3 && std::memcmp(p, "ID3", 3) == 0) return true;
+    return bytes.size() >= 4 && p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && (p[1] & 0x06) == 0x02;
+}
+
+}  // namespace
+
+// The sources are the caller's to close: the mixer, asked to close them itself, leaves one open
+// when a file is too short even for its format's magic.
+Mix_Chunk* SdlAudio::decodeEffect(std::string_view bytes) {
+    if (!isMp3(bytes)) {
+        Mix_SetError("not an MP3 file");
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
+    return chunk;
+}
+
+Mix_Music* SdlAudio::openMusic(std::string_view bytes, SDL_RWops*& source) {
+    source = nullptr;
+    if (!isMp3(bytes)) {
+        Mix_SetError("not an MP3 file");
+        return nullptr;
+    }
+    source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Music* music = source ? Mix_LoadMUSType_RW(source, MUS_MP3, 0) : nullptr;
+    if (!music && source) {
+        SDL_RWclose(source);
+        source = nullptr;
+    }
+    return music;
+}
+
 Mix_Chunk* SdlAudio::decoded(const std::string& file) {
     if (auto it = decoded_.find(file); it != decoded_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(files::assetPath(file).c_str());
+    const files::ReadResult read = files::readFile(files::assetPath(file), files::kReadLimit);
+    if (!read.bytes) {
+        if (failed_.insert("effect:" + file).second)
+            log("audio: cannot play effect %s (%s)", file.c_str(), read.reason.c_str());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = decodeEffect(*read.bytes);
     if (!chunk) {
         if (failed_.insert("effect:" + file).second)
             log("audio: cannot play effect %s (%s)", file.c_str(), Mix_GetError());

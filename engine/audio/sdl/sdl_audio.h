@@ -1,5 +1,5 @@
-// The sdl backend: SDL2_mixer plays the music channel (streamed, MP3 included) and the effects
-// (each file decoded once and kept). On SDL's dummy driver it runs without a sound card; when no
+// The sdl backend: SDL2_mixer plays the music channel (streamed) and the effects (each file
+// decoded once and kept), from MP3 files read whole through engine/core files. On SDL's dummy driver it runs without a sound card; when no
 // device opens at all it plays silence after one log line.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
+struct SDL_RWops;
 
 namespace lv {
 
@@ -30,6 +32,13 @@ class SdlAudio : public Audio {
 
     // False when no device opened and everything is silent.
     bool deviceOpen() const { return open_; }
+
+    // A sound file's bytes decoded whole into an effect in the device's format, or null (the
+    // mixer's error says why). Needs the device open.
+    static Mix_Chunk* decodeEffect(std::string_view bytes);
+    // Music streamed from the bytes, which must outlive it, through `source`, which the caller
+    // closes (SDL_RWclose) after Mix_FreeMusic; null (and no source) when it cannot be opened.
+    static Mix_Music* openMusic(std::string_view bytes, SDL_RWops*& source);
 
   protected:
     void startMusic(const std::string& file, bool loop) override;
@@ -60,6 +69,8 @@ class SdlAudio : public Audio {
     unsigned short format_ = 0;
     int outputChannels_ = 0;
     Mix_Music* music_ = nullptr;
+    std::string musicBytes_;  // the music file, which the mixer streams from while it plays
+    SDL_RWops* musicSource_ = nullptr;
     std::unordered_map<std::string, Mix_Chunk*> decoded_;
     // Music and effect files that could not be loaded, each logged once ("music:" / "effect:").
     std::set<std::string> failed_;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/files.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/audio/mp3_fixture.h"
@@ -30,6 +32,13 @@ class SdlAudioTest : public ::testing::Test {
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tone.mp3", 1.0, 440.0));
         ASSERT_TRUE(lv::testing::writeToneMp3(assets_ / "tap button.mp3", 0.3, 880.0));
         std::ofstream(assets_ / "broken.mp3") << "this is no sound at all";
+        // Too short for any format's magic: the mixer once kept its source open for such.
+        std::ofstream(assets_ / "tiny.mp3") << "\xFF\xFB\x70\xC4";
+        // A FLAC header cut short: the mixer's FLAC decoder, given it, kept some 230 kB each try.
+        std::ofstream(assets_ / "flac.mp3", std::ios::binary)
+            << std::string("fLaC\0\0\0\x31\x4d", 9) + std::string(50, '\xC6') + "\x19\x68";
+        // Nobody writes to it: the mixer opening it itself would wait for ever.
+        ASSERT_EQ(::mkfifo((assets_ / "pipe.mp3").c_str(), 0644), 0);
         lv::files::setAssetDir(assets_.string());
     }
     static void TearDownTestSuite() { fs::remove_all(assets_); }
@@ -86,10 +95,17 @@ TEST_F(SdlAudioTest, BadMusicFilesLeaveTheChannelSilent) {
     a.playBackgroundMusic("broken.mp3", false);
     EXPECT_FALSE(a.isBackgroundMusicPlaying());
     EXPECT_EQ(logLines(), 2u);
+    a.playBackgroundMusic("flac.mp3", true);
+    EXPECT_FALSE(a.isBackgroundMusicPlaying());
+    a.playBackgroundMusic("pipe.mp3", true);
+    a.playBackgroundMusic("pipe.mp3", true);
+    EXPECT_FALSE(a.isBackgroundMusicPlaying());
+    EXPECT_EQ(lv::trace::details("log").back(),
+              lv::trace::quote("audio: cannot play music pipe.mp3 (not a regular file)"));
     a.pauseBackgroundMusic();
     a.resumeBackgroundMusic();
     a.stopBackgroundMusic();
-    EXPECT_EQ(logLines(), 2u);
+    EXPECT_EQ(logLines(), 4u);
 }
 
 TEST_F(SdlAudioTest, EffectIdsAreDistinctAndStopOnlyTheirOwnEffect) {
@@ -127,12 +143,21 @@ TEST_F(SdlAudioTest, BadEffectFilesStillGetIds) {
     const unsigned first = a.playEffect("missing.mp3");
     const unsigned second = a.playEffect("broken.mp3", true);
     const unsigned third = a.playEffect("tap button.mp3");
+    const unsigned fourth = a.playEffect("pipe.mp3");
+    a.playEffect("tiny.mp3");
+    a.playEffect("tiny.mp3");  // not cached: read and refused again, and nothing kept
+    a.playEffect("flac.mp3");
+    a.playEffect("flac.mp3");
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, second + 1);
+    EXPECT_EQ(fourth, third + 1);
     EXPECT_FALSE(a.isEffectPlaying(first));
     EXPECT_FALSE(a.isEffectPlaying(second));
     EXPECT_TRUE(a.isEffectPlaying(third));
-    EXPECT_EQ(logLines(), 2u);
+    EXPECT_FALSE(a.isEffectPlaying(fourth));
+    EXPECT_EQ(logLines(), 5u);
+    EXPECT_EQ(lv::trace::details("log").back(),
+              lv::trace::quote("audio: cannot play effect flac.mp3 (not an MP3 file)"));
     a.stopEffect(second);
     EXPECT_TRUE(a.isEffectPlaying(third));
 }

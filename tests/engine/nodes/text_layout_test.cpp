@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "tests/engine/nodes/font_fixture.h"
 
 namespace lv {
@@ -112,6 +117,62 @@ TEST_F(TextLayoutTest, MissingOrBrokenFontFilesGiveNoFace) {
     EXPECT_EQ(FontFace::load("nothing_here.ttf", 20), nullptr);
     EXPECT_EQ(FontFace::load("broken.ttf", 20), nullptr);
     EXPECT_EQ(FontFace::load("DejaVuSans.ttf", 0), nullptr);
+}
+
+// A font's bytes with its line metrics (ascender, descender, line gap, in font units) replaced in
+// the horizontal header and in the OS/2 table, which FreeType falls back to.
+std::string withLineMetrics(std::string font, int ascender, int descender, int gap) {
+    auto u16 = [&](size_t at) { return size_t(uint8_t(font[at])) << 8 | uint8_t(font[at + 1]); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    auto put = [&](size_t at, int v) {
+        font[at] = char(uint16_t(v) >> 8);
+        font[at + 1] = char(uint16_t(v) & 0xFF);
+    };
+    for (size_t i = 0, tables = u16(4); i < tables; ++i) {
+        const size_t record = 12 + 16 * i;
+        const std::string tag = font.substr(record, 4);
+        const size_t at = u32(record + 8);
+        if (tag == "hhea") {
+            put(at + 4, ascender);
+            put(at + 6, descender);
+            put(at + 8, gap);
+        } else if (tag == "OS/2") {
+            put(at + 68, ascender);  // the typographic metrics
+            put(at + 70, descender);
+            put(at + 72, gap);
+            put(at + 74, std::max(ascender, 0));  // the Windows ones, both counted up
+            put(at + 76, std::max(-descender, 0));
+        }
+    }
+    return font;
+}
+
+TEST_F(TextLayoutTest, AFaceWhoseLinesHaveNoHeightHasLinesThePixelSizeApart) {
+    std::ifstream in(files::assetPath("DejaVuSans.ttf"), std::ios::binary);
+    const std::string font{std::istreambuf_iterator<char>(in), {}};
+    struct Case {
+        const char* what;
+        int ascender, descender, gap;
+    };
+    const Case cases[] = {
+        {"no metrics", 0, 0, 0},
+        {"the descender above the ascender", 68, 3686, 3618},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto face = FontFace::fromBytes(withLineMetrics(font, c.ascender, c.descender, c.gap), 30,
+                                        "damaged.ttf");
+        ASSERT_NE(face, nullptr);
+        EXPECT_FLOAT_EQ(face->lineHeight(), 30);
+        const TextLayout l = layoutText(*face, decodeUtf8("a b\nc"), {});
+        ASSERT_EQ(l.letters.size(), 4u);
+        for (const LetterPlace& p : l.letters) {
+            EXPECT_GE(p.box.size.height, 0) << char(p.codePoint);
+        }
+        EXPECT_LT(l.letters[3].box.minY(), l.letters[0].box.minY()) << "the second line is below";
+    }
+    // The font as it is keeps its own line height.
+    EXPECT_NE(FontFace::fromBytes(font, 30, "DejaVuSans.ttf")->lineHeight(), 30);
 }
 
 TEST_F(TextLayoutTest, GlyphsLandInTheAtlasAsPremultipliedWhite) {

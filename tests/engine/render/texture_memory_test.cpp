@@ -221,15 +221,16 @@ TEST_F(TextureMemory, AFileIsDecodedOnceWhileItStaysTheSameAndAgainWhenItChanges
     EXPECT_EQ(cache.decodes(), before + 4);
     EXPECT_EQ(cache.rememberedFiles(), 2u);
 
-    // A file that goes away is not answered from memory.
+    // A file that goes away is not answered from memory (nor handed to the decoder).
     std::filesystem::remove(files::assetPath("door.png"));
     EXPECT_EQ(shown("door.png"), placeholder);
+    EXPECT_EQ(cache.decodes(), before + 4);
 
     // Clearing the cache forgets the files as well.
     cache.removeAllTextures();
     EXPECT_EQ(cache.rememberedFiles(), 0u);
     EXPECT_EQ(shown("broken.png"), (Told{true, 5, 6, Rect(0, 0, 5, 6)}));
-    EXPECT_EQ(cache.decodes(), before + 6);
+    EXPECT_EQ(cache.decodes(), before + 5);
 }
 
 // The decode index answers in place of a decode for a file exactly as it was indexed; a file
@@ -280,7 +281,7 @@ TEST_F(TextureMemory, TheDecodeIndexAnswersOnlyForTheBytesItWasMadeFrom) {
     const std::string spoilt[] = {
         header + "0123 4318 1 96",
         header + "0123456789abcdef 10 1 2 2 0 0 2 2\n",
-        "lumivale decode index 1, SDL_image 0.0.1\n" + made.substr(header.size()),
+        "lumivale decode index 2, SDL_image 0.0.1\n" + made.substr(header.size()),
     };
     for (const std::string& index : spoilt) {
         writeBytes(DecodeIndex::kFileName, index);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -75,7 +76,7 @@ TEST_F(StoreTest, ValuesSurviveAReopenWithoutFlush) {
     EXPECT_THAT(lv::trace::details("store"),
                 ElementsAre("set FirstTime bool true", "set LevelNo int -1", "flush",
                             "set FirstInstall bool true"));
-    EXPECT_EQ(logLines(), 0u);
+    EXPECT_EQ(logLines(), 2u) << "one line for each key read as the other type";
 }
 
 TEST_F(StoreTest, ProcessWideStoreReopensOnAFolder) {
@@ -176,6 +177,9 @@ TEST_F(StoreTest, AnUnreadableFileIsLeftAloneAndTheGameRunsOnDefaults) {
              ::chmod(file().c_str(), 0);
          }},
         {"a folder in its place", [&] { fs::create_directory(file()); }},
+        // Opened for reading, a pipe nobody writes to would hold the launch for ever.
+        {"a named pipe in its place", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0666), 0); }},
+        {"a link to a device in its place", [&] { fs::create_symlink("/dev/zero", file()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +199,9 @@ TEST_F(StoreTest, AnUnreadableFileIsLeftAloneAndTheGameRunsOnDefaults) {
             return bad;
         });
         EXPECT_EQ(failed, 0);
-        if (fs::is_regular_file(file())) {
+        if (fs::is_symlink(file()) || fs::is_fifo(file())) {
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(file()))) << "left in place";
+        } else if (fs::is_regular_file(file())) {
             ::chmod(file().c_str(), 0600);
             std::ifstream in(file());
             std::stringstream text;
@@ -204,6 +210,94 @@ TEST_F(StoreTest, AnUnreadableFileIsLeftAloneAndTheGameRunsOnDefaults) {
         } else {
             EXPECT_TRUE(fs::is_directory(file()));
         }
+    }
+}
+
+TEST_F(StoreTest, ANumberBeyondAnyRangeCostsWorkInProportionToTheFile) {
+    // Each out-of-range number is written as null; the work counts every character looked at
+    // and written, so a text rewritten in place at each number would count its tail each time.
+    for (const char* number : {"1e999", "1e99", "-2E+400"}) {
+        SCOPED_TRACE(number);
+        std::string text = R"({"FirstTime": true, "LevelNo": -1, "Scores": [)";
+        for (int i = 0; i < 400000; ++i) text.append(i ? ", " : "").append(number);
+        text += "]}";
+        size_t work = 0;
+        const std::string out = lv::storage::nullOutOverflowingNumbers(text, &work);
+        EXPECT_LE(work, 3 * text.size());
+        EXPECT_GE(work, text.size());
+        EXPECT_EQ(out.find(number) == std::string::npos, std::string(number) != "1e99");
+        write(text);
+        lv::trace::clear();
+        KeyValueStore store(dir_.string());
+        EXPECT_TRUE(store.getBoolForKey("FirstTime", false));
+        EXPECT_EQ(store.getIntegerForKey("LevelNo", 0), -1);
+        EXPECT_EQ(logLines(), 1u) << "the array is dropped, in one line";
+    }
+}
+
+TEST_F(StoreTest, AValueOfAnotherTypeLogsOneLineNamingItsKeyAndType) {
+    // A bool where an int is read (or the other way) is said when it is read; a value of
+    // neither type when the file is read, with the first few of its kind.
+    const std::string path = (dir_ / KeyValueStore::kFileName).string();
+    struct Case {
+        const char* file;
+        bool asBool;  // "Key" read with getBoolForKey, else with getIntegerForKey
+        std::string line;
+    };
+    const Case cases[] = {
+        {R"({"Key": 1})", true, "\"Key\" holds an int where a bool is read; it reads as false"},
+        {R"({"Key": true})", false, "\"Key\" holds a bool where an int is read; it reads as 0"},
+        {R"({"Key": "yes", "Other": true})", true,
+         path + " has 1 entries that are neither bool nor int (\"Key\": a string); they read as "
+                "defaults"},
+        {R"({"A": 1.5, "B": 4294967296, "C": [true], "Key": null})", false,
+         path + " has 4 entries that are neither bool nor int (\"A\": a fraction, \"B\": a "
+                "number beyond 32 bits, \"C\": an array, ...); they read as defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        write(c.file);
+        lv::trace::clear();
+        KeyValueStore store(dir_.string());
+        for (int again = 0; again < 2; ++again) {
+            if (c.asBool) {
+                EXPECT_FALSE(store.getBoolForKey("Key", false));
+            } else {
+                EXPECT_EQ(store.getIntegerForKey("Key", 0), 0);
+            }
+            EXPECT_FALSE(store.getBoolForKey("Absent", false));
+        }
+        EXPECT_THAT(lv::trace::details("log"), ElementsAre(lv::trace::quote("store: " + c.line)));
+    }
+}
+
+TEST_F(StoreTest, TheSaveNeverWritesThroughWhatIsAtItsTemporaryName) {
+    const fs::path precious = dir_ / "precious.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { fs::create_symlink(precious, file() + ".tmp"); }},
+        {"a link to nowhere", [&] { fs::create_symlink(dir_ / "nowhere", file() + ".tmp"); }},
+        {"what a killed save left", [&] { std::ofstream(file() + ".tmp") << "{\"Level"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file());
+        std::ofstream(precious) << "keep me";
+        c.make();
+        lv::trace::clear();
+        KeyValueStore store(dir_.string());
+        store.setIntegerForKey("LevelNo", -1);
+        EXPECT_TRUE(store.saved());
+        EXPECT_EQ(logLines(), 0u);
+        EXPECT_EQ(onDisk(file()), nlohmann::json::parse(R"({"LevelNo": -1})"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file() + ".tmp")));
+        EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+        std::ifstream in(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
     }
 }
 
