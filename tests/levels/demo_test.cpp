@@ -8,31 +8,31 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
+using lv::test::expectPictures;
+using lv::test::kBanner;
+using lv::test::kComplete;
+using lv::test::kExitPopup;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kSettingsColumn;
+using lv::test::kStoryPanel;
+using lv::test::Sample;
+using lv::test::ScenarioTest;
 using lv::test::ScriptRun;
+using lv::test::with;
 
-class DemoTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/demo.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class DemoTest : public ScenarioTest<DemoTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/demo.txt";
 };
 
-std::unique_ptr<ScriptRun> DemoTest::run_;
-
 TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     // The screens in the order a player meets them, each at its time.
     struct Step {
@@ -110,22 +110,45 @@ TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-TEST_F(DemoTest, TakesAPictureOfEveryScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"loading.png", "title.png", "level_select.png", "story.png",
-                             "instruction.png", "room.png", "settings.png", "exit_popup.png",
-                             "hint.png", "walk.png", "ending.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// Each screen at its layout's places: the loading bar half full, the title's Play, the room's
+// wall, floor and rug under the settings column, the exit popup and the complete layer.
+TEST_F(DemoTest, TakesAPictureOfEveryScreenShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const std::vector<Sample> stage = {
+        kBanner,
+        {"the stage's wall", 800, 600, {255, 196, 189}},
+        {"the stage's floor", 250, 120, {217, 136, 104}},
+    };
+    const std::vector<Sample> room = {
+        kBanner,
+        {"the wall", 760, 620, {246, 176, 155}},
+        {"the floor", 856, 180, {204, 122, 77}},
+        {"the rug", 520, 60, {242, 109, 143}},
+    };
+    expectPictures(run().dir(),
+                   {
+                       {"loading.png", with(stage, {{"the bar, filled", 300, 236, {255, 198, 81}},
+                                                    {"the bar, empty", 700, 236, {58, 30, 20}}})},
+                       {"title.png", with(stage, {{"Play", 90, 232, {128, 193, 130}}})},
+                       {"transition.png", stage},
+                       {"level_select.png", kLevelSelect},
+                       {"level_select_2.png", kLevelSelect},
+                       {"story.png", kStoryPanel},
+                       {"instruction.png", kInstructionPanel},
+                       {"room.png", room},
+                       {"settings.png", with(room, kSettingsColumn)},
+                       {"exit_popup.png", kExitPopup, false},
+                       {"hint.png", room},
+                       {"walk.png", room},
+                       {"ending.png", room},
+                       {"complete.png", kComplete},
+                   });
 }
 
 // With no drawing at all the same script gives the same trace, line for line, dumps included;
 // only its screenshots are refused (the exit status says so).
 TEST_F(DemoTest, WithoutDrawingTheTraceIsTheSameAndScreenshotsAreRefused) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
     ScriptRun plain("scenarios/demo.txt", "--no-draw");
     EXPECT_EQ(plain.status(), 1);
     EXPECT_NE(plain.errors().find("screenshot loading.png refused"), std::string::npos)

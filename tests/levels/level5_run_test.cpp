@@ -8,32 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kBanner;
+using lv::test::kComplete;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kStoryPanel;
+using lv::test::Sample;
+using lv::test::ScenarioTest;
+using lv::test::with;
 
-class Level5RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level5.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    static double timeOf(size_t line) { return lines()[line].time; }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level5RunTest : public ScenarioTest<Level5RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level5.txt";
 };
 
-std::unique_ptr<ScriptRun> Level5RunTest::run_;
-
 TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     // Level select, then level 5 built (hand before overlay) and faded in.
     size_t at = find("scene", "Level_Screen fade 1.0");
@@ -102,17 +98,51 @@ TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-TEST_F(Level5RunTest, TakesAPictureOfEveryStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name :
-         {"level_select.png", "story.png", "instruction.png", "desk.png", "passport.png",
-          "his_sheet.png", "his_finds.png", "hint_cooldown.png", "her_passport.png",
-          "her_sheet.png", "her_finds.png", "ending.png", "stars.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// The desk in the open with his or her photo on the computer, darkened under the sheet layer's
+// backdrop; each passport and each sheet in the frame of its colour.
+TEST_F(Level5RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const std::vector<Sample> desk = {
+        kBanner,
+        {"the wall", 40, 500, {251, 232, 207}},
+        {"the desk", 500, 120, {175, 117, 74}},
+        {"the window", 320, 600, {171, 219, 254}},
+    };
+    const Sample hisPhoto = {"his photo on the computer", 160, 215, {140, 155, 165}};
+    const Sample herPhoto = {"her photo on the computer", 160, 215, {46, 196, 182}};
+    const std::vector<Sample> backdrop = {
+        kBanner,
+        {"the wall under the backdrop", 40, 500, {113, 105, 93}},
+        {"the desk under the backdrop", 500, 120, {79, 53, 33}},
+    };
+    const std::vector<Sample> passport = with(backdrop, {
+        {"the passport's page", 240, 330, {246, 238, 221}},
+        {"the window under the backdrop", 320, 600, {77, 99, 115}},
+    });
+    const std::vector<Sample> hisSheet = with(backdrop, {
+        {"his sheet", 240, 330, {239, 240, 217}},
+        {"his sheet's frame", 320, 600, {86, 188, 176}},
+    });
+    const std::vector<Sample> herSheet = with(backdrop, {
+        {"her sheet", 240, 330, {254, 234, 214}},
+        {"her sheet's frame", 320, 600, {225, 127, 149}},
+    });
+    expectPictures(run().dir(), {
+                                    {"level_select.png", kLevelSelect},
+                                    {"story.png", kStoryPanel},
+                                    {"instruction.png", kInstructionPanel},
+                                    {"desk.png", with(desk, {hisPhoto})},
+                                    {"passport.png", passport},
+                                    {"his_sheet.png", hisSheet},
+                                    {"his_finds.png", hisSheet},
+                                    {"hint_cooldown.png", hisSheet},
+                                    {"her_passport.png", passport},
+                                    {"her_sheet.png", herSheet},
+                                    {"her_finds.png", herSheet},
+                                    {"ending.png", with(desk, {herPhoto})},
+                                    {"stars.png", with(desk, {herPhoto})},
+                                    {"complete.png", kComplete},
+                                });
 }
 
 }  // namespace

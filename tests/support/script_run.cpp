@@ -56,6 +56,25 @@ size_t ScriptRun::find(const std::string& kind, const std::string& text, size_t 
     return npos;
 }
 
+std::vector<size_t> ScriptRun::all(const std::string& kind, const std::string& text, size_t from,
+                                   size_t to) const {
+    std::vector<size_t> out;
+    for (size_t i = find(kind, text, from); i != npos && i < to; i = find(kind, text, i + 1)) {
+        out.push_back(i);
+    }
+    return out;
+}
+
+size_t ScriptRun::findNode(std::initializer_list<std::string> parts, size_t from) const {
+    for (size_t i = from; i < lines_.size(); ++i) {
+        if (lines_[i].kind != "node") continue;
+        bool every = true;
+        for (const std::string& p : parts) every &= lines_[i].details.find(p) != std::string::npos;
+        if (every) return i;
+    }
+    return npos;
+}
+
 std::vector<TraceLine> parseTrace(const std::string& text) {
     std::vector<TraceLine> out;
     std::istringstream in(text);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ class ScriptRun {
     std::string errors() const;
     // Index of the first line at or after `from` of that kind whose details start with `text`.
     size_t find(const std::string& kind, const std::string& text, size_t from = 0) const;
+    // Indexes of every such line from `from` up to (not including) `to`.
+    std::vector<size_t> all(const std::string& kind, const std::string& text, size_t from = 0,
+                            size_t to = npos) const;
+    // The first dump line at or after `from` whose details contain every one of `parts`.
+    size_t findNode(std::initializer_list<std::string> parts, size_t from = 0) const;
 
   private:
     std::filesystem::path dir_;
