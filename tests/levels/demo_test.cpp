@@ -3,6 +3,7 @@
 // level's seven tasks and its ending at their times, and the screenshots it took on the way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,12 +14,14 @@
 
 namespace {
 
+using lv::test::diffPictures;
 using lv::test::expectPictures;
 using lv::test::kBanner;
 using lv::test::kComplete;
 using lv::test::kExitPopup;
 using lv::test::kInstructionPanel;
 using lv::test::kLevelSelect;
+using lv::test::kRoom;
 using lv::test::kSettingsColumn;
 using lv::test::kStoryPanel;
 using lv::test::Sample;
@@ -110,20 +113,14 @@ TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-// Each screen at its layout's places: the loading bar half full, the title's Play, the room's
-// wall, floor and rug under the settings column, the exit popup and the complete layer.
+// Each screen at its layout's places: the loading bar half full, the title's Play, the room
+// under the settings column, the exit popup and the complete layer.
 TEST_F(DemoTest, TakesAPictureOfEveryScreenShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
     const std::vector<Sample> stage = {
         kBanner,
         {"the stage's wall", 800, 600, {255, 196, 189}},
         {"the stage's floor", 250, 120, {217, 136, 104}},
-    };
-    const std::vector<Sample> room = {
-        kBanner,
-        {"the wall", 760, 620, {246, 176, 155}},
-        {"the floor", 856, 180, {204, 122, 77}},
-        {"the rug", 520, 60, {242, 109, 143}},
     };
     expectPictures(run().dir(),
                    {
@@ -135,12 +132,12 @@ TEST_F(DemoTest, TakesAPictureOfEveryScreenShowingWhatItMust) {
                        {"level_select_2.png", kLevelSelect},
                        {"story.png", kStoryPanel},
                        {"instruction.png", kInstructionPanel},
-                       {"room.png", room},
-                       {"settings.png", with(room, kSettingsColumn)},
+                       {"room.png", kRoom},
+                       {"settings.png", with(kRoom, kSettingsColumn)},
                        {"exit_popup.png", kExitPopup, false},
-                       {"hint.png", room},
-                       {"walk.png", room},
-                       {"ending.png", room},
+                       {"hint.png", kRoom},
+                       {"walk.png", kRoom},
+                       {"ending.png", kRoom},
                        {"complete.png", kComplete},
                    });
 }
@@ -161,6 +158,25 @@ TEST_F(DemoTest, WithoutDrawingTheTraceIsTheSameAndScreenshotsAreRefused) {
         EXPECT_EQ(plain.lines()[i].kind, lines()[i].kind);
         EXPECT_EQ(plain.lines()[i].details, lines()[i].details);
     }
+}
+
+// Drawing every frame, as the window does, gives the pictures of the run that draws only the
+// frames its screenshots take, pixel for pixel, and the same trace: what a frame keeps of the
+// one before it (the parts it does not draw again) is what drawing it whole would give.
+TEST_F(DemoTest, DrawingEveryFrameGivesTheSamePicturesAndTrace) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const ScriptRun drawn("scenarios/demo.txt");
+    ASSERT_EQ(drawn.status(), 0) << drawn.errors();
+    ASSERT_EQ(drawn.lines().size(), lines().size());
+    for (size_t i = 0; i < lines().size(); ++i) {
+        ASSERT_EQ(drawn.lines()[i].time, lines()[i].time) << i;
+        ASSERT_EQ(drawn.lines()[i].kind + " " + drawn.lines()[i].details,
+                  lines()[i].kind + " " + lines()[i].details)
+            << i;
+    }
+    std::string report;
+    EXPECT_EQ(diffPictures(drawn.dir(), run().dir(), &report), 0) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 14) << report;
 }
 
 }  // namespace

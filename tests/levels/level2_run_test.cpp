@@ -15,13 +15,13 @@
 namespace {
 
 using lv::test::expectPictures;
-using lv::test::kBanner;
 using lv::test::kInstructionPanel;
+using lv::test::kKitchen;
+using lv::test::kKitchenTiles;
 using lv::test::kLevelSelect;
 using lv::test::kSettingsColumn;
 using lv::test::kStoryPanel;
 using lv::test::PictureSamples;
-using lv::test::Sample;
 using lv::test::ScenarioTest;
 using lv::test::with;
 
@@ -102,27 +102,20 @@ TEST_F(Level2RunTest, CooksThreeDishesFromTheFadeToTheLastTick) {
     }
 }
 
-// The kitchen's cupboards, tiles and window under every picture of the cooking, and the settings
-// panel's column of buttons at the end.
+// The kitchen under every picture of the cooking, and the settings panel's column of buttons
+// at the end.
 TEST_F(Level2RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> kitchen = {
-        kBanner,
-        {"the cupboards under the worktop", 376, 140, {217, 138, 78}},
-        {"the wall cupboards", 424, 700, {242, 184, 114}},
-        {"the window", 904, 660, {124, 201, 241}},
-    };
-    const std::vector<Sample> cooking = with(kitchen, {{"the tiles", 40, 420, {255, 248, 230}}});
     std::vector<PictureSamples> pictures = {
         {"level_select_2.png", kLevelSelect},
         {"story.png", kStoryPanel},
         {"instruction.png", kInstructionPanel},
-        {"settings_open.png", with(kitchen, kSettingsColumn)},
+        {"settings_open.png", with(kKitchen, kSettingsColumn)},
     };
     for (const char* name : {"kitchen.png", "hint.png", "oil_salt.png", "egg.png", "pan_next.png",
                              "clock.png", "carry_omelet.png", "walk_back.png", "carry_tea.png",
                              "bread.png", "carry_bread.png", "ending.png"}) {
-        pictures.push_back({name, cooking});
+        pictures.push_back({name, with(kKitchen, {kKitchenTiles})});
     }
     expectPictures(run().dir(), pictures);
 }

@@ -13,12 +13,12 @@
 namespace {
 
 using lv::test::expectPictures;
-using lv::test::kBanner;
+using lv::test::kChat;
 using lv::test::kComplete;
 using lv::test::kInstructionPanel;
 using lv::test::kLevelSelect;
 using lv::test::kStoryPanel;
-using lv::test::Sample;
+using lv::test::PictureSamples;
 using lv::test::ScenarioTest;
 
 class Level3RunTest : public ScenarioTest<Level3RunTest> {
@@ -91,32 +91,20 @@ TEST_F(Level3RunTest, PlaysTheChatFromLevelSelectToTheCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-// His office on the left and her room on the right, the chat's phone between them, under every
-// picture of the chat.
+// His office, her room and the phone between them under every picture of the chat.
 TEST_F(Level3RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> rooms = {
-        kBanner,
-        {"his wall", 40, 420, {190, 215, 234}},
-        {"his desk", 136, 100, {137, 81, 43}},
-        {"her wall", 856, 420, {251, 198, 209}},
-        {"her sofa", 904, 220, {191, 71, 121}},
-        {"the chat's title bar on the phone", 520, 700, {242, 109, 143}},
+    std::vector<PictureSamples> pictures = {
+        {"level_select_3.png", kLevelSelect},
+        {"story.png", kStoryPanel},
+        {"instruction.png", kInstructionPanel},
+        {"complete.png", kComplete},
     };
-    expectPictures(run().dir(), {
-                                    {"level_select_3.png", kLevelSelect},
-                                    {"story.png", kStoryPanel},
-                                    {"instruction.png", kInstructionPanel},
-                                    {"phone.png", rooms},
-                                    {"typing.png", rooms},
-                                    {"cards.png", rooms},
-                                    {"wrong.png", rooms},
-                                    {"right.png", rooms},
-                                    {"message_2.png", rooms},
-                                    {"message_4.png", rooms},
-                                    {"stars.png", rooms},
-                                    {"complete.png", kComplete},
-                                });
+    for (const char* name : {"phone.png", "typing.png", "cards.png", "wrong.png", "right.png",
+                             "message_2.png", "message_4.png", "stars.png"}) {
+        pictures.push_back({name, kChat});
+    }
+    expectPictures(run().dir(), pictures);
 }
 
 }  // namespace

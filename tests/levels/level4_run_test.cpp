@@ -22,16 +22,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-using lv::test::kLevel4PickPoints;
 using lv::test::expectPictures;
-using lv::test::kBanner;
 using lv::test::kComplete;
+using lv::test::kLeftOpen;
+using lv::test::kLeftShut;
+using lv::test::kLevel4PickPoints;
+using lv::test::kPackingRoom;
+using lv::test::kRightOpen;
+using lv::test::kRightShut;
 using lv::test::kStoryPanel;
-using lv::test::Sample;
 using lv::test::ScenarioTest;
 using lv::test::ScriptRun;
-using lv::test::with;
 using lv::test::TraceLine;
+using lv::test::with;
 
 constexpr size_t npos = ScriptRun::npos;
 
@@ -121,26 +124,16 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
     EXPECT_NE(run().find("node", "2 Level_Complate", complete), npos);
 }
 
-// The room's wall and floor under the wardrobe, and each half of the wardrobe shut behind its
-// glass door or open on what hangs inside.
+// The wardrobe shut, then each half open in turn behind the drags.
 TEST_F(Level4Run, TakesAPictureOfTheWardrobeShutEachDoorOpenADragOverTheBagAndTheEnd) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> room = {
-        kBanner,
-        {"the wall", 40, 380, {255, 213, 182}},
-        {"the floor", 376, 140, {186, 124, 78}},
-    };
-    const Sample leftShut = {"the left half behind its glass door", 330, 620, {203, 216, 221}};
-    const Sample leftOpen = {"the left half open", 330, 620, {98, 68, 53}};
-    const Sample rightShut = {"the right half behind its glass door", 880, 620, {203, 216, 221}};
-    const Sample rightOpen = {"the right half open", 880, 620, {99, 60, 38}};
     expectPictures(run().dir(), {
                                     {"story.png", kStoryPanel},
-                                    {"shut.png", with(room, {leftShut, rightShut})},
-                                    {"left_door.png", with(room, {leftOpen, rightShut})},
-                                    {"right_door.png", with(room, {leftShut, rightOpen})},
-                                    {"over_bag.png", with(room, {leftShut, rightOpen})},
-                                    {"stars.png", with(room, {leftOpen, rightShut})},
+                                    {"shut.png", with(kPackingRoom, {kLeftShut, kRightShut})},
+                                    {"left_door.png", with(kPackingRoom, {kLeftOpen, kRightShut})},
+                                    {"right_door.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                                    {"over_bag.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                                    {"stars.png", with(kPackingRoom, {kLeftOpen, kRightShut})},
                                     {"complete.png", kComplete},
                                 });
 }

@@ -14,12 +14,17 @@
 namespace {
 
 using lv::test::expectPictures;
-using lv::test::kBanner;
 using lv::test::kComplete;
+using lv::test::kDesk;
+using lv::test::kHerPhoto;
+using lv::test::kHerSheet;
+using lv::test::kHisPhoto;
+using lv::test::kHisSheet;
 using lv::test::kInstructionPanel;
 using lv::test::kLevelSelect;
+using lv::test::kPassport;
 using lv::test::kStoryPanel;
-using lv::test::Sample;
+using lv::test::kUnderTheSheet;
 using lv::test::ScenarioTest;
 using lv::test::with;
 
@@ -98,49 +103,26 @@ TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-// The desk in the open with his or her photo on the computer, darkened under the sheet layer's
-// backdrop; each passport and each sheet in the frame of its colour.
+// The desk with his photo on the computer, his passport and sheet over it, then hers, and the
+// desk again with her photo for the ending.
 TEST_F(Level5RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> desk = {
-        kBanner,
-        {"the wall", 40, 500, {251, 232, 207}},
-        {"the desk", 500, 120, {175, 117, 74}},
-        {"the window", 320, 600, {171, 219, 254}},
-    };
-    const Sample hisPhoto = {"his photo on the computer", 160, 215, {140, 155, 165}};
-    const Sample herPhoto = {"her photo on the computer", 160, 215, {46, 196, 182}};
-    const std::vector<Sample> backdrop = {
-        kBanner,
-        {"the wall under the backdrop", 40, 500, {113, 105, 93}},
-        {"the desk under the backdrop", 500, 120, {79, 53, 33}},
-    };
-    const std::vector<Sample> passport = with(backdrop, {
-        {"the passport's page", 240, 330, {246, 238, 221}},
-        {"the window under the backdrop", 320, 600, {77, 99, 115}},
-    });
-    const std::vector<Sample> hisSheet = with(backdrop, {
-        {"his sheet", 240, 330, {239, 240, 217}},
-        {"his sheet's frame", 320, 600, {86, 188, 176}},
-    });
-    const std::vector<Sample> herSheet = with(backdrop, {
-        {"her sheet", 240, 330, {254, 234, 214}},
-        {"her sheet's frame", 320, 600, {225, 127, 149}},
-    });
+    const auto passport = with(kUnderTheSheet, kPassport);
+    const auto his = with(kUnderTheSheet, kHisSheet), hers = with(kUnderTheSheet, kHerSheet);
     expectPictures(run().dir(), {
                                     {"level_select.png", kLevelSelect},
                                     {"story.png", kStoryPanel},
                                     {"instruction.png", kInstructionPanel},
-                                    {"desk.png", with(desk, {hisPhoto})},
+                                    {"desk.png", with(kDesk, {kHisPhoto})},
                                     {"passport.png", passport},
-                                    {"his_sheet.png", hisSheet},
-                                    {"his_finds.png", hisSheet},
-                                    {"hint_cooldown.png", hisSheet},
+                                    {"his_sheet.png", his},
+                                    {"his_finds.png", his},
+                                    {"hint_cooldown.png", his},
                                     {"her_passport.png", passport},
-                                    {"her_sheet.png", herSheet},
-                                    {"her_finds.png", herSheet},
-                                    {"ending.png", with(desk, {herPhoto})},
-                                    {"stars.png", with(desk, {herPhoto})},
+                                    {"her_sheet.png", hers},
+                                    {"her_finds.png", hers},
+                                    {"ending.png", with(kDesk, {kHerPhoto})},
+                                    {"stars.png", with(kDesk, {kHerPhoto})},
                                     {"complete.png", kComplete},
                                 });
 }

@@ -14,12 +14,15 @@
 namespace {
 
 using lv::test::expectPictures;
-using lv::test::kBanner;
 using lv::test::kComplete;
 using lv::test::kInstructionPanel;
 using lv::test::kLevelSelect;
+using lv::test::kMeterLeftEmpty;
+using lv::test::kMeterLeftFilled;
+using lv::test::kMeterRightEmpty;
+using lv::test::kMeterRightFilled;
 using lv::test::kStoryPanel;
-using lv::test::Sample;
+using lv::test::kWaterside;
 using lv::test::ScenarioTest;
 using lv::test::with;
 
@@ -101,29 +104,19 @@ TEST_F(Level6RunTest, PlaysFromLaunchToTheLoveMeterFull) {
     EXPECT_NE(lines()[meter].details.find("percent=100"), std::string::npos);
 }
 
-// The waterside's own background (the path, the lake, the grass) under every picture of play,
-// and the love meter along the bottom: empty, part filled while kissing, full at the win.
+// The waterside under every picture of play, its love meter empty, part filled while kissing and
+// full at the win.
 TEST_F(Level6RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> waterside = {
-        kBanner,
-        {"the path", 88, 220, {240, 215, 159}},
-        {"the lake", 40, 500, {72, 144, 216}},
-        {"the grass", 328, 300, {126, 202, 97}},
-    };
-    const Sample emptyLeft = {"the meter's left, empty", 400, 32, {246, 214, 224}};
-    const Sample filledLeft = {"the meter's left, filled", 400, 32, {252, 141, 173}};
-    const Sample emptyRight = {"the meter's right, empty", 680, 32, {246, 214, 224}};
-    const Sample filledRight = {"the meter's right, filled", 680, 32, {235, 63, 105}};
     expectPictures(run().dir(),
                    {
                        {"level_select.png", kLevelSelect},
                        {"story.png", kStoryPanel},
                        {"instruction.png", kInstructionPanel},
-                       {"waterside.png", with(waterside, {emptyLeft, emptyRight})},
-                       {"kiss.png", with(waterside, {filledLeft, emptyRight})},
-                       {"walk.png", with(waterside, {filledLeft, emptyRight})},
-                       {"celebration.png", with(waterside, {filledLeft, filledRight})},
+                       {"waterside.png", with(kWaterside, {kMeterLeftEmpty, kMeterRightEmpty})},
+                       {"kiss.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"walk.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"celebration.png", with(kWaterside, {kMeterLeftFilled, kMeterRightFilled})},
                        {"complete.png", kComplete},
                    });
 }

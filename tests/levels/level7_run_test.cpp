@@ -14,13 +14,12 @@
 namespace {
 
 using lv::test::expectPictures;
-using lv::test::kBanner;
 using lv::test::kComplete;
 using lv::test::kCompleteLast;
+using lv::test::kDressUp;
 using lv::test::kExitPopup;
 using lv::test::kLevelSelect;
 using lv::test::kSettingsRow;
-using lv::test::Sample;
 using lv::test::ScenarioTest;
 using lv::test::with;
 
@@ -128,29 +127,21 @@ TEST_F(Level7RunTest, PlaysBothDressUpLevelsFromLaunchToTheLastCompleteScreen) {
     EXPECT_NE(lines()[next].details.find("visible=0"), std::string::npos);
 }
 
-// The waterside of both dress-up levels with its two list panels and Done, the settings row
-// and the exit popup over level 7, and the complete layers (level 8's without Next).
+// The waterside of both dress-up levels, the settings row and the exit popup over level 7, and
+// the complete layers (level 8's without Next).
 TEST_F(Level7RunTest, TakesAPictureAtEachStepShowingWhatItMust) {
     ASSERT_EQ(run().status(), 0) << run().errors();
-    const std::vector<Sample> dressUp = {
-        kBanner,
-        {"the grass", 376, 140, {115, 193, 94}},
-        {"the lake", 616, 460, {59, 137, 214}},
-        {"the left panel", 35, 341, {252, 211, 150}},
-        {"the right panel", 990, 341, {233, 195, 182}},
-        {"Done", 925, 713, {103, 175, 102}},
-    };
     expectPictures(run().dir(), {
                                     {"level_select_7.png", kLevelSelect},
-                                    {"level7_rest.png", dressUp},
-                                    {"level7_settings.png", with(dressUp, kSettingsRow)},
+                                    {"level7_rest.png", kDressUp},
+                                    {"level7_settings.png", with(kDressUp, kSettingsRow)},
                                     {"level7_exit_popup.png", kExitPopup, false},
-                                    {"level7_reaction.png", dressUp},
-                                    {"level7_dressed.png", dressUp},
+                                    {"level7_reaction.png", kDressUp},
+                                    {"level7_dressed.png", kDressUp},
                                     {"level7_complete.png", kComplete},
-                                    {"level8_rest.png", dressUp},
-                                    {"level8_reaction.png", dressUp},
-                                    {"level8_dressed.png", dressUp},
+                                    {"level8_rest.png", kDressUp},
+                                    {"level8_reaction.png", kDressUp},
+                                    {"level8_dressed.png", kDressUp},
                                     {"level8_complete.png", kCompleteLast},
                                 });
 }

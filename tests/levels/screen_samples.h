@@ -72,6 +72,106 @@ inline const std::vector<Sample> kCompleteLast = {
     {"the panel where no next button is", 600, 278, {248, 236, 220}},
 };
 
+// The level failed layer: the panel at (512, 384), its two buttons at (411, 309) and (603, 305).
+inline const std::vector<Sample> kFailed = {
+    kBanner,
+    {"the popup panel", 512, 384, {250, 239, 220}},
+    {"the level-select button", 380, 309, {248, 180, 88}},
+    {"the replay button", 570, 309, {158, 208, 247}},
+};
+
+// ---- the levels' own screens ------------------------------------------------------------------
+
+// Level 1's room.
+inline const std::vector<Sample> kRoom = {
+    kBanner,
+    {"the wall", 760, 620, {246, 176, 155}},
+    {"the floor", 856, 180, {204, 122, 77}},
+    {"the rug", 520, 60, {242, 109, 143}},
+};
+
+// Level 2's kitchen, and its tiles while no panel darkens them.
+inline const std::vector<Sample> kKitchen = {
+    kBanner,
+    {"the cupboards under the worktop", 376, 140, {217, 138, 78}},
+    {"the wall cupboards", 424, 700, {242, 184, 114}},
+    {"the window", 904, 660, {124, 201, 241}},
+};
+inline constexpr Sample kKitchenTiles = {"the tiles", 40, 420, {255, 248, 230}};
+
+// Level 3: his office on the left and her room on the right, the chat's phone between them.
+inline const std::vector<Sample> kChat = {
+    kBanner,
+    {"his wall", 40, 420, {190, 215, 234}},
+    {"his desk", 136, 100, {137, 81, 43}},
+    {"her wall", 856, 420, {251, 198, 209}},
+    {"her sofa", 904, 220, {191, 71, 121}},
+    {"the chat's title bar on the phone", 520, 700, {242, 109, 143}},
+};
+
+// Level 4: the room's wall and floor under the wardrobe, and each half of the wardrobe shut
+// behind its glass door or open on what hangs inside.
+inline const std::vector<Sample> kPackingRoom = {
+    kBanner,
+    {"the wall", 40, 380, {255, 213, 182}},
+    {"the floor", 376, 140, {186, 124, 78}},
+};
+inline constexpr Sample kLeftShut = {"the left half behind its door", 330, 620, {203, 216, 221}};
+inline constexpr Sample kLeftOpen = {"the left half open", 330, 620, {98, 68, 53}};
+inline constexpr Sample kRightShut = {"the right half behind its door", 880, 620, {203, 216, 221}};
+inline constexpr Sample kRightOpen = {"the right half open", 880, 620, {99, 60, 38}};
+
+// Level 5: the desk in the open with his or her photo on the computer; darkened under a sheet
+// layer's backdrop, with a passport or a sheet in the frame of its colour.
+inline const std::vector<Sample> kDesk = {
+    kBanner,
+    {"the wall", 40, 500, {251, 232, 207}},
+    {"the desk", 500, 120, {175, 117, 74}},
+    {"the window", 320, 600, {171, 219, 254}},
+};
+inline constexpr Sample kHisPhoto = {"his photo on the computer", 160, 215, {140, 155, 165}};
+inline constexpr Sample kHerPhoto = {"her photo on the computer", 160, 215, {46, 196, 182}};
+inline const std::vector<Sample> kUnderTheSheet = {
+    kBanner,
+    {"the wall under the backdrop", 40, 500, {113, 105, 93}},
+    {"the desk under the backdrop", 500, 120, {79, 53, 33}},
+};
+inline const std::vector<Sample> kPassport = {
+    {"the passport's page", 240, 330, {246, 238, 221}},
+    {"the window under the backdrop", 320, 600, {77, 99, 115}},
+};
+inline const std::vector<Sample> kHisSheet = {
+    {"his sheet", 240, 330, {239, 240, 217}},
+    {"his sheet's frame", 320, 600, {86, 188, 176}},
+};
+inline const std::vector<Sample> kHerSheet = {
+    {"her sheet", 240, 330, {254, 234, 214}},
+    {"her sheet's frame", 320, 600, {225, 127, 149}},
+};
+
+// Level 6's waterside (the path, the lake, the grass) and its love meter along the bottom,
+// empty or filled at its left and right.
+inline const std::vector<Sample> kWaterside = {
+    kBanner,
+    {"the path", 88, 220, {240, 215, 159}},
+    {"the lake", 40, 500, {72, 144, 216}},
+    {"the grass", 328, 300, {126, 202, 97}},
+};
+inline constexpr Sample kMeterLeftEmpty = {"the meter's left, empty", 400, 32, {246, 214, 224}};
+inline constexpr Sample kMeterLeftFilled = {"the meter's left, filled", 400, 32, {252, 141, 173}};
+inline constexpr Sample kMeterRightEmpty = {"the meter's right, empty", 680, 32, {246, 214, 224}};
+inline constexpr Sample kMeterRightFilled = {"the meter's right, filled", 680, 32, {235, 63, 105}};
+
+// Levels 7 and 8: the waterside with the two list panels and Done.
+inline const std::vector<Sample> kDressUp = {
+    kBanner,
+    {"the grass", 376, 140, {115, 193, 94}},
+    {"the lake", 616, 460, {59, 137, 214}},
+    {"the left panel", 35, 341, {252, 211, 150}},
+    {"the right panel", 990, 341, {233, 195, 182}},
+    {"Done", 925, 713, {103, 175, 102}},
+};
+
 // `base` with `more` after it.
 inline std::vector<Sample> with(std::vector<Sample> base, const std::vector<Sample>& more) {
     base.insert(base.end(), more.begin(), more.end());

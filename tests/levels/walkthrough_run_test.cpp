@@ -13,13 +13,33 @@
 #include <string>
 #include <vector>
 
+#include "tests/levels/screen_samples.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lv::test::expectPictures;
+using lv::test::kChat;
+using lv::test::kComplete;
+using lv::test::kCompleteLast;
+using lv::test::kDressUp;
+using lv::test::kFailed;
+using lv::test::kHisSheet;
+using lv::test::kKitchen;
+using lv::test::kKitchenTiles;
+using lv::test::kLeftShut;
+using lv::test::kMeterLeftFilled;
+using lv::test::kMeterRightEmpty;
+using lv::test::kPackingRoom;
+using lv::test::kRightOpen;
+using lv::test::kRoom;
+using lv::test::kSettingsColumn;
+using lv::test::kUnderTheSheet;
+using lv::test::kWaterside;
 using lv::test::ScriptRun;
 using lv::test::TraceLine;
+using lv::test::with;
 
 constexpr size_t npos = ScriptRun::npos;
 constexpr const char* kScript = "scenarios/walkthrough.txt";
@@ -233,18 +253,27 @@ TEST_F(WalkthroughRunTest, ItsPicturesComeFromARunThatDrawsOnlyThemWithTheSameTr
         ASSERT_EQ(a.time, b.time) << i;
         ASSERT_EQ(a.kind + " " + a.details, b.kind + " " + b.details) << i;
     }
-    std::vector<std::string> names;
-    for (int n = 1; n <= 8; ++n) {
-        names.push_back("level" + std::to_string(n) + ".png");
-        names.push_back("level" + std::to_string(n) + (n == 2 ? "_end.png" : "_complete.png"));
-    }
-    names.push_back("level3_failed.png");
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const auto size = lv::test::pngSize(drawn.dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+    // Each level as play begins and as it ends, and level 3 lost in part two.
+    expectPictures(drawn.dir(),
+                   {
+                       {"level1.png", kRoom},
+                       {"level1_complete.png", kComplete},
+                       {"level2.png", with(kKitchen, {kKitchenTiles})},
+                       {"level2_end.png", with(kKitchen, kSettingsColumn)},
+                       {"level3.png", kChat},
+                       {"level3_complete.png", kComplete},
+                       {"level4.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                       {"level4_complete.png", kComplete},
+                       {"level5.png", with(kUnderTheSheet, kHisSheet)},
+                       {"level5_complete.png", kComplete},
+                       {"level6.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"level6_complete.png", kComplete},
+                       {"level7.png", kDressUp},
+                       {"level7_complete.png", kComplete},
+                       {"level8.png", kDressUp},
+                       {"level8_complete.png", kCompleteLast},
+                       {"level3_failed.png", kFailed},
+                   });
 }
 
 TEST_F(WalkthroughRunTest, ASecondRoundInTheSameProcessPlaysTheSameGame) {
