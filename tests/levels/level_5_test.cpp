@@ -250,7 +250,7 @@ TEST_F(Level5Test, EachOpenSheetShowsItsPlacesOnItsPicturesUnderNothingElse) {
         EXPECT_TRUE(drawnOver(level->sheetLayer(her), level->computerPhoto()));
         EXPECT_TRUE(drawnOver(pictures, spriteOf(level->sheetLayer(her), "black_screen.png")));
         const lv::Rect sheet = screenBox(pictures);
-        EXPECT_TRUE(onScreen(sheet));
+        EXPECT_TRUE(isOnScreen(sheet));
         EXPECT_TRUE(level->hintButtonMenu()->isVisible());
         for (const lv::Node* node : above) {
             EXPECT_TRUE(node->isVisible());
@@ -260,7 +260,7 @@ TEST_F(Level5Test, EachOpenSheetShowsItsPlacesOnItsPicturesUnderNothingElse) {
             for (bool right : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "place " << n << (right ? " right" : " left"));
                 const lv::Rect box = screenBox(level->marker(her, right, n));
-                EXPECT_TRUE(onScreen(box));
+                EXPECT_TRUE(isOnScreen(box));
                 EXPECT_TRUE(sheet.containsPoint({box.minX(), box.minY()}) &&
                             sheet.containsPoint({box.maxX(), box.maxY()}));
                 EXPECT_EQ(box.midX() > sheet.midX(), right);
@@ -272,7 +272,7 @@ TEST_F(Level5Test, EachOpenSheetShowsItsPlacesOnItsPicturesUnderNothingElse) {
     }
     // The hint button is on the screen and nothing else of the level's lies over it.
     const lv::Rect hint = screenBox(level->hintButtonItem());
-    EXPECT_TRUE(onScreen(hint));
+    EXPECT_TRUE(isOnScreen(hint));
     for (const lv::Node* node : {static_cast<const lv::Node*>(level->foundLabel()),
                                  static_cast<const lv::Node*>(level->timeIcon()),
                                  static_cast<const lv::Node*>(level->timeLabel())}) {

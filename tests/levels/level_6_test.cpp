@@ -213,7 +213,7 @@ TEST_F(Level6Test, TheWatersideIsLaidOutInOrderAndStandsStillUntilAWalk) {
     EXPECT_TRUE(LevelBase::hits(level->couple(), {381, 600}));
     EXPECT_FALSE(LevelBase::hits(level->couple(), {kBeside[0], kBeside[1]}));
     const lv::Rect couple = screenBox(level->couple());
-    EXPECT_TRUE(onScreen(couple));
+    EXPECT_TRUE(isOnScreen(couple));
     for (const lv::Node* over : {static_cast<const lv::Node*>(level->timeIcon()),
                                  static_cast<const lv::Node*>(level->timeLabel()),
                                  static_cast<const lv::Node*>(level->boy()),
@@ -234,8 +234,8 @@ TEST_F(Level6Test, TheWatersideIsLaidOutInOrderAndStandsStillUntilAWalk) {
     EXPECT_TRUE(drawnOver(level->foreground(), level->water()));
     EXPECT_TRUE(drawnOver(level->loveMeter(), level->meterFrame()));
     EXPECT_TRUE(drawnOver(level->timeLabel(), level->timeIcon()));
-    EXPECT_TRUE(onScreen(screenBox(level->meterFrame())));
-    EXPECT_TRUE(onScreen(screenBox(level->timeIcon())));
+    EXPECT_TRUE(isOnScreen(screenBox(level->meterFrame())));
+    EXPECT_TRUE(isOnScreen(screenBox(level->timeIcon())));
     EXPECT_TRUE(drawnOver(level->overlay(), level->timeLabel()));
 
     // The background moves: the clouds drift right, the boat sails to (418, 571) in 10 s and

@@ -111,7 +111,7 @@ Rect LevelTest::screenBox(const Node* node) {
     return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-bool LevelTest::onScreen(const Rect& box) {
+bool LevelTest::isOnScreen(const Rect& box) {
     return box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= 1024 && box.maxY() <= 768;
 }
 

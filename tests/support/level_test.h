@@ -64,7 +64,7 @@ class LevelTest : public GameTest {
     // A node's bounding box on the screen (design coordinates of the running scene).
     static Rect screenBox(const Node* node);
     // Whether the box lies wholly on the 1024 x 768 screen.
-    static bool onScreen(const Rect& box);
+    static bool isOnScreen(const Rect& box);
     // Whether `a` is drawn after (over) `b`: by z among siblings, then by arrival, up to the
     // children of their nearest common ancestor. Both must be in the same scene.
     static bool drawnOver(const Node* a, const Node* b);
