@@ -13,6 +13,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
 #include "tests/support/game_test.h"
+#include "ui/game_layer.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ class fixture_level : public lv::Layer {
   public:
     LV_CREATE_FUNC(fixture_level)
     const char* typeName() const override { return "fixture_level"; }
-    static lv::Scene* createScene() {
-        lv::Scene* scene = lv::Scene::create();
-        scene->addChild(create());
-        return scene;
-    }
 };
 
 // The class name of the root layer of level `n`'s scene, "" when there is none.
@@ -96,7 +92,7 @@ TEST_F(FixtureTest, WhatATestLeavesBehindTheNextOneDoesNotSee) {
     TotalTime = 42;
     isExitPopupVisible = true;
     isFirstTimeLoad = true;
-    setLevelSceneFactory(3, fixture_level::createScene);
+    setLevelSceneFactory(3, GameLayer::sceneWith<fixture_level>);
     lv::store().setBoolForKey("FirstTime", true);
     lv::audio().playEffect("tap button.mp3");
     lv::host().callStaticVoid("com/quillon/rorireravi", "Show_Banner_Bottom", "()V");
