@@ -50,6 +50,10 @@ class ScriptRun {
 };
 
 std::vector<TraceLine> parseTrace(const std::string& text);
+// Index of the first of `lines` at or after `from` of that kind whose details start with `text`;
+// ScriptRun::npos when none.
+size_t findLine(const std::vector<TraceLine>& lines, const std::string& kind,
+                const std::string& text, size_t from = 0);
 // Width and height from a PNG's header; zero when the file is no PNG.
 std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& file);
 
