@@ -1,6 +1,6 @@
 // Fuzz target: a skeleton file pair as the game loads it, the atlas text and the skeleton JSON,
-// then posed and played as the skeleton node does, each pose's quads and box finite. The input is the atlas, a line "----", and
-// the JSON; without that line it is all JSON, against an empty atlas.
+// then posed and played as the skeleton node does, each pose's quads and box finite. The input is
+// the atlas, a line "----", and the JSON; without that line it is all JSON, against an empty atlas.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,8 +65,7 @@ void checkPose(const lv::skeleton::Pose& pose) {
     }
     lv::Rect box;
     if (pose.bounds(lv::Affine{}, &box)) {
-        if (!finite({box.origin.x, box.origin.y, box.size.width, box.size.height}))
-            std::abort();
+        if (!finite({box.origin.x, box.origin.y, box.size.width, box.size.height})) std::abort();
         if (box.size.width < 0 || box.size.height < 0) std::abort();
     }
 }

@@ -6,12 +6,12 @@
 #include "common/globals.h"
 #include "common/level_routes.h"
 #include "engine/audio/audio.h"
-#include "engine/host/host.h"
-#include "engine/random/random.h"
-#include "engine/storage/key_value_store.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
+#include "engine/host/host.h"
+#include "engine/random/random.h"
+#include "engine/storage/key_value_store.h"
 #include "tests/support/game_test.h"
 #include "ui/game_layer.h"
 
@@ -114,8 +114,8 @@ TEST_F(FixtureTest, WhatATestLeavesBehindTheNextOneDoesNotSee) {
     EXPECT_EQ(scene(), nullptr);
     EXPECT_EQ(lv::random::random32(), firstDraw);
     // (building the levels draws and traces: last)
-    const char* levels[] = {"", "level_1", "CookingView", "level_3", "Level_4",
-                            "Level_5", "level_6", "level_7", "level_8", ""};
+    const char* levels[] = {"",        "level_1", "CookingView", "level_3", "Level_4",
+                            "Level_5", "level_6", "level_7",     "level_8", ""};
     for (int n = 0; n <= 9; ++n) EXPECT_EQ(levelClass(n), levels[n]) << n;
 }
 

@@ -143,23 +143,27 @@ TEST_F(Level5Test, TheDeskIsLaidOutAsItsTableSaysWithTheSheetsClosed) {
         int z;
         bool visible;
     };
+    const lv::Node* background = spriteOf(level, "level_5_Background.png");
+    const lv::Node* desk = spriteOf(level, "level_5_Table.png");
+    const lv::Node* hisBackdrop = spriteOf(level->sheetLayer(false), "black_screen.png");
+    const lv::Node* herBackdrop = spriteOf(level->sheetLayer(true), "black_screen.png");
+    const char* hisPictures = "Passport_Verifications_boy.png";
+    const char* herPictures = "Passport_Verifications_girl.png";
     const Row rows[] = {
-        {"background", spriteOf(level, "level_5_Background.png"), "level_5_Background.png", {512, 384}, 0, true},
+        {"background", background, "level_5_Background.png", {512, 384}, 0, true},
         {"wife", level->wife(), "", {414, 135}, 0, true},
         {"husband", level->husband(), "", {363, 192}, 0, true},
         {"hearts", level->hearts(), "", {469, 22}, 0, false},
-        {"desk", spriteOf(level, "level_5_Table.png"), "level_5_Table.png", {512, 384}, 0, true},
+        {"desk", desk, "level_5_Table.png", {512, 384}, 0, true},
         {"computer photo", level->computerPhoto(), "boy_photo_pc.png", {176, 230}, 0, true},
         {"his sheet layer", level->sheetLayer(false), "", {0, 0}, 2, true},
         {"her sheet layer", level->sheetLayer(true), "", {0, 0}, 2, true},
-        {"his backdrop", spriteOf(level->sheetLayer(false), "black_screen.png"), "black_screen.png", {512, 384}, 0, true},
+        {"his backdrop", hisBackdrop, "black_screen.png", {512, 384}, 0, true},
         {"his passport", level->passport(false), "Boy_Passport.png", {512, 384}, 0, false},
-        {"his pictures", level->pictures(false), "Passport_Verifications_boy.png", {512, 384},
-         0, false},
-        {"her backdrop", spriteOf(level->sheetLayer(true), "black_screen.png"), "black_screen.png", {512, 384}, 0, true},
+        {"his pictures", level->pictures(false), hisPictures, {512, 384}, 0, false},
+        {"her backdrop", herBackdrop, "black_screen.png", {512, 384}, 0, true},
         {"her passport", level->passport(true), "Girl_Passport.png", {512, 384}, 0, false},
-        {"her pictures", level->pictures(true), "Passport_Verifications_girl.png", {512, 384},
-         0, false},
+        {"her pictures", level->pictures(true), herPictures, {512, 384}, 0, false},
         {"time icon", level->timeIcon(), "txttime.png", {928, 40}, 5, true},
         {"time label", level->timeLabel(), "", {928, 40}, 6, true},
         {"found counter", level->foundLabel(), "", {716, 205}, 6, false},
@@ -242,8 +246,11 @@ TEST_F(Level5Test, EachOpenSheetShowsItsPlacesOnItsPicturesUnderNothingElse) {
                                level->timeIcon(), level->timeLabel()};
     for (bool her : {false, true}) {
         SCOPED_TRACE(her ? "her sheet" : "his sheet");
-        if (her) playToHerSheet();
-        else until(opened_, 5.5);
+        if (her) {
+            playToHerSheet();
+        } else {
+            until(opened_, 5.5);
+        }
         lv::Sprite* pictures = level->pictures(her);
         ASSERT_TRUE(pictures->isVisible());
         ASSERT_EQ(level->sheetLayer(her)->getScaleX(), 1);

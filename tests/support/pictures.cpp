@@ -79,8 +79,7 @@ void expectPictures(const fs::path& dir, const std::vector<PictureSamples>& tabl
                               std::abs(found.g - s.colour.g) <= tolerance &&
                               std::abs(found.b - s.colour.b) <= tolerance;
             EXPECT_TRUE(near) << s.what << " at (" << s.x << ", " << s.y << "), pixel (" << px
-                              << ", " << py << "): " << show(found) << ", not "
-                              << show(s.colour);
+                              << ", " << py << "): " << show(found) << ", not " << show(s.colour);
         }
     }
 }
