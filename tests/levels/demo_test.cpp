@@ -126,7 +126,7 @@ TEST_F(DemoTest, TakesAPictureOfEveryScreenShowingWhatItMust) {
                    {
                        {"loading.png", with(stage, {{"the bar, filled", 300, 236, {255, 198, 81}},
                                                     {"the bar, empty", 700, 236, {58, 30, 20}}})},
-                       {"title.png", with(stage, {{"Play", 90, 232, {128, 193, 130}}})},
+                       {"title.png", with(stage, {{"Play", 84, 229, {111, 185, 113}}})},
                        {"transition.png", stage},
                        {"level_select.png", kLevelSelect},
                        {"level_select_2.png", kLevelSelect},

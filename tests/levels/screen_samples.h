@@ -20,20 +20,20 @@ inline const std::vector<Sample> kLevelSelect = {
 inline const std::vector<Sample> kStoryPanel = {
     kBanner,
     {"the story panel", 512, 485, {254, 238, 217}},
-    {"the story panel's border", 160, 600, {228, 210, 188}},
+    {"the story panel's pink frame", 118, 428, {231, 120, 147}},
 };
 inline const std::vector<Sample> kInstructionPanel = {
     kBanner,
     {"the instruction panel", 512, 485, {248, 242, 219}},
-    {"the instruction panel's title band", 512, 620, {87, 207, 196}},
+    {"the instruction panel's title band", 512, 616, {87, 207, 196}},
 };
 
 // The settings panel's buttons fanned out in their column at the left edge (level list, sound,
 // more games).
 inline const std::vector<Sample> kSettingsColumn = {
-    {"the level-list button", 40, 608, {245, 178, 90}},
-    {"the sound button", 35, 512, {101, 206, 196}},
-    {"the more-games button", 35, 416, {195, 178, 222}},
+    {"the level-list button", 37, 608, {245, 178, 90}},
+    {"the sound button", 32, 512, {99, 204, 194}},
+    {"the more-games button", 32, 416, {193, 177, 221}},
 };
 
 // The same buttons in a row along the top, as every panel has them once a dress-up level has
@@ -58,16 +58,16 @@ inline const std::vector<Sample> kComplete = {
     kBanner,
     {"the popup panel", 300, 330, {249, 238, 220}},
     {"the star strip's middle star", 512, 474, {255, 201, 60}},
-    {"the level-select button", 402, 278, {198, 138, 67}},
+    {"the level-select button", 418, 248, {238, 157, 47}},
     {"the replay button", 515, 278, {155, 207, 246}},
-    {"the next button", 600, 278, {116, 169, 110}},
+    {"the next button", 594, 271, {115, 186, 117}},
 };
 // After the last level: no next button, the panel shows where it would be.
 inline const std::vector<Sample> kCompleteLast = {
     kBanner,
     {"the popup panel", 300, 330, {249, 238, 220}},
     {"the star strip's middle star", 512, 474, {255, 201, 60}},
-    {"the level-select button", 402, 278, {198, 138, 67}},
+    {"the level-select button", 418, 248, {238, 157, 47}},
     {"the replay button", 515, 278, {155, 207, 246}},
     {"the panel where no next button is", 600, 278, {248, 236, 220}},
 };
@@ -119,7 +119,7 @@ inline const std::vector<Sample> kPackingRoom = {
 inline constexpr Sample kLeftShut = {"the left half behind its door", 330, 620, {203, 216, 221}};
 inline constexpr Sample kLeftOpen = {"the left half open", 330, 620, {98, 68, 53}};
 inline constexpr Sample kRightShut = {"the right half behind its door", 880, 620, {203, 216, 221}};
-inline constexpr Sample kRightOpen = {"the right half open", 880, 620, {99, 60, 38}};
+inline constexpr Sample kRightOpen = {"the right half open", 874, 620, {98, 68, 53}};
 
 // Level 5: the desk in the open with his or her photo on the computer; darkened under a sheet
 // layer's backdrop, with a passport or a sheet in the frame of its colour.
@@ -142,11 +142,11 @@ inline const std::vector<Sample> kPassport = {
 };
 inline const std::vector<Sample> kHisSheet = {
     {"his sheet", 240, 330, {239, 240, 217}},
-    {"his sheet's frame", 320, 600, {86, 188, 176}},
+    {"his sheet's frame", 320, 596, {87, 207, 196}},
 };
 inline const std::vector<Sample> kHerSheet = {
     {"her sheet", 240, 330, {254, 234, 214}},
-    {"her sheet's frame", 320, 600, {225, 127, 149}},
+    {"her sheet's frame", 320, 596, {244, 137, 165}},
 };
 
 // Level 6's waterside (the path, the lake, the grass) and its love meter along the bottom,
@@ -157,10 +157,10 @@ inline const std::vector<Sample> kWaterside = {
     {"the lake", 40, 500, {72, 144, 216}},
     {"the grass", 328, 300, {126, 202, 97}},
 };
-inline constexpr Sample kMeterLeftEmpty = {"the meter's left, empty", 400, 32, {246, 214, 224}};
-inline constexpr Sample kMeterLeftFilled = {"the meter's left, filled", 400, 32, {252, 141, 173}};
-inline constexpr Sample kMeterRightEmpty = {"the meter's right, empty", 680, 32, {246, 214, 224}};
-inline constexpr Sample kMeterRightFilled = {"the meter's right, filled", 680, 32, {235, 63, 105}};
+inline constexpr Sample kMeterLeftEmpty = {"the meter's left, empty", 400, 28, {246, 214, 224}};
+inline constexpr Sample kMeterLeftFilled = {"the meter's left, filled", 400, 28, {252, 141, 173}};
+inline constexpr Sample kMeterRightEmpty = {"the meter's right, empty", 680, 28, {246, 214, 224}};
+inline constexpr Sample kMeterRightFilled = {"the meter's right, filled", 680, 28, {235, 63, 105}};
 
 // Levels 7 and 8: the waterside with the two list panels and Done.
 inline const std::vector<Sample> kDressUp = {
@@ -169,7 +169,7 @@ inline const std::vector<Sample> kDressUp = {
     {"the lake", 616, 460, {59, 137, 214}},
     {"the left panel", 35, 341, {252, 211, 150}},
     {"the right panel", 990, 341, {233, 195, 182}},
-    {"Done", 925, 713, {103, 175, 102}},
+    {"Done", 922, 712, {104, 180, 106}},
 };
 
 // `base` with `more` after it.
