@@ -1,6 +1,6 @@
 // Fuzz target: a skeleton file pair as the game loads it, the atlas text and the skeleton JSON,
-// then posed and played as the skeleton node does. The input is the atlas, a line "----", and
-// the JSON; without that line it is all JSON, against an empty atlas.
+// then posed and played as the skeleton node does, each pose's quads and box finite. The input is
+// the atlas, a line "----", and the JSON; without that line it is all JSON, against an empty atlas.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -54,12 +54,28 @@ void checkFinite(const lv::skeleton::SkeletonData& data) {
     }
 }
 
+// What the node draws and hit-tests with: every corner and texture coordinate of every quad,
+// and the box around them when there is one.
+void checkPose(const lv::skeleton::Pose& pose) {
+    for (const auto& q : pose.quads()) {
+        for (int i = 0; i < 4; ++i) {
+            if (!finite({q.corners[i].x, q.corners[i].y, q.uvs[i].x, q.uvs[i].y})) std::abort();
+        }
+        if (!finite({q.color.r, q.color.g, q.color.b, q.color.a})) std::abort();
+    }
+    lv::Rect box;
+    if (pose.bounds(lv::Affine{}, &box)) {
+        if (!finite({box.origin.x, box.origin.y, box.size.width, box.size.height})) std::abort();
+        if (box.size.width < 0 || box.size.height < 0) std::abort();
+    }
+}
+
 void play(const lv::skeleton::SkeletonData& data) {
     checkFinite(data);
     using namespace lv::skeleton;
     Pose pose(&data);
-    lv::Rect box;
-    pose.bounds(lv::Affine{}, &box);
+    pose.updateWorldTransforms();
+    checkPose(pose);
     for (const AnimationData& anim : data.animations) {
         AnimationState state;
         state.setAnimation(0, &anim, true);
@@ -69,12 +85,12 @@ void play(const lv::skeleton::SkeletonData& data) {
             state.update(dt);
             state.apply(pose);
             pose.updateWorldTransforms();
-            pose.quads();
-            pose.bounds(lv::Affine{}, &box);
+            checkPose(pose);
         }
     }
     pose.setToSetupPose();
     pose.updateWorldTransforms();
+    checkPose(pose);
 }
 
 }  // namespace

@@ -3,36 +3,39 @@
 // level's seven tasks and its ending at their times, and the screenshots it took on the way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
+using lv::test::diffPictures;
+using lv::test::expectPictures;
+using lv::test::kBanner;
+using lv::test::kComplete;
+using lv::test::kExitPopup;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kRoom;
+using lv::test::kSettingsColumn;
+using lv::test::kStoryPanel;
+using lv::test::Sample;
+using lv::test::ScenarioTest;
 using lv::test::ScriptRun;
+using lv::test::with;
 
-class DemoTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/demo.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class DemoTest : public ScenarioTest<DemoTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/demo.txt";
 };
 
-std::unique_ptr<ScriptRun> DemoTest::run_;
-
 TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     // The screens in the order a player meets them, each at its time.
     struct Step {
@@ -110,22 +113,39 @@ TEST_F(DemoTest, PlaysFromLaunchToTheLevelCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-TEST_F(DemoTest, TakesAPictureOfEveryScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"loading.png", "title.png", "level_select.png", "story.png",
-                             "instruction.png", "room.png", "settings.png", "exit_popup.png",
-                             "hint.png", "walk.png", "ending.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// Each screen at its layout's places: the loading bar half full, the title's Play, the room
+// under the settings column, the exit popup and the complete layer.
+TEST_F(DemoTest, TakesAPictureOfEveryScreenShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const std::vector<Sample> stage = {
+        kBanner,
+        {"the stage's wall", 800, 600, {255, 196, 189}},
+        {"the stage's floor", 250, 120, {217, 136, 104}},
+    };
+    expectPictures(run().dir(),
+                   {
+                       {"loading.png", with(stage, {{"the bar, filled", 300, 236, {255, 198, 81}},
+                                                    {"the bar, empty", 700, 236, {58, 30, 20}}})},
+                       {"title.png", with(stage, {{"Play", 84, 229, {111, 185, 113}}})},
+                       {"transition.png", stage},
+                       {"level_select.png", kLevelSelect},
+                       {"level_select_2.png", kLevelSelect},
+                       {"story.png", kStoryPanel},
+                       {"instruction.png", kInstructionPanel},
+                       {"room.png", kRoom},
+                       {"settings.png", with(kRoom, kSettingsColumn)},
+                       {"exit_popup.png", kExitPopup, false},
+                       {"hint.png", kRoom},
+                       {"walk.png", kRoom},
+                       {"ending.png", kRoom},
+                       {"complete.png", kComplete},
+                   });
 }
 
 // With no drawing at all the same script gives the same trace, line for line, dumps included;
 // only its screenshots are refused (the exit status says so).
 TEST_F(DemoTest, WithoutDrawingTheTraceIsTheSameAndScreenshotsAreRefused) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
     ScriptRun plain("scenarios/demo.txt", "--no-draw");
     EXPECT_EQ(plain.status(), 1);
     EXPECT_NE(plain.errors().find("screenshot loading.png refused"), std::string::npos)
@@ -138,6 +158,25 @@ TEST_F(DemoTest, WithoutDrawingTheTraceIsTheSameAndScreenshotsAreRefused) {
         EXPECT_EQ(plain.lines()[i].kind, lines()[i].kind);
         EXPECT_EQ(plain.lines()[i].details, lines()[i].details);
     }
+}
+
+// Drawing every frame, as the window does, gives the pictures of the run that draws only the
+// frames its screenshots take, pixel for pixel, and the same trace: what a frame keeps of the
+// one before it (the parts it does not draw again) is what drawing it whole would give.
+TEST_F(DemoTest, DrawingEveryFrameGivesTheSamePicturesAndTrace) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const ScriptRun drawn("scenarios/demo.txt");
+    ASSERT_EQ(drawn.status(), 0) << drawn.errors();
+    ASSERT_EQ(drawn.lines().size(), lines().size());
+    for (size_t i = 0; i < lines().size(); ++i) {
+        ASSERT_EQ(drawn.lines()[i].time, lines()[i].time) << i;
+        ASSERT_EQ(drawn.lines()[i].kind + " " + drawn.lines()[i].details,
+                  lines()[i].kind + " " + lines()[i].details)
+            << i;
+    }
+    std::string report;
+    EXPECT_EQ(diffPictures(drawn.dir(), run().dir(), &report), 0) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 14) << report;
 }
 
 }  // namespace

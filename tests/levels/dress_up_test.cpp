@@ -186,46 +186,57 @@ TEST_P(DressUpTest, BuildsPanelThenHandOverTheSceneryWithEveryOutfitOff) {
     EXPECT_EQ(level->dresser()->getCurrentAnimationName(), "Animation_1");
     EXPECT_EQ(level->dresser()->getOpacity(), 255);
 
-    // The scenery, in the order the nodes went on, each at its place and z.
+    // The layout table, a row a node in the order they are added: asset (for the sprites),
+    // position, z, horizontal scale (design scale, mirrored where the table says; the lists at
+    // the mean design scale).
     struct Row {
         const char* what;
         const lv::Node* node;
+        const char* asset;
         Vec2 at;
         int z;
         float scaleX;
     };
+    const float duck1Y = level->duck(0)->getPosition().y;  // drawn from 526..635
     const Row rows[] = {
-        {"cloud 1", level->cloud(0), {-136, 700}, 2, 1},
-        {"bird 1", level->bird(0), {1174, 610}, 2, -1},
-        {"bird 3", level->bird(2), {1274, 680}, 2, -1},
-        {"duck 1", level->duck(0), {102, level->duck(0)->getPosition().y}, 2, 1},
-        {"tree 1", level->tree(0), {790, 386}, 2, 1},
-        {"duck 2", level->duck(1), {833, 530}, 2, -1},
-        {"tree 2", level->tree(1), {232, 376}, 2, -1},
-        {"water", level->water(), {0, 408}, 0, 1},
-        {"sun", level->sun(), {748, 658}, 0, 1},
-        {"chair", level->chair(), {502, 370}, 2, 1},
-        {"dresser", level->dresser(), {330, 29}, 3, 1},
-        {"left panel", level->panel(0), {87, 341}, 3, 1},
-        {"right panel", level->panel(1), {937, 341}, 3, 1},
-        {"left list", level->list(0), L().listAt[0], 4, 1},
-        {"right list", level->list(1), L().listAt[1], 4, 1},
-        {"Done", level->doneButton(), {964, 713}, 3, 1},
+        {"background", spriteOf(level, "level_7_bg.jpg"), "level_7_bg.jpg", {512, 384}, 0, 1},
+        {"cloud 1", level->cloud(0), "level_7_Cloud.png", {-136, 700}, 2, 1},
+        {"cloud 2", level->cloud(1), "level_7_Cloud.png", {-336, 680}, 2, 1},
+        {"cloud 3", level->cloud(2), "level_7_Cloud.png", {-636, 650}, 2, 1},
+        {"bird 1", level->bird(0), "", {1174, 610}, 2, -1},
+        {"bird 2", level->bird(1), "", {1224, 645}, 2, -1},
+        {"bird 3", level->bird(2), "", {1274, 680}, 2, -1},
+        {"duck 1", level->duck(0), "", {102, duck1Y}, 2, 1},
+        {"tree 1", level->tree(0), "", {790, 386}, 2, 1},
+        {"duck 2", level->duck(1), "", {833, 530}, 2, -1},
+        {"tree 2", level->tree(1), "", {232, 376}, 2, -1},
+        {"water", level->water(), "", {0, 408}, 0, 1},
+        {"sun", level->sun(), "", {748, 658}, 0, 1},
+        {"chair", level->chair(), "level_7_Chair.png", {502, 370}, 2, 1},
+        {"dresser", level->dresser(), "", {330, 29}, 3, 1},
+        {"left panel", level->panel(0), "level_7_Panal.png", {87, 341}, 3, 1},
+        {"right panel", level->panel(1), "level_7_Panal.png", {937, 341}, 3, 1},
+        {"left list", level->list(0), "", L().listAt[0], 4, 1},
+        {"right list", level->list(1), "", L().listAt[1], 4, 1},
+        {"Done", level->doneButton(), "btn_Done.png", {964, 713}, 3, 1},
     };
     // One frame has gone by: the clouds, birds and ducks have moved off by a step.
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].what);
+        ASSERT_NE(rows[i].node, nullptr);
         EXPECT_NEAR(rows[i].node->getPosition().x, rows[i].at.x, 3);
         EXPECT_NEAR(rows[i].node->getPosition().y, rows[i].at.y, 0.01);
         EXPECT_EQ(rows[i].node->getLocalZOrder(), rows[i].z);
         EXPECT_FLOAT_EQ(rows[i].node->getScaleX(), rows[i].scaleX);
+        if (auto* sprite = dynamic_cast<const lv::Sprite*>(rows[i].node)) {
+            EXPECT_EQ(sprite->getFileName(), rows[i].asset);
+        }
         if (i > 0) {
             EXPECT_GT(rows[i].node->getOrderOfArrival(), rows[i - 1].node->getOrderOfArrival());
         }
     }
-    const float duckY = level->duck(0)->getPosition().y;
-    EXPECT_GE(duckY, 526);
-    EXPECT_LE(duckY, 635);
+    EXPECT_GE(duck1Y, 526);
+    EXPECT_LE(duck1Y, 635);
     EXPECT_EQ(level->duck(0)->getOpacity(), 200);
     EXPECT_FLOAT_EQ(level->water()->getTimeScale(), 0.3f);
     for (int i = 0; i < 3; ++i) {
@@ -237,6 +248,57 @@ TEST_P(DressUpTest, BuildsPanelThenHandOverTheSceneryWithEveryOutfitOff) {
     wait(2);
     EXPECT_THAT(times("effect", L().sound), ElementsAre(::testing::DoubleNear(1.5, 1e-6)));
     EXPECT_EQ(countTraced("effect", "sound_"), 1);
+}
+
+// What a child sees of the scene: the dressed character in front of the chair and clear of
+// both lists; each list over its panel and within it; Done on the screen, pressed where it
+// shows, under nothing else; the settings row over the scene, clear of Done.
+TEST_P(DressUpTest, EveryPictureAndDoneShowWhereAChildCanPressThem) {
+    DressUpLevel* level = ready();
+    const lv::Rect dresser = screenBox(level->dresser());
+    EXPECT_TRUE(drawnOver(level->dresser(), level->chair()));
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "left list" : "right list");
+        EXPECT_TRUE(drawnOver(level->list(side), level->panel(side)));
+        const lv::Rect panel = screenBox(level->panel(side));
+        EXPECT_TRUE(isOnScreen(panel));
+        int shown = 0;
+        for (int n = 1; n <= 10; ++n) {
+            if (!showing(level, side, n)) continue;
+            ++shown;
+            SCOPED_TRACE(n);
+            // Its middle half, which takes the press: on the panel, clear of the character.
+            const lv::Rect box = screenBox(level->picture(side, n));
+            const lv::Rect middle(box.midX() - box.size.width / 4, box.midY() - box.size.height / 4,
+                                  box.size.width / 2, box.size.height / 2);
+            EXPECT_TRUE(isOnScreen(middle));
+            EXPECT_TRUE(panel.containsPoint({middle.minX(), middle.minY()}) &&
+                        panel.containsPoint({middle.maxX(), middle.maxY()}));
+            EXPECT_FALSE(middle.intersectsRect(dresser));
+        }
+        EXPECT_GE(shown, 3);
+    }
+    const lv::Rect done = screenBox(level->doneButton());
+    EXPECT_TRUE(isOnScreen(done));
+    EXPECT_TRUE(done.containsPoint({kDone[0], kDone[1]}));
+    EXPECT_TRUE(drawnOver(level->doneButton(), level->sun()));
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_FALSE(screenBox(level->list(side)).containsPoint({kDone[0], kDone[1]}));
+    }
+    // The settings row fanned out by the gear.
+    setting_panel* panel = level->settings();
+    EXPECT_TRUE(drawnOver(panel, level->doneButton()));
+    const lv::Rect gear = screenBox(panel->gearItem());
+    tap(gear.midX(), gear.midY());
+    wait(1);
+    for (const lv::Node* button : {static_cast<const lv::Node*>(panel->gearItem()),
+                                   static_cast<const lv::Node*>(panel->levelItem()),
+                                   static_cast<const lv::Node*>(panel->soundItem())}) {
+        const lv::Rect box = screenBox(button);
+        EXPECT_TRUE(isOnScreen(box));
+        EXPECT_FALSE(box.intersectsRect(done));
+    }
+    EXPECT_FALSE(screenBox(panel->soundItem()).intersectsRect(gear)) << "the row is open";
 }
 
 TEST_P(DressUpTest, SceneryKeepsMovingAndTheDucksTurnAtEachEnd) {

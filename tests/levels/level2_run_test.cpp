@@ -9,42 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kInstructionPanel;
+using lv::test::kKitchen;
+using lv::test::kKitchenTiles;
+using lv::test::kLevelSelect;
+using lv::test::kSettingsColumn;
+using lv::test::kStoryPanel;
+using lv::test::PictureSamples;
+using lv::test::ScenarioTest;
+using lv::test::with;
 
-class Level2RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level2.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    // The dump line of a node whose details contain every one of `parts`, at or after `from`.
-    static size_t findNode(std::initializer_list<std::string> parts, size_t from) {
-        for (size_t i = from; i < lines().size(); ++i) {
-            if (lines()[i].kind != "node") continue;
-            bool all = true;
-            for (const std::string& p : parts)
-                all &= lines()[i].details.find(p) != std::string::npos;
-            if (all) return i;
-        }
-        return npos;
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level2RunTest : public ScenarioTest<Level2RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level2.txt";
 };
 
-std::unique_ptr<ScriptRun> Level2RunTest::run_;
-
 TEST_F(Level2RunTest, CooksThreeDishesFromTheFadeToTheLastTick) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     const size_t select = find("scene", "Level_Screen fade 1.0");
     ASSERT_NE(select, npos);
@@ -115,17 +102,22 @@ TEST_F(Level2RunTest, CooksThreeDishesFromTheFadeToTheLastTick) {
     }
 }
 
-TEST_F(Level2RunTest, TakesAPictureOfEveryStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"level_select_2.png", "story.png", "instruction.png", "kitchen.png",
-                             "hint.png", "oil_salt.png", "egg.png", "pan_next.png", "clock.png",
-                             "carry_omelet.png", "walk_back.png", "carry_tea.png", "bread.png",
-                             "carry_bread.png", "ending.png", "settings_open.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
+// The kitchen under every picture of the cooking, and the settings panel's column of buttons
+// at the end.
+TEST_F(Level2RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    std::vector<PictureSamples> pictures = {
+        {"level_select_2.png", kLevelSelect},
+        {"story.png", kStoryPanel},
+        {"instruction.png", kInstructionPanel},
+        {"settings_open.png", with(kKitchen, kSettingsColumn)},
+    };
+    for (const char* name : {"kitchen.png", "hint.png", "oil_salt.png", "egg.png", "pan_next.png",
+                             "clock.png", "carry_omelet.png", "walk_back.png", "carry_tea.png",
+                             "bread.png", "carry_bread.png", "ending.png"}) {
+        pictures.push_back({name, with(kKitchen, {kKitchenTiles})});
     }
+    expectPictures(run().dir(), pictures);
 }
 
 }  // namespace

@@ -7,34 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kChat;
+using lv::test::kComplete;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kStoryPanel;
+using lv::test::PictureSamples;
+using lv::test::ScenarioTest;
 
-class Level3RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level3.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    static bool contains(size_t i, const std::string& text) {
-        return lines()[i].details.find(text) != std::string::npos;
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level3RunTest : public ScenarioTest<Level3RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level3.txt";
 };
 
-std::unique_ptr<ScriptRun> Level3RunTest::run_;
-
 TEST_F(Level3RunTest, PlaysTheChatFromLevelSelectToTheCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     const size_t level = find("scene", "level_3 fade 1.0");
     ASSERT_NE(level, npos);
@@ -98,16 +91,20 @@ TEST_F(Level3RunTest, PlaysTheChatFromLevelSelectToTheCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-TEST_F(Level3RunTest, TakesAPictureOfEveryStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"level_select_3.png", "story.png", "instruction.png", "phone.png",
-                             "typing.png", "cards.png", "wrong.png", "right.png", "message_2.png",
-                             "message_4.png", "stars.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
+// His office, her room and the phone between them under every picture of the chat.
+TEST_F(Level3RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    std::vector<PictureSamples> pictures = {
+        {"level_select_3.png", kLevelSelect},
+        {"story.png", kStoryPanel},
+        {"instruction.png", kInstructionPanel},
+        {"complete.png", kComplete},
+    };
+    for (const char* name : {"phone.png", "typing.png", "cards.png", "wrong.png", "right.png",
+                             "message_2.png", "message_4.png", "stars.png"}) {
+        pictures.push_back({name, kChat});
     }
+    expectPictures(run().dir(), pictures);
 }
 
 }  // namespace

@@ -16,51 +16,57 @@
 
 #include "levels/level_4.h"
 #include "tests/levels/level_4_points.h"
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lv::test::expectPictures;
+using lv::test::kComplete;
+using lv::test::kLeftOpen;
+using lv::test::kLeftShut;
 using lv::test::kLevel4PickPoints;
-using lv::test::pngSize;
+using lv::test::kPackingRoom;
+using lv::test::kRightOpen;
+using lv::test::kRightShut;
+using lv::test::kStoryPanel;
+using lv::test::ScenarioTest;
 using lv::test::ScriptRun;
 using lv::test::TraceLine;
+using lv::test::with;
 
 constexpr size_t npos = ScriptRun::npos;
 
-bool contains(const TraceLine& line, const std::string& kind, const std::string& text) {
+bool mentions(const TraceLine& line, const std::string& kind, const std::string& text) {
     return line.kind == kind && line.details.find(text) != std::string::npos;
 }
 
-class Level4Run : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level4.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-    static std::unique_ptr<ScriptRun> run_;
+class Level4Run : public ScenarioTest<Level4Run> {
+  public:
+    static constexpr const char* kScript = "scenarios/level4.txt";
 };
 
-std::unique_ptr<ScriptRun> Level4Run::run_;
-
 TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    const std::vector<TraceLine>& lines = run_->lines();
-    const size_t scene = run_->find("scene", "Level_4 fade 1.0");
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const std::vector<TraceLine>& lines = run().lines();
+    const size_t scene = run().find("scene", "Level_4 fade 1.0");
     ASSERT_NE(scene, npos);
     // The level's layers went on as it was built, just before its scene was asked for.
-    EXPECT_NE(run_->find("add", "common_class z=1000"), npos);
-    EXPECT_LT(run_->find("add", "Hand_Indication z=1000"), scene);
-    const size_t complete = run_->find("add", "Level_Complate z=1200", scene);
+    EXPECT_NE(run().find("add", "common_class z=1000"), npos);
+    EXPECT_LT(run().find("add", "Hand_Indication z=1000"), scene);
+    const size_t complete = run().find("add", "Level_Complate z=1200", scene);
     ASSERT_NE(complete, npos);
 
     // The story narration as the level is built, then the instruction narration, the game
     // music and the level's start sound.
-    EXPECT_LT(run_->find("music", "play \"Start_Vocal_4.mp3\""), scene);
+    EXPECT_LT(run().find("music", "play \"Start_Vocal_4.mp3\""), scene);
     size_t at = scene;
     for (const char* step : {"play \"EndVocal_4.mp3\"", "play \"bg_wedding_game.mp3\" loop"}) {
-        at = run_->find("music", step, at);
+        at = run().find("music", step, at);
         ASSERT_NE(at, npos) << step;
     }
-    ASSERT_NE(run_->find("effect", "play \"sound_4.mp3\"", at), npos);
+    ASSERT_NE(run().find("effect", "play \"sound_4.mp3\"", at), npos);
 
     // From there to the complete layer: doors open and shut in turn, each with input off for
     // 1.1 s; twelve matches, each with the put sound in its frame and its burst 1.0 s later.
@@ -69,12 +75,12 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
     // (the last burst is due in the frame of the complete layer, after it)
     for (size_t i = at; i < lines.size(); ++i) {
         const TraceLine& l = lines[i];
-        if (contains(l, "effect", "tool_particle.mp3")) bursts.push_back(l.time);
+        if (mentions(l, "effect", "tool_particle.mp3")) bursts.push_back(l.time);
         if (i >= complete) continue;
-        if (contains(l, "effect", "laundery_open_door.mp3")) doors.push_back("open");
-        if (contains(l, "effect", "laundery_close_door.mp3")) doors.push_back("close");
-        if (contains(l, "effect", "laundery_")) slides.push_back(l.time);
-        if (contains(l, "effect", "phase2_put sound.mp3")) puts.push_back(l.time);
+        if (mentions(l, "effect", "laundery_open_door.mp3")) doors.push_back("open");
+        if (mentions(l, "effect", "laundery_close_door.mp3")) doors.push_back("close");
+        if (mentions(l, "effect", "laundery_")) slides.push_back(l.time);
+        if (mentions(l, "effect", "phase2_put sound.mp3")) puts.push_back(l.time);
         if (l.kind == "log" && l.details.find("Match") != std::string::npos) {
             matches.push_back(l.details);
             EXPECT_FALSE(puts.empty() || puts.back() != l.time) << l.details;
@@ -91,7 +97,7 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
         }
         ASSERT_NE(off, npos);
         EXPECT_NEAR(lines[off].time, slide, 2e-3);
-        const size_t on = run_->find("input", "on", off);
+        const size_t on = run().find("input", "on", off);
         ASSERT_NE(on, npos);
         EXPECT_NEAR(lines[on].time - slide, 1.1, 2e-3);
     }
@@ -107,33 +113,37 @@ TEST_F(Level4Run, TheScenarioPacksTwelveRequestsAndReachesTheCompleteScreen) {
     EXPECT_NEAR(lines[complete].time - puts[11], 1.0, 2e-3);
 
     // Nothing failed, nothing left the level, nobody said "no": every drag was a match.
-    EXPECT_EQ(run_->find("add", "Level_Feild"), npos);
-    EXPECT_EQ(run_->find("scene", "", scene + 1), npos);
+    EXPECT_EQ(run().find("add", "Level_Feild"), npos);
+    EXPECT_EQ(run().find("scene", "", scene + 1), npos);
     for (const char* wrong :
          {"\"No.mp3\"", "\"ohono.mp3\"", "\"wrong_ans123.mp3\"", "\"girl-oops-try-again.mp3\""}) {
-        EXPECT_EQ(run_->find("effect", std::string("play ") + wrong), npos) << wrong;
+        EXPECT_EQ(run().find("effect", std::string("play ") + wrong), npos) << wrong;
     }
     // The final dump: the complete layer over the level.
-    EXPECT_NE(run_->find("node", "1 Level_4", complete), npos);
-    EXPECT_NE(run_->find("node", "2 Level_Complate", complete), npos);
+    EXPECT_NE(run().find("node", "1 Level_4", complete), npos);
+    EXPECT_NE(run().find("node", "2 Level_Complate", complete), npos);
 }
 
+// The wardrobe shut, then each half open in turn behind the drags.
 TEST_F(Level4Run, TakesAPictureOfTheWardrobeShutEachDoorOpenADragOverTheBagAndTheEnd) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"story.png", "shut.png", "left_door.png", "right_door.png",
-                             "over_bag.png", "stars.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    expectPictures(run().dir(), {
+                                    {"story.png", kStoryPanel},
+                                    {"shut.png", with(kPackingRoom, {kLeftShut, kRightShut})},
+                                    {"left_door.png", with(kPackingRoom, {kLeftOpen, kRightShut})},
+                                    {"right_door.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                                    {"over_bag.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                                    {"stars.png", with(kPackingRoom, {kLeftOpen, kRightShut})},
+                                    {"complete.png", kComplete},
+                                });
 }
 
 // ---- a script grown from the dumps ------------------------------------------------------------
 
-// Without a banner the screens are not shrunk: layer points are script points. A small frame
-// keeps the runs quick; the design is stretched onto it as onto any other.
-constexpr const char* kGrowFlags = "--seed 2027 --banner-height 0 --frame-height 192";
+// Without a banner the screens are not shrunk: layer points are script points. The runs only dump
+// and take no picture, so they draw nothing (the same trace and dumps, many times faster); the
+// small frame has the design stretched onto it as onto any other.
+constexpr const char* kGrowFlags = "--no-draw --seed 2027 --banner-height 0 --frame-height 192";
 
 // Launch, level select turned to level 4, the story overlay closed.
 const char* kToTheLevel = R"(wait 7.1
@@ -158,7 +168,7 @@ wait 1.5
 int requestInDump(const std::vector<TraceLine>& lines, std::string* texture) {
     int found = 0;
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (!contains(lines[i], "node", "texture=\"level_4_PoPoup.png\"")) continue;
+        if (!mentions(lines[i], "node", "texture=\"level_4_PoPoup.png\"")) continue;
         const std::string& item = lines[i + 1].details;
         const size_t tag = item.find("tag="), tex = item.find("texture=\"");
         if (tag == std::string::npos || tex == std::string::npos) continue;
@@ -226,7 +236,7 @@ TEST(Level4Grown, AnotherSeedIsWonByReadingEachRequestOffTheBubble) {
         ASSERT_EQ(run->status(), 0) << run->errors();
         // The drags so far were all matches again: the run repeats what the last one did.
         int matched = 0;
-        for (const TraceLine& l : run->lines()) matched += contains(l, "log", "Match,,,,, ");
+        for (const TraceLine& l : run->lines()) matched += mentions(l, "log", "Match,,,,, ");
         ASSERT_EQ(matched, n - 1);
         std::string texture;
         const int wanted = requestInDump(run->lines(), &texture);

@@ -8,32 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kComplete;
+using lv::test::kDesk;
+using lv::test::kHerPhoto;
+using lv::test::kHerSheet;
+using lv::test::kHisPhoto;
+using lv::test::kHisSheet;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kPassport;
+using lv::test::kStoryPanel;
+using lv::test::kUnderTheSheet;
+using lv::test::ScenarioTest;
+using lv::test::with;
 
-class Level5RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level5.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    static double timeOf(size_t line) { return lines()[line].time; }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level5RunTest : public ScenarioTest<Level5RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level5.txt";
 };
 
-std::unique_ptr<ScriptRun> Level5RunTest::run_;
-
 TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     // Level select, then level 5 built (hand before overlay) and faded in.
     size_t at = find("scene", "Level_Screen fade 1.0");
@@ -102,17 +103,28 @@ TEST_F(Level5RunTest, PlaysBothSheetsFromLevelSelectToTheCompleteScreen) {
     EXPECT_NE(find("node", "2 Level_Complate", complete), npos);
 }
 
-TEST_F(Level5RunTest, TakesAPictureOfEveryStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name :
-         {"level_select.png", "story.png", "instruction.png", "desk.png", "passport.png",
-          "his_sheet.png", "his_finds.png", "hint_cooldown.png", "her_passport.png",
-          "her_sheet.png", "her_finds.png", "ending.png", "stars.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// The desk with his photo on the computer, his passport and sheet over it, then hers, and the
+// desk again with her photo for the ending.
+TEST_F(Level5RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    const auto passport = with(kUnderTheSheet, kPassport);
+    const auto his = with(kUnderTheSheet, kHisSheet), hers = with(kUnderTheSheet, kHerSheet);
+    expectPictures(run().dir(), {
+                                    {"level_select.png", kLevelSelect},
+                                    {"story.png", kStoryPanel},
+                                    {"instruction.png", kInstructionPanel},
+                                    {"desk.png", with(kDesk, {kHisPhoto})},
+                                    {"passport.png", passport},
+                                    {"his_sheet.png", his},
+                                    {"his_finds.png", his},
+                                    {"hint_cooldown.png", his},
+                                    {"her_passport.png", passport},
+                                    {"her_sheet.png", hers},
+                                    {"her_finds.png", hers},
+                                    {"ending.png", with(kDesk, {kHerPhoto})},
+                                    {"stars.png", with(kDesk, {kHerPhoto})},
+                                    {"complete.png", kComplete},
+                                });
 }
 
 }  // namespace

@@ -8,42 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kComplete;
+using lv::test::kInstructionPanel;
+using lv::test::kLevelSelect;
+using lv::test::kMeterLeftEmpty;
+using lv::test::kMeterLeftFilled;
+using lv::test::kMeterRightEmpty;
+using lv::test::kMeterRightFilled;
+using lv::test::kStoryPanel;
+using lv::test::kWaterside;
+using lv::test::ScenarioTest;
+using lv::test::with;
 
 constexpr double kMs = 1e-3;  // trace times carry milliseconds
 
-class Level6RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level6.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    // Indexes of the lines of that kind starting with `text`, from `from` to `to`.
-    static std::vector<size_t> all(const std::string& kind, const std::string& text, size_t from,
-                                   size_t to) {
-        std::vector<size_t> out;
-        for (size_t i = find(kind, text, from); i != npos && i < to; i = find(kind, text, i + 1)) {
-            out.push_back(i);
-        }
-        return out;
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level6RunTest : public ScenarioTest<Level6RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level6.txt";
 };
 
-std::unique_ptr<ScriptRun> Level6RunTest::run_;
-
 TEST_F(Level6RunTest, PlaysFromLaunchToTheLoveMeterFull) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
 
     // Launch, title, level select, then level 6 chosen from the carousel.
     size_t at = 0;
@@ -113,15 +104,21 @@ TEST_F(Level6RunTest, PlaysFromLaunchToTheLoveMeterFull) {
     EXPECT_NE(lines()[meter].details.find("percent=100"), std::string::npos);
 }
 
-TEST_F(Level6RunTest, TakesAPictureOfEveryStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name : {"level_select.png", "story.png", "instruction.png", "waterside.png",
-                             "kiss.png", "walk.png", "celebration.png", "complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// The waterside under every picture of play, its love meter empty, part filled while kissing and
+// full at the win.
+TEST_F(Level6RunTest, TakesAPictureOfEveryStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    expectPictures(run().dir(),
+                   {
+                       {"level_select.png", kLevelSelect},
+                       {"story.png", kStoryPanel},
+                       {"instruction.png", kInstructionPanel},
+                       {"waterside.png", with(kWaterside, {kMeterLeftEmpty, kMeterRightEmpty})},
+                       {"kiss.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"walk.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"celebration.png", with(kWaterside, {kMeterLeftFilled, kMeterRightFilled})},
+                       {"complete.png", kComplete},
+                   });
 }
 
 }  // namespace

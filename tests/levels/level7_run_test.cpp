@@ -8,39 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/script_run.h"
+#include "tests/levels/screen_samples.h"
+#include "tests/support/scenario_test.h"
 
 namespace {
 
-using lv::test::pngSize;
-using lv::test::ScriptRun;
+using lv::test::expectPictures;
+using lv::test::kComplete;
+using lv::test::kCompleteLast;
+using lv::test::kDressUp;
+using lv::test::kExitPopup;
+using lv::test::kLevelSelect;
+using lv::test::kSettingsRow;
+using lv::test::ScenarioTest;
+using lv::test::with;
 
-class Level7RunTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { run_ = std::make_unique<ScriptRun>("scenarios/level7.txt"); }
-    static void TearDownTestSuite() { run_.reset(); }
-
-    static const std::vector<lv::test::TraceLine>& lines() { return run_->lines(); }
-    static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
-    }
-    // How many lines of a kind start with `text` between two indexes.
-    static int count(const std::string& kind, const std::string& text, size_t from, size_t to) {
-        int n = 0;
-        for (size_t i = from; i < to && i < lines().size(); ++i) {
-            n += lines()[i].kind == kind && lines()[i].details.rfind(text, 0) == 0;
-        }
-        return n;
-    }
-    static constexpr size_t npos = ScriptRun::npos;
-
-    static std::unique_ptr<ScriptRun> run_;
+class Level7RunTest : public ScenarioTest<Level7RunTest> {
+  public:
+    static constexpr const char* kScript = "scenarios/level7.txt";
 };
 
-std::unique_ptr<ScriptRun> Level7RunTest::run_;
-
 TEST_F(Level7RunTest, PlaysBothDressUpLevelsFromLaunchToTheLastCompleteScreen) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
+    ASSERT_EQ(run().status(), 0) << run().errors();
     const std::string ad = "com/quillon/rorireravi ";
 
     struct Step {
@@ -138,17 +127,23 @@ TEST_F(Level7RunTest, PlaysBothDressUpLevelsFromLaunchToTheLastCompleteScreen) {
     EXPECT_NE(lines()[next].details.find("visible=0"), std::string::npos);
 }
 
-TEST_F(Level7RunTest, TakesAPictureAtEachStep) {
-    ASSERT_EQ(run_->status(), 0) << run_->errors();
-    for (const char* name :
-         {"level_select_7.png", "level7_rest.png", "level7_settings.png", "level7_exit_popup.png",
-          "level7_reaction.png", "level7_dressed.png", "level7_complete.png", "level8_rest.png",
-          "level8_reaction.png", "level8_dressed.png", "level8_complete.png"}) {
-        SCOPED_TRACE(name);
-        const auto size = pngSize(run_->dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+// The waterside of both dress-up levels, the settings row and the exit popup over level 7, and
+// the complete layers (level 8's without Next).
+TEST_F(Level7RunTest, TakesAPictureAtEachStepShowingWhatItMust) {
+    ASSERT_EQ(run().status(), 0) << run().errors();
+    expectPictures(run().dir(), {
+                                    {"level_select_7.png", kLevelSelect},
+                                    {"level7_rest.png", kDressUp},
+                                    {"level7_settings.png", with(kDressUp, kSettingsRow)},
+                                    {"level7_exit_popup.png", kExitPopup, false},
+                                    {"level7_reaction.png", kDressUp},
+                                    {"level7_dressed.png", kDressUp},
+                                    {"level7_complete.png", kComplete},
+                                    {"level8_rest.png", kDressUp},
+                                    {"level8_reaction.png", kDressUp},
+                                    {"level8_dressed.png", kDressUp},
+                                    {"level8_complete.png", kCompleteLast},
+                                });
 }
 
 }  // namespace

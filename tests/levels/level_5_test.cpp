@@ -116,71 +116,104 @@ class Level5Test : public LevelTest {
     double opened_ = 0;
 };
 
-TEST_F(Level5Test, TheDeskIsBuiltInItsOrderWithTheSheetsClosed) {
+// The places as the level's table gives them, by place 1..5: left and right picture of his
+// sheet, then of hers.
+constexpr float kPlaces[5][4][2] = {
+    {{428, 423}, {700, 424}, {362, 467}, {632, 463}},
+    {{339, 409}, {612, 411}, {353, 421}, {622, 417}},
+    {{346, 347}, {616, 348}, {362, 399}, {630, 392}},
+    {{339, 317}, {609, 318}, {390, 426}, {657, 421}},
+    {{427, 316}, {699, 318}, {404, 397}, {673, 391}},
+};
+
+TEST_F(Level5Test, TheDeskIsLaidOutAsItsTableSaysWithTheSheetsClosed) {
     Level_5* level = start<Level_5>();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(TotalTime, 150);
     EXPECT_EQ(level_5_hand, level->hand());
     EXPECT_EQ(level_5_comman, level->overlay());
-    EXPECT_EQ(level->hand()->getLocalZOrder(), 1000);
-    EXPECT_EQ(level->overlay()->getLocalZOrder(), 1000);
-
-    // The hand before the overlay; the desk drawn in its order, z 0 as listed.
     EXPECT_LT(lineOf("add", "Hand_Indication z=1000"), lineOf("add", "common_class z=1000"));
-    std::vector<std::string> drawn;
-    for (const lv::Node* child : level->getChildren()) {
-        auto* sprite = dynamic_cast<const lv::Sprite*>(child);
-        drawn.push_back(std::string(child->typeName()) +
-                        (sprite ? " " + sprite->getFileName() : "") +
-                        " z=" + std::to_string(child->getLocalZOrder()));
+
+    // The layout table: asset, position, z, and whether it shows at first.
+    struct Row {
+        const char* what;
+        const lv::Node* node;
+        const char* asset;  // a sprite's picture; "" for the others
+        lv::Vec2 at;
+        int z;
+        bool visible;
+    };
+    const lv::Node* background = spriteOf(level, "level_5_Background.png");
+    const lv::Node* desk = spriteOf(level, "level_5_Table.png");
+    const lv::Node* hisBackdrop = spriteOf(level->sheetLayer(false), "black_screen.png");
+    const lv::Node* herBackdrop = spriteOf(level->sheetLayer(true), "black_screen.png");
+    const char* hisPictures = "Passport_Verifications_boy.png";
+    const char* herPictures = "Passport_Verifications_girl.png";
+    const Row rows[] = {
+        {"background", background, "level_5_Background.png", {512, 384}, 0, true},
+        {"wife", level->wife(), "", {414, 135}, 0, true},
+        {"husband", level->husband(), "", {363, 192}, 0, true},
+        {"hearts", level->hearts(), "", {469, 22}, 0, false},
+        {"desk", desk, "level_5_Table.png", {512, 384}, 0, true},
+        {"computer photo", level->computerPhoto(), "boy_photo_pc.png", {176, 230}, 0, true},
+        {"his sheet layer", level->sheetLayer(false), "", {0, 0}, 2, true},
+        {"her sheet layer", level->sheetLayer(true), "", {0, 0}, 2, true},
+        {"his backdrop", hisBackdrop, "black_screen.png", {512, 384}, 0, true},
+        {"his passport", level->passport(false), "Boy_Passport.png", {512, 384}, 0, false},
+        {"his pictures", level->pictures(false), hisPictures, {512, 384}, 0, false},
+        {"her backdrop", herBackdrop, "black_screen.png", {512, 384}, 0, true},
+        {"her passport", level->passport(true), "Girl_Passport.png", {512, 384}, 0, false},
+        {"her pictures", level->pictures(true), herPictures, {512, 384}, 0, false},
+        {"time icon", level->timeIcon(), "txttime.png", {928, 40}, 5, true},
+        {"time label", level->timeLabel(), "", {928, 40}, 6, true},
+        {"found counter", level->foundLabel(), "", {716, 205}, 6, false},
+        {"hint button menu", level->hintButtonMenu(), "", {100, 38}, 6, false},
+        {"hint cool-down", level->hintCooldown(), "", {100, 38}, 7, true},
+        {"hand", level->hand(), "", {0, 0}, 1000, true},
+        {"overlay", level->overlay(), "", {0, 0}, 1000, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NE(row.node, nullptr);
+        if (auto* sprite = dynamic_cast<const lv::Sprite*>(row.node)) {
+            EXPECT_EQ(sprite->getFileName(), row.asset);
+        }
+        EXPECT_EQ(row.node->getPosition(), row.at);
+        EXPECT_EQ(row.node->getLocalZOrder(), row.z);
+        EXPECT_EQ(row.node->isVisible(), row.visible);
     }
-    EXPECT_THAT(drawn, testing::ElementsAre(
-                           "Sprite level_5_Background.png z=0", "Skeleton z=0", "Skeleton z=0",
-                           "Skeleton z=0", "Sprite level_5_Table.png z=0",
-                           "Sprite boy_photo_pc.png z=0", "Layer z=2", "Layer z=2",
-                           "Sprite txttime.png z=5", "Label z=6", "Label z=6", "Menu z=6",
-                           "ProgressTimer z=7", "Hand_Indication z=1000", "common_class z=1000"));
-    const auto& kids = level->getChildren();
-    EXPECT_EQ(kids[1], level->wife());
-    EXPECT_EQ(kids[2], level->husband());
-    EXPECT_EQ(kids[3], level->hearts());
-    EXPECT_EQ(kids[6], level->sheetLayer(false));
-    EXPECT_EQ(kids[9], level->timeLabel());
-    EXPECT_EQ(kids[10], level->foundLabel());
-    EXPECT_EQ(level->husband()->getPosition(), lv::Vec2(363, 192));
-    EXPECT_EQ(level->wife()->getPosition(), lv::Vec2(414, 135));
     EXPECT_EQ(level->wife()->getCurrentAnimationName(), "Ideal");
     EXPECT_EQ(level->husband()->getCurrentAnimationName(), "Ideal");
-    EXPECT_FALSE(level->hearts()->isVisible());
     EXPECT_EQ(level->hearts()->getCurrentAnimationName(), "Animation");
-    EXPECT_EQ(level->computerPhoto()->getFileName(), "boy_photo_pc.png");
+    EXPECT_EQ(level->timeLabel()->getString(), "00:00");
+    EXPECT_EQ(level->foundLabel()->getString(), "0");
+    const lv::Color4B counter = level->foundLabel()->getTextColor();
+    EXPECT_EQ(std::vector<int>({counter.r, counter.g, counter.b}), std::vector<int>({195, 95, 29}));
+    EXPECT_EQ(level->hintButtonItem()->getOpacity(), 255);  // no starting 200
+    EXPECT_EQ(level->hintCooldown()->getType(), lv::ProgressTimer::Type::RADIAL);
+    EXPECT_EQ(level->hintCooldown()->getPercentage(), 0);
+    EXPECT_EQ(level->hintButton(), nullptr);  // not the framework's hint button
 
+    // Both sheets closed at scale 0, their pages opening sideways from width 0; the places
+    // where the table puts them, invisible markers tagged by place.
     for (bool her : {false, true}) {
         SCOPED_TRACE(her ? "her sheet" : "his sheet");
-        lv::Layer* sheet = level->sheetLayer(her);
-        EXPECT_EQ(sheet->getLocalZOrder(), 2);
-        EXPECT_EQ(sheet->getPosition(), lv::Vec2(0, 0));
-        EXPECT_EQ(sheet->getScaleX(), 0);
-        EXPECT_EQ(sheet->getScaleY(), 0);
-        EXPECT_EQ(level->passport(her)->getFileName(),
-                  her ? "Girl_Passport.png" : "Boy_Passport.png");
-        EXPECT_EQ(level->pictures(her)->getFileName(),
-                  her ? "Passport_Verifications_girl.png" : "Passport_Verifications_boy.png");
+        EXPECT_EQ(level->sheetLayer(her)->getScaleX(), 0);
+        EXPECT_EQ(level->sheetLayer(her)->getScaleY(), 0);
         for (lv::Sprite* page : {level->passport(her), level->pictures(her)}) {
-            EXPECT_FALSE(page->isVisible());
             EXPECT_EQ(page->getScaleX(), 0);
             EXPECT_EQ(page->getScaleY(), 1);
         }
         for (int n = 1; n <= 5; ++n) {
             for (bool right : {false, true}) {
                 lv::Sprite* m = level->marker(her, right, n);
-                EXPECT_EQ(m->getParent(), sheet);
+                const float* at = kPlaces[n - 1][(her ? 2 : 0) + (right ? 1 : 0)];
+                EXPECT_EQ(m->getParent(), level->sheetLayer(her));
+                EXPECT_EQ(m->getPosition(), lv::Vec2(at[0], at[1])) << n << right;
                 EXPECT_EQ(m->getLocalZOrder(), -700);
                 EXPECT_EQ(m->getTag(), n);
                 EXPECT_FALSE(m->isVisible());
                 EXPECT_EQ(m->getOpacity(), 255);
-                EXPECT_EQ(m->getPosition(),
-                          lv::Vec2(place(her, right, n)[0], place(her, right, n)[1]));
             }
         }
     }
@@ -196,25 +229,62 @@ TEST_F(Level5Test, TheDeskIsBuiltInItsOrderWithTheSheetsClosed) {
     for (const std::string& line : logLines())
         if (line.rfind("dummy_", 0) == 0) markerLogs.push_back(line);
     EXPECT_EQ(markerLogs, expected);
+}
 
-    EXPECT_EQ(level->timeIcon()->getPosition(), lv::Vec2(928, 40));
-    EXPECT_EQ(level->timeLabel()->getPosition(), lv::Vec2(928, 40));
-    EXPECT_EQ(level->timeLabel()->getString(), "00:00");
-    EXPECT_EQ(level->foundLabel()->getString(), "0");
-    EXPECT_FALSE(level->foundLabel()->isVisible());
-    EXPECT_EQ(level->foundLabel()->getLocalZOrder(), 6);
-    EXPECT_EQ(level->foundLabel()->getPosition(), lv::Vec2(716, 205));
-    EXPECT_EQ(level->foundLabel()->getTextColor().r, 195);
-    EXPECT_EQ(level->foundLabel()->getTextColor().g, 95);
-    EXPECT_EQ(level->foundLabel()->getTextColor().b, 29);
-    EXPECT_FALSE(level->hintButtonMenu()->isVisible());
-    EXPECT_EQ(level->hintButtonMenu()->getPosition(), lv::Vec2(100, 38));
-    EXPECT_EQ(level->hintButtonItem()->getOpacity(), 255);
-    EXPECT_EQ(level->hintCooldown()->getLocalZOrder(), 7);
-    EXPECT_EQ(level->hintCooldown()->getType(), lv::ProgressTimer::Type::RADIAL);
-    EXPECT_EQ(level->hintCooldown()->getPercentage(), 0);
-    EXPECT_EQ(level->hintCooldown()->getPosition(), lv::Vec2(100, 38));
-    EXPECT_EQ(level->hintButton(), nullptr);  // not the framework's hint button
+// What the player sees of each sheet once its pictures are up: the desk over the couple, the
+// sheet over the desk, the counter, the hint and the time over the sheet; every place on the
+// screen, on its own half of the pictures, and under nothing that is drawn over the sheet.
+TEST_F(Level5Test, EachOpenSheetShowsItsPlacesOnItsPicturesUnderNothingElse) {
+    Level_5* level = play();
+    const lv::Sprite* desk = spriteOf(level, "level_5_Table.png");
+    ASSERT_NE(desk, nullptr);
+    EXPECT_TRUE(drawnOver(desk, level->wife()));
+    EXPECT_TRUE(drawnOver(desk, level->husband()));
+    EXPECT_TRUE(drawnOver(level->hearts(), level->husband()));
+    EXPECT_TRUE(drawnOver(level->computerPhoto(), desk));
+    const lv::Node* above[] = {level->foundLabel(), level->hintButtonItem(), level->hintCooldown(),
+                               level->timeIcon(), level->timeLabel()};
+    for (bool her : {false, true}) {
+        SCOPED_TRACE(her ? "her sheet" : "his sheet");
+        if (her) {
+            playToHerSheet();
+        } else {
+            until(opened_, 5.5);
+        }
+        lv::Sprite* pictures = level->pictures(her);
+        ASSERT_TRUE(pictures->isVisible());
+        ASSERT_EQ(level->sheetLayer(her)->getScaleX(), 1);
+        EXPECT_TRUE(drawnOver(level->sheetLayer(her), level->computerPhoto()));
+        EXPECT_TRUE(drawnOver(pictures, spriteOf(level->sheetLayer(her), "black_screen.png")));
+        const lv::Rect sheet = screenBox(pictures);
+        EXPECT_TRUE(isOnScreen(sheet));
+        EXPECT_TRUE(level->hintButtonMenu()->isVisible());
+        for (const lv::Node* node : above) {
+            EXPECT_TRUE(node->isVisible());
+            EXPECT_TRUE(drawnOver(node, pictures)) << node->typeName();
+        }
+        for (int n = 1; n <= 5; ++n) {
+            for (bool right : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "place " << n << (right ? " right" : " left"));
+                const lv::Rect box = screenBox(level->marker(her, right, n));
+                EXPECT_TRUE(isOnScreen(box));
+                EXPECT_TRUE(sheet.containsPoint({box.minX(), box.minY()}) &&
+                            sheet.containsPoint({box.maxX(), box.maxY()}));
+                EXPECT_EQ(box.midX() > sheet.midX(), right);
+                for (const lv::Node* node : above) {
+                    EXPECT_FALSE(screenBox(node).intersectsRect(box)) << node->typeName();
+                }
+            }
+        }
+    }
+    // The hint button is on the screen and nothing else of the level's lies over it.
+    const lv::Rect hint = screenBox(level->hintButtonItem());
+    EXPECT_TRUE(isOnScreen(hint));
+    for (const lv::Node* node : {static_cast<const lv::Node*>(level->foundLabel()),
+                                 static_cast<const lv::Node*>(level->timeIcon()),
+                                 static_cast<const lv::Node*>(level->timeLabel())}) {
+        EXPECT_FALSE(screenBox(node).intersectsRect(hint)) << node->typeName();
+    }
 }
 
 TEST_F(Level5Test, EachPlaceCentreLiesInItsOwnTapAreaOnlyAndSomeAreasOverlap) {

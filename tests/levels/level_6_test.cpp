@@ -114,39 +114,43 @@ class Level6Test : public LevelTest {
 
 TEST_F(Level6Test, TheWatersideIsLaidOutInOrderAndStandsStillUntilAWalk) {
     level_6* level = start();
+    // The layout table, a row a node in the order they are added: asset (for the sprites, the
+    // meter's bar and the particles), position, scale, z.
     struct Row {
         const char* name;
         lv::Node* node;
+        const char* asset;
         lv::Vec2 at;
         float scaleX, scaleY;
         int z;
     };
+    const float duckY = level->duck(0)->getPositionY();  // drawn from 526..635
     const Row rows[] = {
-        {"overlay", level->overlay(), {0, 0}, 1, 1, 1000},
-        {"hand", level->hand(), {0, 0}, 1, 1, 1000},
-        {"background", level->background(), {512, 384}, 1, 1, 0},
-        {"cloud 1", level->cloud(0), {-136, 700}, 1, 1, 2},
-        {"cloud 2", level->cloud(1), {-336, 680}, 1, 1, 2},
-        {"cloud 3", level->cloud(2), {-636, 650}, 1, 1, 2},
-        {"bird 1", level->bird(0), {1174, 610}, -1, 1, 2},
-        {"bird 2", level->bird(1), {1224, 645}, -1, 1, 2},
-        {"bird 3", level->bird(2), {1274, 680}, -1, 1, 2},
-        {"duck 1", level->duck(0), {102, level->duck(0)->getPositionY()}, 0.7f, 0.7f, 2},
-        {"tree 1", level->tree(0), {790, 386}, 1, 1, 2},
-        {"duck 2", level->duck(1), {833, 530}, -0.7f, 0.7f, 2},
-        {"tree 2", level->tree(1), {232, 376}, -1, 1, 2},
-        {"water", level->water(), {0, 408}, 1, 1, 0},
-        {"foreground", level->foreground(), {512, 384}, 1, 1, 0},
-        {"sun", level->sun(), {748, 658}, 1, 1, 0},
-        {"boat", level->boat(), {-100, 569}, 1, 1, 0},
-        {"couple", level->couple(), {199, 387}, 0.5f, 0.5f, 3},
-        {"boy", level->boy(), {-120, 200}, 1, 1, 5},
-        {"girl", level->girl(), {-120, 200}, 1, 1, 5},
-        {"time icon", level->timeIcon(), {949, 39}, 1, 1, 5},
-        {"time label", level->timeLabel(), {951, 34}, 1, 1, 6},
-        {"meter frame", level->meterFrame(), {541, 32}, 1, 1, 0},
-        {"love meter", level->loveMeter(), {540, 32}, 1, 1, 0},
-        {"kiss hearts", level->kissParticles(), {381, 627}, 1, 1, 50000},
+        {"overlay", level->overlay(), "", {0, 0}, 1, 1, 1000},
+        {"hand", level->hand(), "", {0, 0}, 1, 1, 1000},
+        {"background", level->background(), "level_6_bg.jpg", {512, 384}, 1, 1, 0},
+        {"cloud 1", level->cloud(0), "level_7_Cloud.png", {-136, 700}, 1, 1, 2},
+        {"cloud 2", level->cloud(1), "level_7_Cloud.png", {-336, 680}, 1, 1, 2},
+        {"cloud 3", level->cloud(2), "level_7_Cloud.png", {-636, 650}, 1, 1, 2},
+        {"bird 1", level->bird(0), "", {1174, 610}, -1, 1, 2},
+        {"bird 2", level->bird(1), "", {1224, 645}, -1, 1, 2},
+        {"bird 3", level->bird(2), "", {1274, 680}, -1, 1, 2},
+        {"duck 1", level->duck(0), "", {102, duckY}, 0.7f, 0.7f, 2},
+        {"tree 1", level->tree(0), "", {790, 386}, 1, 1, 2},
+        {"duck 2", level->duck(1), "", {833, 530}, -0.7f, 0.7f, 2},
+        {"tree 2", level->tree(1), "", {232, 376}, -1, 1, 2},
+        {"water", level->water(), "", {0, 408}, 1, 1, 0},
+        {"foreground", level->foreground(), "Background_Up.png", {512, 384}, 1, 1, 0},
+        {"sun", level->sun(), "", {748, 658}, 1, 1, 0},
+        {"boat", level->boat(), "", {-100, 569}, 1, 1, 0},
+        {"couple", level->couple(), "", {199, 387}, 0.5f, 0.5f, 3},
+        {"boy", level->boy(), "", {-120, 200}, 1, 1, 5},
+        {"girl", level->girl(), "", {-120, 200}, 1, 1, 5},
+        {"time icon", level->timeIcon(), "txttime.png", {949, 39}, 1, 1, 5},
+        {"time label", level->timeLabel(), "", {951, 34}, 1, 1, 6},
+        {"meter frame", level->meterFrame(), "level_6_Progress_Bar.png", {541, 32}, 1, 1, 0},
+        {"love meter", level->loveMeter(), "level_6_Progress_Bar_up.png", {540, 32}, 1, 1, 0},
+        {"kiss hearts", level->kissParticles(), "kissHearts.plist", {381, 627}, 1, 1, 50000},
     };
     // Every child added in this order: drawn by z, and among equal z in the order of the rows.
     std::vector<const Row*> byZ;
@@ -167,9 +171,14 @@ TEST_F(Level6Test, TheWatersideIsLaidOutInOrderAndStandsStillUntilAWalk) {
             EXPECT_FLOAT_EQ(row.node->getScaleY(), row.scaleY);
         }
         EXPECT_EQ(row.node->getLocalZOrder(), row.z);
+        if (auto* sprite = dynamic_cast<const lv::Sprite*>(row.node)) {
+            EXPECT_EQ(sprite->getFileName(), row.asset);
+        }
     }
-    EXPECT_GE(level->duck(0)->getPositionY(), 526);
-    EXPECT_LE(level->duck(0)->getPositionY(), 635);
+    EXPECT_EQ(level->loveMeter()->getSprite()->getFileName(), "level_6_Progress_Bar_up.png");
+    EXPECT_EQ(level->kissParticles()->getFile(), "kissHearts.plist");
+    EXPECT_GE(duckY, 526);
+    EXPECT_LE(duckY, 635);
     EXPECT_EQ(level->duck(0)->getOpacity(), 200);
     EXPECT_EQ(level->duck(1)->getOpacity(), 200);
     EXPECT_EQ(level_6_comman, level->overlay());
@@ -197,10 +206,37 @@ TEST_F(Level6Test, TheWatersideIsLaidOutInOrderAndStandsStillUntilAWalk) {
     EXPECT_FLOAT_EQ(level->meter(), 0);
     EXPECT_FALSE(level->kissParticles()->isActive());
 
-    // The couple covers the spot a child presses; the kiss hearts start between their faces.
+    // What a child sees: the couple wholly on the screen, covering the spot a child presses,
+    // with nothing that is drawn over them lying on them (the passers-by stand off screen until
+    // a walk); the kiss hearts start between their faces.
     EXPECT_TRUE(LevelBase::hits(level->couple(), {kCouple[0], kCouple[1]}));
     EXPECT_TRUE(LevelBase::hits(level->couple(), {381, 600}));
     EXPECT_FALSE(LevelBase::hits(level->couple(), {kBeside[0], kBeside[1]}));
+    const lv::Rect couple = screenBox(level->couple());
+    EXPECT_TRUE(isOnScreen(couple));
+    for (const lv::Node* over : {static_cast<const lv::Node*>(level->timeIcon()),
+                                 static_cast<const lv::Node*>(level->timeLabel()),
+                                 static_cast<const lv::Node*>(level->boy()),
+                                 static_cast<const lv::Node*>(level->girl())}) {
+        SCOPED_TRACE(over->typeName());
+        EXPECT_TRUE(drawnOver(over, level->couple()));
+        EXPECT_FALSE(screenBox(over).intersectsRect(couple));
+    }
+    // The couple in front of the trees, the passers-by in front of the trees and the ducks; the
+    // grass in front of the water; the meter's bar over its frame; the time over its icon; the
+    // overlay over the level (all but the kiss hearts, at z 50000).
+    EXPECT_TRUE(drawnOver(level->couple(), level->tree(0)));
+    EXPECT_TRUE(drawnOver(level->couple(), level->tree(1)));
+    for (const lv::Node* walker : {level->boy(), level->girl()}) {
+        EXPECT_TRUE(drawnOver(walker, level->tree(0)));
+        EXPECT_TRUE(drawnOver(walker, level->duck(0)));
+    }
+    EXPECT_TRUE(drawnOver(level->foreground(), level->water()));
+    EXPECT_TRUE(drawnOver(level->loveMeter(), level->meterFrame()));
+    EXPECT_TRUE(drawnOver(level->timeLabel(), level->timeIcon()));
+    EXPECT_TRUE(isOnScreen(screenBox(level->meterFrame())));
+    EXPECT_TRUE(isOnScreen(screenBox(level->timeIcon())));
+    EXPECT_TRUE(drawnOver(level->overlay(), level->timeLabel()));
 
     // The background moves: the clouds drift right, the boat sails to (418, 571) in 10 s and
     // turns at the far side 10 s later, the ducks turn at their ends after 25 s.

@@ -1,7 +1,8 @@
 // The whole game played by the built runner: scenarios/walkthrough.txt from launch through all
 // eight levels and back, read from its trace. The long run draws nothing (--no-draw, its
-// screenshot lines left out); the pictures come from a run that draws only the frames they take,
-// whose trace must be the same; a second round in the same process must play the same game.
+// screenshot lines left out) and plays the script twice in one process: the tests read its first
+// round, and the second must play the same game; the pictures come from a run that draws only
+// the frames they take, whose trace must be the first round's.
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -13,13 +14,33 @@
 #include <string>
 #include <vector>
 
+#include "tests/levels/screen_samples.h"
 #include "tests/support/script_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lv::test::expectPictures;
+using lv::test::kChat;
+using lv::test::kComplete;
+using lv::test::kCompleteLast;
+using lv::test::kDressUp;
+using lv::test::kFailed;
+using lv::test::kHisSheet;
+using lv::test::kKitchen;
+using lv::test::kKitchenTiles;
+using lv::test::kLeftShut;
+using lv::test::kMeterLeftFilled;
+using lv::test::kMeterRightEmpty;
+using lv::test::kPackingRoom;
+using lv::test::kRightOpen;
+using lv::test::kRoom;
+using lv::test::kSettingsColumn;
+using lv::test::kUnderTheSheet;
+using lv::test::kWaterside;
 using lv::test::ScriptRun;
 using lv::test::TraceLine;
+using lv::test::with;
 
 constexpr size_t npos = ScriptRun::npos;
 constexpr const char* kScript = "scenarios/walkthrough.txt";
@@ -53,16 +74,24 @@ class WalkthroughRunTest : public ::testing::Test {
     static void SetUpTestSuite() {
         script_ = fs::temp_directory_path() /
                   ("lumivale-walkthrough-" + std::to_string(::getpid()) + ".txt");
-        run_ = std::make_unique<ScriptRun>(withoutScreenshots(script_), "--no-draw");
+        run_ = std::make_unique<ScriptRun>(withoutScreenshots(script_), "--no-draw --rounds 2");
+        // The first round's end, from what the runner says of its memory after each round.
+        const std::string said = run_->errors();
+        const size_t at = said.find("round 1 of 2 played at ");
+        end_ = at == std::string::npos ? 0 : std::stod(said.substr(at + 23));
+        for (const TraceLine& l : run_->lines())
+            if (l.time <= end_ + 1e-9) round1_.push_back(l);
     }
     static void TearDownTestSuite() {
         run_.reset();
+        round1_.clear();
         fs::remove(script_);
     }
 
-    static const std::vector<TraceLine>& lines() { return run_->lines(); }
+    // The first round's lines.
+    static const std::vector<TraceLine>& lines() { return round1_; }
     static size_t find(const std::string& kind, const std::string& text, size_t from = 0) {
-        return run_->find(kind, text, from);
+        return lv::test::findLine(round1_, kind, text, from);
     }
     static int count(const std::string& kind, const std::string& text, size_t from, size_t to) {
         int n = 0;
@@ -77,10 +106,14 @@ class WalkthroughRunTest : public ::testing::Test {
 
     static fs::path script_;
     static std::unique_ptr<ScriptRun> run_;
+    static double end_;
+    static std::vector<TraceLine> round1_;
 };
 
 fs::path WalkthroughRunTest::script_;
 std::unique_ptr<ScriptRun> WalkthroughRunTest::run_;
+double WalkthroughRunTest::end_ = 0;
+std::vector<TraceLine> WalkthroughRunTest::round1_;
 
 TEST_F(WalkthroughRunTest, PartOneWinsEveryLevelInTurnAndPartTwoLosesLevel3OnTime) {
     ASSERT_EQ(run_->status(), 0) << run_->errors();
@@ -233,30 +266,35 @@ TEST_F(WalkthroughRunTest, ItsPicturesComeFromARunThatDrawsOnlyThemWithTheSameTr
         ASSERT_EQ(a.time, b.time) << i;
         ASSERT_EQ(a.kind + " " + a.details, b.kind + " " + b.details) << i;
     }
-    std::vector<std::string> names;
-    for (int n = 1; n <= 8; ++n) {
-        names.push_back("level" + std::to_string(n) + ".png");
-        names.push_back("level" + std::to_string(n) + (n == 2 ? "_end.png" : "_complete.png"));
-    }
-    names.push_back("level3_failed.png");
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const auto size = lv::test::pngSize(drawn.dir() / name);
-        EXPECT_EQ(size.first, 1024u);
-        EXPECT_EQ(size.second, 768u);
-    }
+    // Each level as play begins and as it ends, and level 3 lost in part two.
+    expectPictures(drawn.dir(),
+                   {
+                       {"level1.png", kRoom},
+                       {"level1_complete.png", kComplete},
+                       {"level2.png", with(kKitchen, {kKitchenTiles})},
+                       {"level2_end.png", with(kKitchen, kSettingsColumn)},
+                       {"level3.png", kChat},
+                       {"level3_complete.png", kComplete},
+                       {"level4.png", with(kPackingRoom, {kLeftShut, kRightOpen})},
+                       {"level4_complete.png", kComplete},
+                       {"level5.png", with(kUnderTheSheet, kHisSheet)},
+                       {"level5_complete.png", kComplete},
+                       {"level6.png", with(kWaterside, {kMeterLeftFilled, kMeterRightEmpty})},
+                       {"level6_complete.png", kComplete},
+                       {"level7.png", kDressUp},
+                       {"level7_complete.png", kComplete},
+                       {"level8.png", kDressUp},
+                       {"level8_complete.png", kCompleteLast},
+                       {"level3_failed.png", kFailed},
+                   });
 }
 
 TEST_F(WalkthroughRunTest, ASecondRoundInTheSameProcessPlaysTheSameGame) {
     ASSERT_EQ(run_->status(), 0) << run_->errors();
-    const ScriptRun twice(script_.string(), "--no-draw --rounds 2");
-    ASSERT_EQ(twice.status(), 0) << twice.errors();
-    // The round's end, from what the runner says of its memory after each round.
-    const std::string said = twice.errors();
-    const size_t at = said.find("round 1 of 2 played at ");
-    ASSERT_NE(at, std::string::npos) << said;
-    const double end = std::stod(said.substr(at + 23));
+    const std::string said = run_->errors();
+    ASSERT_GT(end_, 0) << said;
     EXPECT_NE(said.find("round 2 of 2 played at "), std::string::npos);
+    const double end = end_;
 
     // The second round starts on the title the first ended on, with which_level, how_open and
     // the stored keys as the first left them; from Play on it is the same game at the same
@@ -276,7 +314,7 @@ TEST_F(WalkthroughRunTest, ASecondRoundInTheSameProcessPlaysTheSameGame) {
     };
     const double play = lines()[find("scene", "loading_add fade 1.0")].time;
     const std::vector<std::string> first = story(lines(), play, end, 0);
-    const std::vector<std::string> second = story(twice.lines(), end + play, 2 * end, end);
+    const std::vector<std::string> second = story(run_->lines(), end + play, 2 * end, end);
     ASSERT_GT(first.size(), 100u);
     EXPECT_EQ(second, first);
 }

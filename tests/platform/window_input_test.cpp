@@ -475,10 +475,11 @@ TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
     }
 
-    // Only the script: seed, frame and banner come from its run line.
+    // Only the script: seed, frame and banner come from its run line. The replay takes no
+    // picture, so it draws nothing: the same trace, many times faster.
     const fs::path replay = dir.path / "replay_trace.txt";
     const std::string command =
-        std::string("'") + std::getenv("LV_RUNNER") + "' --headless --script '" +
+        std::string("'") + std::getenv("LV_RUNNER") + "' --headless --no-draw --script '" +
         (dir.path / "recorded" / "session.txt").string() + "' --data-dir '" +
         (dir.path / "replay").string() + "' --trace '" + replay.string() + "' 2> '" +
         (dir.path / "errors.txt").string() + "'";

@@ -1,6 +1,8 @@
 // The level fixture's helpers.
 #include "tests/support/level_test.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/director.h"
@@ -91,6 +93,42 @@ bool LevelTest::handIdle(Hand_Indication* hand) {
     Sprite* sprite = hand->hand();
     return sprite->getOpacity() == 0 && sprite->getPosition() == Hand_Indication::parkingPoint() &&
            sprite->getNumberOfRunningActions() == 0;
+}
+
+Sprite* LevelTest::spriteOf(const Node* parent, std::string_view file) {
+    for (Node* child : parent->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite->getFileName() == file) return sprite;
+    }
+    return nullptr;
+}
+
+Rect LevelTest::screenBox(const Node* node) {
+    const Rect box = node->getBoundingBox();
+    if (!node->getParent()) return box;
+    const Vec2 a = node->getParent()->convertToWorldSpace({box.minX(), box.minY()});
+    const Vec2 b = node->getParent()->convertToWorldSpace({box.maxX(), box.maxY()});
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool LevelTest::isOnScreen(const Rect& box) {
+    return box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= 1024 && box.maxY() <= 768;
+}
+
+bool LevelTest::drawnOver(const Node* a, const Node* b) {
+    std::vector<const Node*> upA, upB;  // from the root down
+    for (const Node* n = a; n; n = n->getParent()) upA.insert(upA.begin(), n);
+    for (const Node* n = b; n; n = n->getParent()) upB.insert(upB.begin(), n);
+    size_t i = 0;
+    while (i < upA.size() && i < upB.size() && upA[i] == upB[i]) ++i;
+    if (i == 0) return false;  // not in one tree
+    // A node is drawn over its children of negative z and under the others; here neither is
+    // the other's ancestor in the layouts asked about.
+    if (i == upA.size() || i == upB.size()) return false;
+    const Node *x = upA[i], *y = upB[i];
+    if (x->getLocalZOrder() != y->getLocalZOrder())
+        return x->getLocalZOrder() > y->getLocalZOrder();
+    return x->getOrderOfArrival() > y->getOrderOfArrival();
 }
 
 }  // namespace lv::test

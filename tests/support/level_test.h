@@ -7,10 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/geometry.h"
 #include "levels/level_base.h"
 #include "tests/support/game_test.h"
 
 class Hand_Indication;
+namespace lv {
+class Sprite;
+}
 
 namespace lv::test {
 
@@ -53,6 +57,17 @@ class LevelTest : public GameTest {
 
     // The hint hand is parked, invisible, and nothing runs on it.
     static bool handIdle(Hand_Indication* hand);
+
+    // ---- what a player sees of a layout -----------------------------------------------------
+    // The first child of `parent` that is a sprite of picture `file`; nullptr when none.
+    static Sprite* spriteOf(const Node* parent, std::string_view file);
+    // A node's bounding box on the screen (design coordinates of the running scene).
+    static Rect screenBox(const Node* node);
+    // Whether the box lies wholly on the 1024 x 768 screen.
+    static bool isOnScreen(const Rect& box);
+    // Whether `a` is drawn after (over) `b`: by z among siblings, then by arrival, up to the
+    // children of their nearest common ancestor. Both must be in the same scene.
+    static bool drawnOver(const Node* a, const Node* b);
 };
 
 }  // namespace lv::test

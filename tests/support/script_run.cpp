@@ -50,10 +50,34 @@ std::string ScriptRun::errors() const {
 }
 
 size_t ScriptRun::find(const std::string& kind, const std::string& text, size_t from) const {
+    return findLine(lines_, kind, text, from);
+}
+
+std::vector<size_t> ScriptRun::all(const std::string& kind, const std::string& text, size_t from,
+                                   size_t to) const {
+    std::vector<size_t> out;
+    for (size_t i = find(kind, text, from); i != npos && i < to; i = find(kind, text, i + 1)) {
+        out.push_back(i);
+    }
+    return out;
+}
+
+size_t ScriptRun::findNode(std::initializer_list<std::string> parts, size_t from) const {
     for (size_t i = from; i < lines_.size(); ++i) {
-        if (lines_[i].kind == kind && lines_[i].details.rfind(text, 0) == 0) return i;
+        if (lines_[i].kind != "node") continue;
+        bool every = true;
+        for (const std::string& p : parts) every &= lines_[i].details.find(p) != std::string::npos;
+        if (every) return i;
     }
     return npos;
+}
+
+size_t findLine(const std::vector<TraceLine>& lines, const std::string& kind,
+                const std::string& text, size_t from) {
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].kind == kind && lines[i].details.rfind(text, 0) == 0) return i;
+    }
+    return ScriptRun::npos;
 }
 
 std::vector<TraceLine> parseTrace(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ class ScriptRun {
     std::string errors() const;
     // Index of the first line at or after `from` of that kind whose details start with `text`.
     size_t find(const std::string& kind, const std::string& text, size_t from = 0) const;
+    // Indexes of every such line from `from` up to (not including) `to`.
+    std::vector<size_t> all(const std::string& kind, const std::string& text, size_t from = 0,
+                            size_t to = npos) const;
+    // The first dump line at or after `from` whose details contain every one of `parts`.
+    size_t findNode(std::initializer_list<std::string> parts, size_t from = 0) const;
 
   private:
     std::filesystem::path dir_;
@@ -44,6 +50,10 @@ class ScriptRun {
 };
 
 std::vector<TraceLine> parseTrace(const std::string& text);
+// Index of the first of `lines` at or after `from` of that kind whose details start with `text`;
+// ScriptRun::npos when none.
+size_t findLine(const std::vector<TraceLine>& lines, const std::string& kind,
+                const std::string& text, size_t from = 0);
 // Width and height from a PNG's header; zero when the file is no PNG.
 std::pair<uint32_t, uint32_t> pngSize(const std::filesystem::path& file);
 
