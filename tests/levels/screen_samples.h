@@ -57,7 +57,7 @@ inline const std::vector<Sample> kExitPopup = {
 inline const std::vector<Sample> kComplete = {
     kBanner,
     {"the popup panel", 300, 330, {249, 238, 220}},
-    {"the star strip's middle star", 512, 474, {255, 201, 60}},
+    {"the star strip's middle star", 512, 474, {255, 206, 79}},
     {"the level-select button", 418, 248, {238, 157, 47}},
     {"the replay button", 515, 278, {155, 207, 246}},
     {"the next button", 594, 271, {115, 186, 117}},
@@ -66,7 +66,7 @@ inline const std::vector<Sample> kComplete = {
 inline const std::vector<Sample> kCompleteLast = {
     kBanner,
     {"the popup panel", 300, 330, {249, 238, 220}},
-    {"the star strip's middle star", 512, 474, {255, 201, 60}},
+    {"the star strip's middle star", 512, 474, {255, 206, 79}},
     {"the level-select button", 418, 248, {238, 157, 47}},
     {"the replay button", 515, 278, {155, 207, 246}},
     {"the panel where no next button is", 600, 278, {248, 236, 220}},
@@ -167,8 +167,8 @@ inline const std::vector<Sample> kDressUp = {
     kBanner,
     {"the grass", 376, 140, {115, 193, 94}},
     {"the lake", 616, 460, {59, 137, 214}},
-    {"the left panel", 35, 341, {252, 211, 150}},
-    {"the right panel", 990, 341, {233, 195, 182}},
+    {"the left panel's frame", 35, 341, {179, 120, 80}},
+    {"the right panel's frame", 990, 341, {164, 125, 68}},
     {"Done", 922, 712, {104, 180, 106}},
 };
 
