@@ -9,6 +9,7 @@
 #include "common/markers.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"
@@ -158,8 +159,6 @@ void level_6::addBackgroundMotion() {
 // ---- the hold ---------------------------------------------------------------------------
 
 bool level_6::onTouchBegan(Touch* touch, Event*) {
-    // The holding finger starting again lost its release while input was off elsewhere.
-    if (holdBelongsTo(touch)) stopKissing();
     if (!hits(couple_, touchPoint_)) return true;
     // One hold at a time; it belongs to the finger that began it.
     if (!beginHold(touch)) return true;
@@ -170,8 +169,19 @@ bool level_6::onTouchBegan(Touch* touch, Event*) {
 }
 
 void level_6::onTouchEnded(Touch* touch, Event*) {
-    if (!holdBelongsTo(touch)) return;  // a second finger lifting changes nothing
+    if (holdBelongsTo(touch)) letGo();  // a second finger lifting changes nothing
+}
+
+// A hold cut off ends as its release does.
+void level_6::onTouchCancelled(Touch* touch, Event* event) {
+    if (holdBelongsTo(touch)) letGo();
+    LevelBase::onTouchCancelled(touch, event);
+}
+
+void level_6::letGo() {
     stopKissing();
+    // Cut off because input went off: whoever switched it off switches it on again.
+    if (!getEventDispatcher().isEnabled()) return;
     Touch_Disable();
     scheduleOnce(&LevelBase::Touch_Enable, 0.5f);
 }

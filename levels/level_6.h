@@ -33,6 +33,7 @@ class level_6 : public LevelBase {
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
     void onTouchEnded(lv::Touch* touch, lv::Event* event) override;
+    void onTouchCancelled(lv::Touch* touch, lv::Event* event) override;
 
     // ---- the level's own steps -----------------------------------------------------------
     void start_progress(float dt = 0);   // one kiss tick
@@ -73,6 +74,9 @@ class level_6 : public LevelBase {
     // The release's steps without its input lock: ticks stopped, hearts stopped, the couple
     // back to "Idal", the finger free.
     void stopKissing();
+    // The holding finger has let go (released or cut off): stopKissing, then 0.5 s without
+    // input.
+    void letGo();
     // The complete layer, 2.0 s after the win; a hold still in progress ends with it.
     void showComplete(float dt);
 

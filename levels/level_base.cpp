@@ -128,21 +128,7 @@ bool LevelBase::init() {
     viewScale();
     schedule(&LevelBase::viewScale);
 
-    // While the overlay is open the level's rules see no touch; the overlay takes its own.
-    listenToTouches(
-        [this](Touch* t, Event* e) {
-            if (overlayOpen()) return true;
-            // A finger that begins again while it still holds something lost its release
-            // (input was off in between): what it held goes back first.
-            if (holds(t)) putBackHeld();
-            return onTouchBegan(t, e);
-        },
-        [this](Touch* t, Event* e) {
-            if (!overlayOpen()) onTouchMoved(t, e);
-        },
-        [this](Touch* t, Event* e) {
-            if (!overlayOpen()) onTouchEnded(t, e);
-        });
+    listenToTouches();
     return true;
 }
 
@@ -233,11 +219,6 @@ bool LevelBase::overlayOpen() const {
     return overlay_ && overlay_->backdrop()->isVisible();
 }
 
-void LevelBase::Touch_Disable(float dt) {
-    if (held_) putBackHeld();
-    GameLayer::Touch_Disable(dt);
-}
-
 void LevelBase::check_timer(float) {
     if (overlayOpen()) return;
     if (hintItem_) hintItem_->setOpacity(255);
@@ -315,13 +296,16 @@ void LevelBase::onKeyReleased(int keyCode, Event*) {
     }
 }
 
-bool LevelBase::onTouchBegan(Touch*, Event*) {
-    return true;
+// While the overlay is open the level's rules see no touch; the overlay takes its own.
+bool LevelBase::takesTouches() const {
+    return !overlayOpen();
 }
 
-void LevelBase::onTouchMoved(Touch*, Event*) {}
-
-void LevelBase::onTouchEnded(Touch*, Event*) {}
+// What a finger held goes home with no voice and no score; a hold ends.
+void LevelBase::onTouchCancelled(Touch* touch, Event*) {
+    if (holds(touch)) putBackHeld();
+    if (holdBelongsTo(touch)) endHold();
+}
 
 // ---- helpers -------------------------------------------------------------------------------
 

@@ -97,9 +97,6 @@ class LevelBase : public GameLayer {
     void onExit() override;
 
     // ---- the operations every level offers (and GameLayer's) -------------------------------
-    // Input off everywhere; an object held by a finger goes back home first, since its release
-    // can no longer arrive.
-    void Touch_Disable(float dt = 0);
     void check_timer(float dt);
     void timerCounter(float dt);
     void call_level_complete(float dt = 0);
@@ -109,11 +106,10 @@ class LevelBase : public GameLayer {
     // Levels 1-6: empty (the overlay takes the back key). Levels 7, 8: exit popup rule.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
-    // The level's touch handlers, not called while the story overlay is open; touchPoint_ is
-    // already set when they run. The base ones do nothing (began claims the touch).
-    virtual bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    virtual void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    virtual void onTouchEnded(lv::Touch* touch, lv::Event* event);
+    // The level's touch handlers are GameLayer's; a touch that begins while the story overlay
+    // is open does not reach them. A cancelled touch puts what its finger held back home (no
+    // voice, no score) and ends its hold; a level that does more on a hold's end adds it.
+    void onTouchCancelled(lv::Touch* touch, lv::Event* event) override;
 
     // ---- helpers for the levels ------------------------------------------------------------
     // True while the story overlay's backdrop shows (never for a settings-panel cover).
@@ -138,7 +134,6 @@ class LevelBase : public GameLayer {
     lv::MenuItemImage* hintButton() const { return hintItem_; }
     Level_Complate* completeLayer() const { return complete_; }
     Level_Feild* failedLayer() const { return failed_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
     int tasksDone() const { return tasksDone_; }
     // The object a finger holds, or nullptr.
     lv::Node* held() const { return held_; }
@@ -167,6 +162,7 @@ class LevelBase : public GameLayer {
     virtual void timeRanOut() {}
     // A held object has just been put back home (its picture may need to change back).
     virtual void heldWentHome(lv::Node* node) {}
+    bool takesTouches() const override;
 
     void addTimeDisplay();
     void addHintButton();

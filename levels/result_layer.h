@@ -35,10 +35,6 @@ class ResultLayer : public GameLayer {
     // The back key does nothing here.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    void onTouchEnded(lv::Touch* touch, lv::Event* event);
-
     // ---- what the layer shows, for tests ----------------------------------------------------
     lv::Menu* backdropMenu() const { return backdropMenu_; }
     lv::MenuItemImage* backdropItem() const { return backdropItem_; }
@@ -49,7 +45,6 @@ class ResultLayer : public GameLayer {
     lv::MenuItemImage* levelButton() const { return levelButton_; }
     lv::Menu* replayMenu() const { return replayMenu_; }
     lv::MenuItemImage* replayButton() const { return replayButton_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
 
   protected:
     ResultLayer() = default;

@@ -70,13 +70,7 @@ bool setting_panel::init() {
     enableAllButton();
 
     // Accepts every touch and never swallows: the level underneath sees it too.
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener_->onTouchMoved = [](Touch*, Event*) {};
-    listener_->onTouchEnded = [](Touch*, Event*) {};
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    listener_ = listenToTouches();
 
     AdBridge::Show_InterstitialAD();
     return true;
@@ -102,10 +96,6 @@ Button* setting_panel::makePopupButton(const char* image, int tag, const Vec2& p
         [this](Ref* sender, Button::TouchEventType type) { popupButtonEvent(sender, type); });
     popup_->addChild(button, 300);
     return button;
-}
-
-bool setting_panel::onTouchBegan(Touch*, Event*) {
-    return true;
 }
 
 // ---- the gear ------------------------------------------------------------------------------

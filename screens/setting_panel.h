@@ -49,7 +49,6 @@ class setting_panel : public GameLayer {
 
     void SettingON();
     void SettingOFF();
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
     void popupButtonEvent(lv::Ref* sender, lv::Button::TouchEventType type);
 
     // What the panel shows, for its owner and tests.
