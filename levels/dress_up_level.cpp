@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "common/design.h"
-#include "common/globals.h"
 #include "common/layout.h"
 #include "common/markers.h"
 #include "engine/audio/audio.h"
@@ -18,7 +17,6 @@
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "screens/setting_panel.h"
 #include "ui/hand_indication.h"
 
 using namespace lv;
@@ -197,7 +195,8 @@ void DressUpLevel::undress(int side) {
 // ---- the outfit choice ---------------------------------------------------------------------
 
 void DressUpLevel::onButtonClick(Ref* sender, Button::TouchEventType type) {
-    if (type != Button::TouchEventType::ENDED) return;
+    // A picture pressed before the exit popup came and let go under it dresses nobody.
+    if (type != Button::TouchEventType::ENDED || exitPopupComing()) return;
     const int tag = static_cast<Node*>(sender)->getTag();
     Tap_Sound();
     const int n = tag % 10 == 0 ? 10 : tag % 10;
@@ -227,17 +226,10 @@ void DressUpLevel::praise() {
 
 // ---- Done ----------------------------------------------------------------------------------
 
+// Under the exit popup (or on its way) the settings panel takes the touch before the level.
 bool DressUpLevel::onTouchBegan(Touch*, Event*) {
-    if (hits(done_, touchPoint_) && done_->isVisible() && !exitPopupComing()) done();
+    if (hits(done_, touchPoint_) && done_->isVisible()) done();
     return true;
-}
-
-// Done under an open exit popup would put the complete layer over a dialog nobody can answer
-// any more, with the box ad left up in place of the banner.
-bool DressUpLevel::exitPopupComing() const {
-    if (isExitPopupVisible) return true;
-    setting_panel* panel = settings();
-    return panel && panel->levelItem()->getNumberOfRunningActions() > 0;
 }
 
 void DressUpLevel::done() {

@@ -86,8 +86,6 @@ class DressUpLevel : public LevelBase {
     void undress(int side);
     void praise();
     void done();
-    // The exit popup is up, or the level-list button's press is on its way to opening it.
-    bool exitPopupComing() const;
 
     DressUp dressUp_;
     std::array<lv::Sprite*, 3> clouds_{};

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/design.h"
-#include "common/globals.h"
 #include "common/layout.h"
 #include "common/markers.h"
 #include "engine/audio/audio.h"
@@ -152,12 +151,6 @@ void Level_5::openSheet(Sheet& s, float layerAt, float passportAt, float picture
 
 // ---- taps ------------------------------------------------------------------------------------
 
-// Under the exit popup the desk takes no tap: the hint button lies outside the popup. (The
-// result layers take every touch themselves.)
-bool Level_5::closedToTaps() const {
-    return isExitPopupVisible;
-}
-
 bool Level_5::standsOpen(const Sheet& s) {
     return s.layer->getScaleX() == 1 && s.layer->getScaleY() == 1;
 }
@@ -182,7 +175,6 @@ int Level_5::firstUnfound(const Sheet& s) {
 }
 
 bool Level_5::onTouchBegan(Touch*, Event*) {
-    if (closedToTaps()) return true;
     // Only an open sheet is tested, in its own space: a closed one (scale 0) has no places.
     const bool his = takesTaps(his_), hers = takesTaps(her_);
     const Vec2 pHis = his ? inSheet(his_, touchPoint_) : Vec2();
@@ -293,7 +285,8 @@ void Level_5::check_done_girl() {
 // ---- the hint button -------------------------------------------------------------------------
 
 void Level_5::hintAction(Ref*) {
-    if (closedToTaps()) return;
+    // A press that began before the popup and ends under it: no 6 s lock over the question.
+    if (exitPopupComing()) return;
     if (hintItem_->getOpacity() == kCoolingOpacity) return;
     Tap_Sound();
     Touch_Disable();

@@ -105,8 +105,6 @@ class Level_5 : public LevelBase {
     static int firstUnfound(const Sheet& s);
     // The common steps of show_boy_hint / show_girl_hint for place `spot` of `s`.
     void found(Sheet& s, int spot, bool her);
-    // The level's taps are shut out: the exit popup is up.
-    bool closedToTaps() const;
 
     Sheet his_, her_;
     Stage stage_ = Stage::His;

@@ -254,11 +254,16 @@ void LevelBase::call_level_complete(float) {
     if (complete_) addChild(complete_, 1200);
 }
 
-// The countdown or the win delay can run out under an open exit popup; the layer going on top
-// would leave the popup (and the box ad in place of the banner) out of reach.
+// The countdown or the win delay can run out under an open exit popup, or while the level-list
+// press is on its way to it; the layer going on top would leave the popup (and the box ad in
+// place of the banner) out of reach.
 void LevelBase::hideExitPopupFirst() {
-    if (!isExitPopupVisible) return;
-    if (setting_panel* panel = settings()) panel->HideExitPopup();
+    if (setting_panel* panel = settings()) panel->withdrawExitPopup();
+}
+
+bool LevelBase::exitPopupComing() const {
+    const setting_panel* panel = settings();
+    return panel && panel->exitPopupComing();
 }
 
 void LevelBase::appriciation(float) {
@@ -273,6 +278,8 @@ void LevelBase::wrong_appriciation() {
 }
 
 void LevelBase::hintAction(Ref*) {
+    // A press that began before the popup and ends under it.
+    if (exitPopupComing()) return;
     if (!hintItem_ || hintItem_->getOpacity() == 200) return;
     Tap_Sound();
     hintItem_->stopAllActions();

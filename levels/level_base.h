@@ -114,6 +114,9 @@ class LevelBase : public GameLayer {
     // ---- helpers for the levels ------------------------------------------------------------
     // True while the story overlay's backdrop shows (never for a settings-panel cover).
     bool overlayOpen() const;
+    // The exit popup is up, or the level-list press is on its way to opening it: nothing of the
+    // level plays (its settings panel takes every new touch; a press already down must check).
+    bool exitPopupComing() const;
     // Stops the countdown where it stands (level 5's own check before call_level_complete).
     void stopCountdown();
     // A looping effect that stops by itself when the level's scene exits; returns its id.

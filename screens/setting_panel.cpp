@@ -214,12 +214,41 @@ void setting_panel::levelAction() {
     disbleAllButton();
     Tap_Sound();
     pressPulse(levelItem_, 0.1f, [this] { ShowExitPopup(); })->setTag(kPressTag);
+    holdTheScreen();
+}
+
+bool setting_panel::exitPopupComing() const {
+    return isExitPopupVisible || levelItem_->getActionByTag(kPressTag);
+}
+
+// The question is modal from the press on: this panel's listener, above everything of the level
+// but the result layers, takes every new touch from the layers below it, and what they hold now
+// is cut off (its release would come under the popup).
+void setting_panel::holdTheScreen() {
+    listener_->setSwallowTouches(true);
+    Node* root = this;
+    while (root->getParent()) root = root->getParent();
+    cancelTouchesIn(root, this);
+}
+
+void setting_panel::withdrawExitPopup() {
+    if (levelItem_->getActionByTag(kPressTag)) {
+        levelItem_->stopActionByTag(kPressTag);
+        levelItem_->setScale(designScaleX(), designScaleY());
+        enableAllButton();
+        listener_->setSwallowTouches(false);
+    }
+    if (popupShown_) HideExitPopup();
 }
 
 // ---- the exit popup ----------------------------------------------------------------------
 
 void setting_panel::ShowExitPopup() {
     isExitPopupVisible = true;
+    popupShown_ = true;
+    holdTheScreen();
+    // A lock a cut-off touch took on its way out must not keep the question from its answer.
+    Touch_Enable();
     AdBridge::Hide_Banner();
     AdBridge::Show_BoxAD_Landscape_Right();
     popup_->stopAllActions();
@@ -228,6 +257,8 @@ void setting_panel::ShowExitPopup() {
 
 void setting_panel::HideExitPopup() {
     isExitPopupVisible = false;
+    popupShown_ = false;
+    listener_->setSwallowTouches(false);
     enableAllButton();
     AdBridge::Show_Banner();
     AdBridge::Hide_BoxAD();
@@ -241,6 +272,7 @@ void setting_panel::popupButtonEvent(Ref* sender, Button::TouchEventType type) {
     clickedTag_ = button->getTag();
     switch (clickedTag_) {
         case kTagYes:
+            popupShown_ = false;
             AdBridge::Show_Banner();
             AdBridge::Hide_BoxAD();
             replace_level();
