@@ -13,6 +13,7 @@
 #include "engine/nodes/label.h"
 #include "engine/nodes/menu.h"
 #include "levels/level_1.h"
+#include "levels/level_5.h"
 #include "screens/setting_panel.h"
 #include "tests/support/level_test.h"
 
@@ -111,6 +112,20 @@ TEST_F(ExitPopupRace, ABackKeyOrALevelListPressJustBeforeAResultNeverLeavesAPopu
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ExitPopupRace, AHintPressedAsThePopupComesTakesNoLockOverIt) {
+    Level_5* level = play<Level_5>();
+    wait(6.0);  // his sheet open, the hint button shown
+    back();
+    wait(0.1);
+    tap(100, 38);  // within the level-list press
+    wait(0.3);
+    ASSERT_TRUE(isExitPopupVisible);
+    EXPECT_EQ(level->foundTotal(), 0);
+    EXPECT_EQ(countTraced("input", "off"), 0);
+    back();
+    EXPECT_FALSE(isExitPopupVisible);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // popup no touch plays in any level, while the first back key closes the popup.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -115,6 +116,15 @@ class TouchGl : public lv::test::OffscreenGlSuite<lv::test::LevelTest> {
         }
         ADD_FAILURE() << "no picture in view";
         return {};
+    }
+    // A point on the couple outside the popup's backdrop (x 128-896, y 120-648).
+    Vec2 coupleOutsideTheBackdrop() const {
+        const lv::Rect box = as<level_6>()->couple()->getBoundingBox();
+        if (box.minX() < 122) return {box.minX() + 4, box.midY()};
+        if (box.maxY() > 654) return {box.midX(), box.maxY() - 4};
+        if (box.minY() < 114) return {box.midX(), box.minY() + 4};
+        ADD_FAILURE() << "the couple lies within the backdrop";
+        return {box.midX(), box.midY()};
     }
     int worn() const {
         auto* l = as<DressUpLevel>();
@@ -300,18 +310,21 @@ std::string num(float v) {
     return std::to_string(v);
 }
 
+// The popup's backdrop (its TV, 768 x 528 about the centre: x 128-896, y 120-648) takes the
+// touches on it; where a level has something to touch outside it, the row touches there.
 const Play kPlays[] = {
-    {"level 1: the phone", 1, [](TouchGl&) {}, [](TouchGl& t) { t.tap(303, 300); },
+    {"level 1: the side boy", 1, [](TouchGl&) {}, [](TouchGl& t) { t.tap(100, 450); },
      [](TouchGl& t) { return num(float(t.as<level_1>()->totalFound())); }},
-    {"level 2: the oil", 2, [](TouchGl&) {}, [](TouchGl& t) { t.tap(389, 460); },
-     [](TouchGl& t) { return num(float(t.as<CookingView>()->actionTag())); }},
-    {"level 3: a card", 3, [](TouchGl& t) { t.wait(3.5); }, [](TouchGl& t) { t.tap(530, 578); },
+    {"level 2: the hint", 2, [](TouchGl&) {}, [](TouchGl& t) { t.tap(98, 75); },
+     [](TouchGl& t) { return num(float(t.as<CookingView>()->hintPanel()->isVisible())); }},
+    {"level 3: a card (on the backdrop)", 3, [](TouchGl& t) { t.wait(3.5); },
+     [](TouchGl& t) { t.tap(530, 578); },
      [](TouchGl& t) {
          auto* l = t.as<level_3>();
          return num(float(l->questionNo())) + l->card(1)->getFileName();
      }},
-    // Clear of the popup's yes, no and more-games buttons (x 812).
-    {"level 4: a door", 4, [](TouchGl&) {}, [](TouchGl& t) { t.tap(650, 600); },
+    // Clear of the popup's yes, no and more-games buttons too (x 812).
+    {"level 4: the right door", 4, [](TouchGl&) {}, [](TouchGl& t) { t.tap(960, 400); },
      [](TouchGl& t) {
          auto* l = t.as<Level_4>();
          return num(float(l->rightDoorOpen())) + num(float(l->leftDoorOpen()));
@@ -325,11 +338,12 @@ const Play kPlays[] = {
          auto* l = t.as<Level_5>();
          return num(float(l->foundTotal())) + num(l->hintButtonItem()->getOpacity());
      }},
-    {"level 6: a hold", 6, [](TouchGl&) {},
+    {"level 6: a hold beside the backdrop", 6, [](TouchGl&) {},
      [](TouchGl& t) {
-         t.down(level_6::kCoupleX, level_6::kCoupleY);
+         const Vec2 p = t.coupleOutsideTheBackdrop();
+         t.down(p.x, p.y);
          t.wait(1.2);
-         t.up(level_6::kCoupleX, level_6::kCoupleY);
+         t.up(p.x, p.y);
          t.frames(1);
      },
      [](TouchGl& t) { return num(t.as<level_6>()->meter()); }},
