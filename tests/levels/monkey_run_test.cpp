@@ -1,9 +1,13 @@
 // A monkey: from launch into each level in turn, then a seeded storm of random taps, drags,
-// two-finger bursts, back keys and trips to the background, played by the built runner with no
-// drawing (fast, and every check here reads the trace). After each storm: the run ended by
-// itself (no crash, no sanitizer report), input was never left off for longer than the longest
-// lock a screen takes plus a second, the store reads back, and no looping effect of a scene
-// that is gone still plays.
+// two-finger bursts, touches the system cuts off (cancels, trips to the background with fingers
+// down), back keys and trips to the background, played by the built runner with no drawing
+// (fast, and every check here reads the trace). After each storm: the run ended by itself (no
+// crash, no sanitizer report), the storm began in the level it was sent to, input was never left
+// off for longer than the longest lock a screen takes plus a second, nothing stays lifted and no
+// hold goes on kissing once every finger is up or cut off, the banner and the box ad are back as
+// they were at every scene change, the store reads back as a whole JSON object, and no looping
+// effect of a scene that is gone still plays. Each run is one row of a table of levels and
+// runner configurations.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -13,6 +17,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/script_run.h"
 
@@ -21,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using lv::test::ScriptRun;
 using lv::test::TraceLine;
+
+// Seconds the storm's end settles before the last dump, no finger down.
+constexpr double kSettle = 12;
 
 // The longest time a screen switches all input off on purpose (level 5's hint: 6 s), plus
 // the fade it may start and a second.
@@ -35,33 +45,49 @@ std::string intoLevel(int n) {
     s << "tap 512 429\nwait 3.5\n";
     // Both continue buttons of the story overlay (levels 7 and 8 have none: harmless taps).
     s << "tap 516 216\nwait 2.5\ntap 526 259\nwait 1.5\n";
+    // Where the storm begins: the tree, and its time stamp.
+    s << "dump\n";
     return s.str();
 }
 
 // `events` random inputs at design points, a few frames apart.
 std::string storm(uint32_t seed, int events) {
     std::mt19937 draw(seed);
-    auto x = [&] { return int(draw() % 1024); };
-    auto y = [&] { return int(draw() % 768); };
+    // A point where a finger comes down; never on the exit popup's yes button (110 x 110 at
+    // (812, 544)), which would end the storm's stay in its level at the first open popup.
+    auto point = [&] {
+        const int px = int(draw() % 1024), py = int(draw() % 768);
+        const bool onYes = px > 740 && px < 885 && py > 470 && py < 620;
+        return std::pair<int, int>(px, onYes ? py - 200 : py);
+    };
     std::ostringstream s;
     for (int i = 0; i < events; ++i) {
         const unsigned kind = draw() % 100;
-        if (kind < 55) {
-            s << "tap " << x() << " " << y() << "\n";
-        } else if (kind < 75) {  // a drag of a few steps
-            int px = x(), py = y();
+        if (kind < 48) {
+            const auto [px, py] = point();
+            s << "tap " << px << " " << py << "\n";
+        } else if (kind < 68) {  // a drag of a few steps, let go or taken back by the system
+            auto [px, py] = point();
             s << "down " << px << " " << py << "\n";
             for (int k = 0; k < 4; ++k) {
                 px = std::clamp(px + int(draw() % 121) - 60, 0, 1023);
                 py = std::clamp(py + int(draw() % 121) - 60, 0, 767);
                 s << "frames 1\nmove " << px << " " << py << "\n";
             }
-            s << "frames 1\nup " << px << " " << py << "\n";
-        } else if (kind < 88) {  // two fingers at once, released in the other order
-            const int ax = x(), ay = y(), bx = x(), by = y();
-            s << "down " << ax << " " << ay << " 0\ndown " << bx << " " << by << " 1\nframes 2\n"
-              << "up " << bx << " " << by << " 1\nup " << ax << " " << ay << " 0\n";
-        } else if (kind < 95) {
+            s << "frames 1\n" << (draw() % 3 == 0 ? "cancel " : "up ") << px << " " << py << "\n";
+        } else if (kind < 80) {  // two fingers at once, released in the other order or cut off
+            const auto [ax, ay] = point();
+            const auto [bx, by] = point();
+            s << "down " << ax << " " << ay << " 0\ndown " << bx << " " << by << " 1\nframes "
+              << 2 + draw() % 60 << "\n"
+              << (draw() % 2 ? "cancel " : "up ") << bx << " " << by << " 1\n"
+              << (draw() % 2 ? "cancel " : "up ") << ax << " " << ay << " 0\n";
+        } else if (kind < 86) {  // a finger down while the app goes away and comes back
+            const auto [ax, ay] = point();
+            s << "down " << ax << " " << ay << "\nframes " << 1 + draw() % 40
+              << "\nbackground\nframes " << 1 + draw() % 30 << "\nforeground\nframes 1\nup "
+              << ax << " " << ay << "\n";
+        } else if (kind < 94) {
             s << "back\n";
         } else {
             s << "background\nframes " << 1 + draw() % 30 << "\nforeground\n";
@@ -69,7 +95,7 @@ std::string storm(uint32_t seed, int events) {
         s << "frames " << 1 + draw() % 12 << "\n";
     }
     // Everything still moving settles, then the tree goes into the trace.
-    s << "wait 12\ndump\n";
+    s << "wait " << kSettle << "\ndump\n";
     return s.str();
 }
 
@@ -77,14 +103,49 @@ struct Findings {
     double longestOff = 0;
     bool inputOnAtEnd = true;
     std::vector<std::string> loopsLeft;  // looping effects started before the last scene
+    // Scene changes asked for with the banner hidden or the box ad up.
+    std::vector<std::string> adsLeftOut;
+    // The storm's start (the first dump) and the level layer running then.
+    double stormAt = -1;
+    std::string stormScene;
+    // Seconds from the storm's start to the first scene change after it (or the end), and
+    // whether that change came before any complete or failed layer (the level left otherwise
+    // than through its end).
+    double secondsInLevel = 0;
+    bool leftEarly = false;
+    // Objects of the last dump still lifted by a finger (a sprite of the scene's layer at a
+    // finger's lift z, not done), and one-shot kiss ticks in the settled end, no finger down.
+    std::vector<std::string> lifted;
+    int kissesWithoutAFinger = 0;
 };
+
+// A dump line's depth, class, z, opacity, visibility and scale.
+struct Node {
+    int depth = -1, z = 0, opacity = 0, visible = 0;
+    std::string type;
+    float scaleX = 0, scaleY = 0;
+};
+Node parseNode(const std::string& details) {
+    Node n;
+    char type[64] = {};
+    int tag = 0;
+    float x = 0, y = 0, rot = 0;
+    std::sscanf(details.c_str(), "%d %63s z=%d tag=%d pos=(%f,%f) scale=(%f,%f) rot=%f opacity=%d visible=%d",
+                &n.depth, type, &n.z, &tag, &x, &y, &n.scaleX, &n.scaleY, &rot, &n.opacity,
+                &n.visible);
+    n.type = type;
+    return n;
+}
 
 Findings read(const std::vector<TraceLine>& lines) {
     Findings f;
     double offSince = -1;
     std::map<std::string, double> loops;  // id -> start time, while playing
     double lastScene = 0;
-    for (const TraceLine& l : lines) {
+    bool bannerHidden = false, boxUp = false, ended = false;
+    size_t lastDump = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TraceLine& l = lines[i];
         if (l.kind == "input") {
             if (l.details == "off" && offSince < 0) offSince = l.time;
             if (l.details == "on" && offSince >= 0) {
@@ -93,6 +154,32 @@ Findings read(const std::vector<TraceLine>& lines) {
             }
         } else if (l.kind == "scene") {
             lastScene = l.time;
+            if (bannerHidden || boxUp) {
+                f.adsLeftOut.push_back(std::to_string(l.time) + " " + l.details +
+                                       (bannerHidden ? ": banner hidden" : "") +
+                                       (boxUp ? ": box ad up" : ""));
+            }
+            if (f.stormAt >= 0 && f.secondsInLevel == 0) {
+                f.secondsInLevel = l.time - f.stormAt;
+                f.leftEarly = !ended;
+            }
+        } else if (l.kind == "add") {
+            if (f.stormAt >= 0 && (l.details.rfind("Level_Complate", 0) == 0 ||
+                                   l.details.rfind("Level_Feild", 0) == 0)) {
+                ended = true;
+            }
+        } else if (l.kind == "host") {
+            if (l.details.find(" hide_Banner ") != std::string::npos) bannerHidden = true;
+            if (l.details.find(" Show_Banner ") != std::string::npos) bannerHidden = false;
+            if (l.details.find(" Show_Box_Landscape_Right ") != std::string::npos) boxUp = true;
+            if (l.details.find(" Hide_Box ") != std::string::npos) boxUp = false;
+        } else if (l.kind == "node") {
+            const Node n = parseNode(l.details);
+            if (n.depth == 0) lastDump = i;
+            if (f.stormAt < 0 && n.depth == 1) {
+                f.stormAt = l.time;
+                f.stormScene = n.type;
+            }
         } else if (l.kind == "effect") {
             const size_t id = l.details.find(" id=");
             if (l.details.rfind("play ", 0) == 0 &&
@@ -103,8 +190,14 @@ Findings read(const std::vector<TraceLine>& lines) {
             } else if (l.details == "stopall") {
                 loops.clear();
             }
+            const double end = lines.back().time;
+            // A release lock and the last tick of a hold ended by the storm's last event.
+            if (l.details.rfind("play \"Kiss.mp3\" once", 0) == 0 && l.time > end - kSettle + 2) {
+                ++f.kissesWithoutAFinger;
+            }
         }
     }
+    if (f.stormAt >= 0 && f.secondsInLevel == 0) f.secondsInLevel = lines.back().time - f.stormAt;
     if (offSince >= 0) {
         f.inputOnAtEnd = false;
         f.longestOff = std::max(f.longestOff, lines.empty() ? 0 : lines.back().time - offSince);
@@ -112,53 +205,87 @@ Findings read(const std::vector<TraceLine>& lines) {
     for (const auto& [id, start] : loops) {
         if (start < lastScene) f.loopsLeft.push_back("id=" + id);
     }
+    // A finger lifts its object to z 900 (level 1) or 1000 (level 4); a done one stays there
+    // at opacity 254, a packed one shrinks to nothing.
+    for (size_t i = lastDump; i < lines.size(); ++i) {
+        if (lines[i].kind != "node") continue;
+        const Node n = parseNode(lines[i].details);
+        if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) &&
+            n.opacity == 255 && n.visible &&
+            n.scaleX != 0 && n.scaleY != 0) {
+            f.lifted.push_back(lines[i].details);
+        }
+    }
     return f;
 }
 
-class MonkeyTest : public ::testing::TestWithParam<int> {};
+// How the runner is started for a storm; a row a configuration.
+struct Config {
+    const char* name;
+    const char* flags;
+};
+const Config kConfigs[] = {
+    {"Default", ""},
+};
+
+class MonkeyTest : public ::testing::TestWithParam<std::tuple<int, Config>> {};
 
 TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
-    const int level = GetParam();
+    const auto& [level, config] = GetParam();
     for (const uint32_t seed : {11u, 2027u}) {
-        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
-        const fs::path script =
-            fs::temp_directory_path() /
-            ("lumivale-monkey-" + std::to_string(level) + "-" + std::to_string(seed) + ".txt");
+        SCOPED_TRACE("level " + std::to_string(level) + ", " + config.name + ", seed " +
+                     std::to_string(seed));
+        const fs::path script = fs::temp_directory_path() /
+                                ("lumivale-monkey-" + std::to_string(level) + "-" + config.name +
+                                 "-" + std::to_string(seed) + ".txt");
         std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, 600);
-        ScriptRun run(script.string(), "--no-draw --seed " + std::to_string(seed));
+        ScriptRun run(script.string(),
+                      "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
         fs::remove(script);
 
         ASSERT_EQ(run.status(), 0) << run.errors();
-        // The storm began in the level asked for.
-        static const char* const kScenes[9] = {"",        "level_1", "CookingView",
-                                               "level_3", "Level_4", "Level_5",
-                                               "level_6", "level_7", "level_8"};
-        ASSERT_NE(run.find("scene", std::string(kScenes[level]) + " fade 1.0"), ScriptRun::npos);
         std::map<std::string, int> scenes;
         for (const TraceLine& l : run.lines()) {
             if (l.kind == "scene") ++scenes[l.details.substr(0, l.details.find(' '))];
         }
+        const Findings f = read(run.lines());
         std::string reached;
         for (const auto& [name, n] : scenes) reached += " " + name + "×" + std::to_string(n);
-        std::printf("level %d seed %u: %zu trace lines, %.0f s played, scenes%s\n", level, seed,
-                    run.lines().size(), run.lines().empty() ? 0.0 : run.lines().back().time,
+        std::printf("level %d %s seed %u: %zu trace lines, %.0f s played, %.0f s in the level, "
+                    "scenes%s\n",
+                    level, config.name, seed, run.lines().size(),
+                    run.lines().empty() ? 0.0 : run.lines().back().time, f.secondsInLevel,
                     reached.c_str());
-        const Findings f = read(run.lines());
+        // The storm was played in the level it was sent to.
+        static const char* const kScenes[9] = {"",        "level_1", "CookingView",
+                                               "level_3", "Level_4", "Level_5",
+                                               "level_6", "level_7", "level_8"};
+        EXPECT_EQ(f.stormScene, kScenes[level]);
+        // Level 2 ends in its settings panel, whose only way out is the popup's yes.
+        if (level != 2) {
+            EXPECT_FALSE(f.leftEarly) << "left after " << f.secondsInLevel << " s";
+        }
         EXPECT_LE(f.longestOff, kLongestLock);
         EXPECT_TRUE(f.inputOnAtEnd);
         EXPECT_THAT(f.loopsLeft, ::testing::IsEmpty());
+        EXPECT_THAT(f.adsLeftOut, ::testing::IsEmpty());
+        EXPECT_THAT(f.lifted, ::testing::IsEmpty());
+        EXPECT_EQ(f.kissesWithoutAFinger, 0);
         EXPECT_NE(run.find("node", "0 Scene"), ScriptRun::npos) << "the final dump";
-        // The store reads back: a JSON object written whole.
+        // The store reads back: one JSON object, written whole.
         std::ifstream store(run.dir() / "lumivale_store.json");
-        std::string text((std::istreambuf_iterator<char>(store)), {});
-        EXPECT_EQ(text.empty() ? '?' : text.front(), '{') << text;
-        EXPECT_NE(text.find("\"FirstTime\""), std::string::npos) << text;
+        const std::string text((std::istreambuf_iterator<char>(store)), {});
+        const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        EXPECT_TRUE(parsed.is_object()) << text;
+        EXPECT_TRUE(parsed.is_object() && parsed.contains("FirstTime")) << text;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, MonkeyTest, ::testing::Range(1, 9),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Level" + std::to_string(p.param);
+INSTANTIATE_TEST_SUITE_P(Levels, MonkeyTest,
+                         ::testing::Combine(::testing::Range(1, 9), ::testing::ValuesIn(kConfigs)),
+                         [](const auto& p) {
+                             return "Level" + std::to_string(std::get<0>(p.param)) +
+                                    std::get<1>(p.param).name;
                          });
 
 }  // namespace
