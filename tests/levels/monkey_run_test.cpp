@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,6 +62,9 @@ std::string storm(uint32_t seed, int events) {
         return std::pair<int, int>(px, onYes ? py - 200 : py);
     };
     std::ostringstream s;
+    // After a touch cut off, with no finger down: the tree at once and 1.2 s later, so that
+    // what stays lifted and a hold that kisses on with nobody on the glass show.
+    auto checkAfterCutOff = [&s] { s << "frames 1\ndump\nwait 1.2\ndump\n"; };
     for (int i = 0; i < events; ++i) {
         const unsigned kind = draw() % 100;
         if (kind < 48) {
@@ -74,19 +78,25 @@ std::string storm(uint32_t seed, int events) {
                 py = std::clamp(py + int(draw() % 121) - 60, 0, 767);
                 s << "frames 1\nmove " << px << " " << py << "\n";
             }
-            s << "frames 1\n" << (draw() % 3 == 0 ? "cancel " : "up ") << px << " " << py << "\n";
+            const bool cut = draw() % 3 == 0;
+            s << "frames 1\n" << (cut ? "cancel " : "up ") << px << " " << py << "\n";
+            if (cut) checkAfterCutOff();
         } else if (kind < 80) {  // two fingers at once, released in the other order or cut off
             const auto [ax, ay] = point();
             const auto [bx, by] = point();
+            const unsigned held = 2 + draw() % 60;
+            const bool cutB = draw() % 2, cutA = draw() % 2;
             s << "down " << ax << " " << ay << " 0\ndown " << bx << " " << by << " 1\nframes "
-              << 2 + draw() % 60 << "\n"
-              << (draw() % 2 ? "cancel " : "up ") << bx << " " << by << " 1\n"
-              << (draw() % 2 ? "cancel " : "up ") << ax << " " << ay << " 0\n";
+              << held << "\n"
+              << (cutB ? "cancel " : "up ") << bx << " " << by << " 1\n"
+              << (cutA ? "cancel " : "up ") << ax << " " << ay << " 0\n";
+            if (cutA || cutB) checkAfterCutOff();
         } else if (kind < 86) {  // a finger down while the app goes away and comes back
             const auto [ax, ay] = point();
             s << "down " << ax << " " << ay << "\nframes " << 1 + draw() % 40
               << "\nbackground\nframes " << 1 + draw() % 30 << "\nforeground\nframes 1\nup "
               << ax << " " << ay << "\n";
+            checkAfterCutOff();
         } else if (kind < 94) {
             s << "back\n";
         } else {
@@ -143,7 +153,7 @@ Findings read(const std::vector<TraceLine>& lines) {
     std::map<std::string, double> loops;  // id -> start time, while playing
     double lastScene = 0;
     bool bannerHidden = false, boxUp = false, ended = false;
-    size_t lastDump = 0;
+    std::vector<double> kisses, dumps;
     for (size_t i = 0; i < lines.size(); ++i) {
         const TraceLine& l = lines[i];
         if (l.kind == "input") {
@@ -175,7 +185,7 @@ Findings read(const std::vector<TraceLine>& lines) {
             if (l.details.find(" Hide_Box ") != std::string::npos) boxUp = false;
         } else if (l.kind == "node") {
             const Node n = parseNode(l.details);
-            if (n.depth == 0) lastDump = i;
+            if (n.depth == 0) dumps.push_back(l.time);
             if (f.stormAt < 0 && n.depth == 1) {
                 f.stormAt = l.time;
                 f.stormScene = n.type;
@@ -190,14 +200,19 @@ Findings read(const std::vector<TraceLine>& lines) {
             } else if (l.details == "stopall") {
                 loops.clear();
             }
-            const double end = lines.back().time;
-            // A release lock and the last tick of a hold ended by the storm's last event.
-            if (l.details.rfind("play \"Kiss.mp3\" once", 0) == 0 && l.time > end - kSettle + 2) {
-                ++f.kissesWithoutAFinger;
-            }
+            if (l.details.rfind("play \"Kiss.mp3\" once", 0) == 0) kisses.push_back(l.time);
         }
     }
     if (f.stormAt >= 0 && f.secondsInLevel == 0) f.secondsInLevel = lines.back().time - f.stormAt;
+    // The quiet stretches: from a cut-off's first dump to its second, and the settled end (after
+    // the last event's own locks and ticks).
+    std::vector<std::pair<double, double>> quiet;
+    // The dumps: the storm's start, a pair a cut-off, the final one.
+    for (size_t i = 1; i + 2 < dumps.size(); i += 2) quiet.emplace_back(dumps[i], dumps[i + 1]);
+    if (!dumps.empty()) quiet.emplace_back(dumps.back() - kSettle + 2, dumps.back());
+    for (double t : kisses) {
+        for (const auto& [from, to] : quiet) f.kissesWithoutAFinger += t > from && t <= to;
+    }
     if (offSince >= 0) {
         f.inputOnAtEnd = false;
         f.longestOff = std::max(f.longestOff, lines.empty() ? 0 : lines.back().time - offSince);
@@ -205,15 +220,15 @@ Findings read(const std::vector<TraceLine>& lines) {
     for (const auto& [id, start] : loops) {
         if (start < lastScene) f.loopsLeft.push_back("id=" + id);
     }
-    // A finger lifts its object to z 900 (level 1) or 1000 (level 4); a done one stays there
-    // at opacity 254, a packed one shrinks to nothing.
-    for (size_t i = lastDump; i < lines.size(); ++i) {
-        if (lines[i].kind != "node") continue;
-        const Node n = parseNode(lines[i].details);
+    // At every dump but the storm's first no finger is down. A finger lifts its object to z 900
+    // (level 1) or 1000 (level 4); a done one stays there at opacity 254, a packed one shrinks
+    // to nothing.
+    for (const TraceLine& l : lines) {
+        if (l.kind != "node" || l.time <= f.stormAt) continue;
+        const Node n = parseNode(l.details);
         if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) &&
-            n.opacity == 255 && n.visible &&
-            n.scaleX != 0 && n.scaleY != 0) {
-            f.lifted.push_back(lines[i].details);
+            n.opacity == 255 && n.visible && n.scaleX != 0 && n.scaleY != 0) {
+            f.lifted.push_back(std::to_string(l.time) + " " + l.details);
         }
     }
     return f;
@@ -241,7 +256,7 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
         std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, 600);
         ScriptRun run(script.string(),
                       "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
-        fs::remove(script);
+        if (!std::getenv("LV_KEEP")) fs::remove(script);
 
         ASSERT_EQ(run.status(), 0) << run.errors();
         std::map<std::string, int> scenes;
