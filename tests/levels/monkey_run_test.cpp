@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,11 +56,21 @@ std::string intoLevel(int n) {
 std::string storm(uint32_t seed, int events) {
     std::mt19937 draw(seed);
     // A point where a finger comes down; never on the exit popup's yes button (110 x 110 at
-    // (812, 544)), which would end the storm's stay in its level at the first open popup.
+    // (812, 544) once the popup has grown from the centre), which would end the storm's stay
+    // in its level at the first open popup. Such a point goes to its mirror below the centre.
+    auto onYes = [](int px, int py) {
+        for (int k = 1; k <= 20; ++k) {
+            const float scale = float(k) / 20, half = 55 * scale + 10;
+            if (std::abs(float(px) - (512 + 300 * scale)) < half &&
+                std::abs(float(py) - (384 + 160 * scale)) < half) {
+                return true;
+            }
+        }
+        return false;
+    };
     auto point = [&] {
         const int px = int(draw() % 1024), py = int(draw() % 768);
-        const bool onYes = px > 740 && px < 885 && py > 470 && py < 620;
-        return std::pair<int, int>(px, onYes ? py - 200 : py);
+        return std::pair<int, int>(px, onYes(px, py) ? 767 - py : py);
     };
     std::ostringstream s;
     // After a touch cut off, with no finger down: the tree at once and 1.2 s later, so that
@@ -92,10 +103,15 @@ std::string storm(uint32_t seed, int events) {
               << (cutA ? "cancel " : "up ") << ax << " " << ay << " 0\n";
             if (cutA || cutB) checkAfterCutOff();
         } else if (kind < 86) {  // a finger down while the app goes away and comes back
+            // Its release comes back with the app, or while it is away (and is dropped).
             const auto [ax, ay] = point();
-            s << "down " << ax << " " << ay << "\nframes " << 1 + draw() % 40
-              << "\nbackground\nframes " << 1 + draw() % 30 << "\nforeground\nframes 1\nup "
-              << ax << " " << ay << "\n";
+            const unsigned before = 1 + draw() % 40, away = 1 + draw() % 30;
+            const bool upAway = draw() % 2;
+            s << "down " << ax << " " << ay << "\nframes " << before << "\nbackground\nframes "
+              << away << "\n";
+            if (upAway) s << "up " << ax << " " << ay << "\n";
+            s << "foreground\nframes 1\n";
+            if (!upAway) s << "up " << ax << " " << ay << "\n";
             checkAfterCutOff();
         } else if (kind < 94) {
             s << "back\n";
