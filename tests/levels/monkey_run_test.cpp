@@ -20,9 +20,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/levels/level_4_points.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -52,8 +55,34 @@ std::string intoLevel(int n) {
     return s.str();
 }
 
-// `events` random inputs at design points, a few frames apart.
-std::string storm(uint32_t seed, int events) {
+// Where each level has something to pick, hold or press: a third of the storm's fingers come
+// down near one of these (design points), so that drags, holds and presses are cut off often.
+const std::vector<std::vector<std::pair<int, int>>>& hotSpots() {
+    static const std::vector<std::vector<std::pair<int, int>>> kSpots = [] {
+        std::vector<std::vector<std::pair<int, int>>> spots = {
+            {},
+            {{367, 66}, {374, 290}, {912, 38}, {319, 392}, {100, 450}, {303, 300}},
+            {{389, 460}, {348, 456}, {98, 75}, {270, 311}, {704, 270}},
+            {{530, 578}, {530, 518}, {530, 458}, {530, 398}},
+            {{363, 515}, {800, 515}},
+            {{428, 423}, {339, 409}, {346, 347}, {100, 38}},
+            {{199, 387}, {180, 420}},
+            {{130, 150}, {130, 350}, {130, 550}, {960, 250}, {960, 450}, {964, 713}},
+            {{130, 150}, {130, 350}, {130, 550}, {960, 250}, {960, 450}, {964, 713}},
+        };
+        // The wardrobe: every item's pick point, the doors as often as the items.
+        for (int i = 1; i <= 56; ++i) {
+            spots[4].emplace_back(int(lv::test::kLevel4PickPoints[i][0]),
+                                  int(lv::test::kLevel4PickPoints[i][1]));
+            if (i % 4 == 0) spots[4].push_back(spots[4][size_t(i % 8 ? 0 : 1)]);
+        }
+        return spots;
+    }();
+    return kSpots;
+}
+
+// `events` random inputs at design points, a few frames apart, in level `level`.
+std::string storm(uint32_t seed, int level, int events) {
     std::mt19937 draw(seed);
     // A point where a finger comes down; never on the exit popup's yes button (110 x 110 at
     // (812, 544) once the popup has grown from the centre), which would end the storm's stay
@@ -68,8 +97,14 @@ std::string storm(uint32_t seed, int events) {
         }
         return false;
     };
+    const std::vector<std::pair<int, int>>& spots = hotSpots()[size_t(level)];
     auto point = [&] {
-        const int px = int(draw() % 1024), py = int(draw() % 768);
+        int px = int(draw() % 1024), py = int(draw() % 768);
+        if (!spots.empty() && draw() % 3 == 0) {
+            const auto [hx, hy] = spots[draw() % spots.size()];
+            px = std::clamp(hx + int(draw() % 31) - 15, 0, 1023);
+            py = std::clamp(hy + int(draw() % 31) - 15, 0, 767);
+        }
         return std::pair<int, int>(px, onYes(px, py) ? 767 - py : py);
     };
     std::ostringstream s;
@@ -269,7 +304,7 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
         const fs::path script = fs::temp_directory_path() /
                                 ("lumivale-monkey-" + std::to_string(level) + "-" + config.name +
                                  "-" + std::to_string(seed) + ".txt");
-        std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, 600);
+        std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, level, 600);
         ScriptRun run(script.string(),
                       "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
         if (!std::getenv("LV_KEEP")) fs::remove(script);
