@@ -203,6 +203,11 @@ bool common_class::onTouchBegan(Touch*, Event*) {
     return true;
 }
 
+void common_class::onExit() {
+    if (comman_setting == panel_) comman_setting = nullptr;
+    GameLayer::onExit();
+}
+
 void common_class::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
     // Under the complete or failed layer the popup would open out of reach.

@@ -39,9 +39,9 @@ class common_class : public GameLayer {
     // Opens the settings panel's buttons (level 2 ends this way).
     void open_setting();
 
-    // The overlay is scaled with its level.
-    void viewScale(float dt = 0) {}
     void onKeyReleased(int keyCode, lv::Event* event) override;
+    // comman_setting forgets the panel when the scene goes.
+    void onExit() override;
 
     // The two continue buttons.
     bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;

@@ -16,6 +16,7 @@
 //     };
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -66,6 +67,13 @@ struct LevelSetup {
     // while the overlay is open, switched on when the countdown starts, one hint per 5 s.
     bool hintButton = false;
     lv::Vec2 hintMenuAt{912, 38};
+    // What a hint costs: the button shows hintCoolingOpacity (and takes no press) for
+    // hintCooldown s; input is off everywhere for hintInputLock s (0: not at all); the press
+    // pulses the button unless hintPulse is false.
+    float hintCooldown = 5;
+    std::uint8_t hintCoolingOpacity = 200;
+    float hintInputLock = 0;
+    bool hintPulse = true;
 
     bool resetsExitPopupFlag = false;          // isExitPopupVisible = false here (levels 1, 7, 8)
     bool resetsHowOpen = false;                // how_open = 0 (levels 7, 8)
@@ -98,11 +106,15 @@ class LevelBase : public GameLayer {
 
     // ---- the operations every level offers (and GameLayer's) -------------------------------
     void check_timer(float dt);
-    void timerCounter(float dt);
+    // One tick of the level's clock: the countdown's here; a level with a clock of its own
+    // ticks that instead.
+    virtual void timerCounter(float dt);
     void call_level_complete(float dt = 0);
     void appriciation(float dt = 0);
     void wrong_appriciation();
-    void hintAction(lv::Ref* sender);
+    // The hint button's press, by the setup's hint policy; a level with a hint of its own
+    // (the kitchen's) answers it instead.
+    virtual void hintAction(lv::Ref* sender);
     // Levels 1-6: empty (the overlay takes the back key). Levels 7, 8: exit popup rule.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
@@ -218,7 +230,8 @@ class LevelBase : public GameLayer {
   private:
     void addCover();
     void addHand();
-    void setGlobals();
+    // The level's row of the globals table set, or cleared where it still points here.
+    void setGlobals(bool clear);
     void hideExitPopupFirst();
 
     LevelSetup setup_;

@@ -30,8 +30,6 @@ class ResultLayer : public GameLayer {
     virtual void disbleAllButton();
     virtual void enableAllButton();
 
-    // The layer is scaled with its level.
-    void viewScale(float dt = 0) {}
     // The back key does nothing here.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 

@@ -19,6 +19,7 @@ set(CMAKE_C_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 # The native GCC build holds the warnings-as-errors line; clang's own extra warnings on the same
-# code are shown here, not fatal (they come after the house flags, so they win).
+# code are shown here, not fatal (they come after the house flags, so they win), but for a
+# function hiding a virtual one of its base, an error in every build.
 set(CMAKE_CXX_COMPILE_OBJECT
-    "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -Wno-error -o <OBJECT> -c <SOURCE>")
+    "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -Wno-error -Werror=overloaded-virtual -o <OBJECT> -c <SOURCE>")

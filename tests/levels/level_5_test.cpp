@@ -214,7 +214,7 @@ TEST_F(Level5Test, TheDeskIsBuiltInItsOrderWithTheSheetsClosed) {
     EXPECT_EQ(level->hintCooldown()->getType(), lv::ProgressTimer::Type::RADIAL);
     EXPECT_EQ(level->hintCooldown()->getPercentage(), 0);
     EXPECT_EQ(level->hintCooldown()->getPosition(), lv::Vec2(100, 38));
-    EXPECT_EQ(level->hintButton(), nullptr);  // not the framework's hint button
+    EXPECT_EQ(level->hintButton(), level->hintButtonItem());  // the framework's, by its policy
 }
 
 TEST_F(Level5Test, EachPlaceCentreLiesInItsOwnTapAreaOnlyAndSomeAreasOverlap) {
