@@ -92,7 +92,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     // A touch down as the app leaves never ends here (its release is dropped while away, as a
     // phone drops it): it ends now, as a cancel.
-    GameLayer::cancelTouchesIn(Director::getInstance()->getActiveScene());
+    GameLayer::cancelTouchesInScene();
     Director::getInstance()->stopAnimation();
     audio().pauseBackgroundMusic();
 }

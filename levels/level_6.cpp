@@ -150,7 +150,7 @@ void level_6::start_progress(float) {
         markDone(couple_);  // the win is taken once
         meter_->setPercentage(100);
         hand()->Particle(designPoint(512, 384), 1.0f, true);
-        scheduleOnce(&level_6::showComplete, 2.0f);
+        scheduleOnce(&LevelBase::call_level_complete, 2.0f);
         kiss_->stopSystem();
         couple_->clearTracks();
         couple_->setAnimation(0, "Idal", false);
@@ -169,12 +169,6 @@ void level_6::start_progress(float) {
     }
 }
 
-void level_6::showComplete(float) {
-    // The complete layer's backdrop takes every touch from here on: the release would be lost.
-    if (holdInProgress()) stopKissing();
-    call_level_complete();
-}
-
 // ---- the passers-by ---------------------------------------------------------------------
 
 void level_6::countdownStarted() {
@@ -183,8 +177,6 @@ void level_6::countdownStarted() {
 
 void level_6::timeRanOut() {
     unschedule(&level_6::girl_boy_Action);
-    // The failed layer locks input itself and takes the release: the kisses end here.
-    if (holdInProgress()) stopKissing();
 }
 
 void level_6::girl_boy_Action(float) {

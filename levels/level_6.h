@@ -71,8 +71,6 @@ class level_6 : public LevelBase, public WatersideScenery {
     // The holding finger has let go (released or cut off): stopKissing, then 0.5 s without
     // input.
     void letGo();
-    // The complete layer, 2.0 s after the win; a hold still in progress ends with it.
-    void showComplete(float dt);
 
     unsigned walkSoundId_ = 0;
     lv::SkeletonAnimation* boy_ = nullptr;

@@ -226,9 +226,7 @@ bool setting_panel::exitPopupComing() const {
 // is cut off (its release would come under the popup).
 void setting_panel::holdTheScreen() {
     listener_->setSwallowTouches(true);
-    Node* root = this;
-    while (root->getParent()) root = root->getParent();
-    cancelTouchesIn(root, this);
+    cancelTouchesInScene(this);
 }
 
 void setting_panel::withdrawExitPopup() {

@@ -6,6 +6,7 @@
 #include "common/design.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/touch.h"
@@ -23,9 +24,9 @@ void GameLayer::Touch_Enable(float) {
 
 void GameLayer::Touch_Disable(float) {
     getEventDispatcher().setEnabled(false);
-    Node* root = this;
-    while (root->getParent()) root = root->getParent();
-    cancelTouchesIn(root);
+    // The running scene's, not this layer's own tree: a layer may switch input off while it is
+    // being built, before it has a parent (the result layers do).
+    cancelTouchesInScene();
 }
 
 void GameLayer::KeyBackOn(float) {
@@ -109,6 +110,10 @@ void GameLayer::cancelTouches() {
         EventTouch cut(EventTouch::Phase::Cancelled, touch.get());
         onTouchCancelled(touch.get(), &cut);
     }
+}
+
+void GameLayer::cancelTouchesInScene(const GameLayer* except) {
+    cancelTouchesIn(Director::getInstance()->getActiveScene(), except);
 }
 
 void GameLayer::cancelTouchesIn(Node* root, const GameLayer* except) {

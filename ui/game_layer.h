@@ -55,8 +55,8 @@ class GameLayer : public lv::Layer {
     // The last touch location, in the layer's own coordinates.
     const lv::Vec2& touchPoint() const { return touchPoint_; }
 
-    // cancelTouches() on every game layer in the tree under `root`, but `except`.
-    static void cancelTouchesIn(lv::Node* root, const GameLayer* except = nullptr);
+    // cancelTouches() on every game layer of the running scene, but `except`.
+    static void cancelTouchesInScene(const GameLayer* except = nullptr);
 
   protected:
     // Registers the layer's one-by-one touch listener at scene-graph priority; it never
@@ -84,6 +84,7 @@ class GameLayer : public lv::Layer {
     lv::Vec2 touchPoint_;
 
   private:
+    static void cancelTouchesIn(lv::Node* root, const GameLayer* except);
     // Converts the touch into the layer's space and keeps it in touchPoint_.
     const lv::Vec2& keepTouchPoint(const lv::Touch* touch);
     // Whether `touch` is one of the touches in progress; takes it out when `forget`.
