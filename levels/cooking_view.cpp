@@ -232,8 +232,9 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
             lift(egg);
             egg->runAction(
                 Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create()));
-            panEgg_->runAction(Sequence::create(DelayTime::create(1.0), Show::create(),
-                                                CallFunc::create([this] { setActionTag(Step::Onion); })));
+            panEgg_->runAction(
+                Sequence::create(DelayTime::create(1.0), Show::create(),
+                                 CallFunc::create([this] { setActionTag(Step::Onion); })));
             break;
         }
         case Step::Onion: {
@@ -241,9 +242,9 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
             if (!hits(onion, p, r)) break;
             setActionTag(Step::Locked);  // sends the pointing hand to the pan in 1.0 s
             lift(onion);
-            onion->runAction(Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1),
-                                              Hide::create(),
-                                              CallFunc::create([this] { setActionTag(Step::OmeletPan); })));
+            onion->runAction(
+                Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create(),
+                                 CallFunc::create([this] { setActionTag(Step::OmeletPan); })));
             break;
         }
         case Step::OmeletPan:
@@ -282,8 +283,9 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
                 Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create()));
             // Locked until the butter has melted into the pan: a pan tap in between would
             // start a cooking round with nothing but butter in it.
-            panOil_->runAction(Sequence::create(DelayTime::create(1.0), FadeTo::create(0.2, 255),
-                                                CallFunc::create([this] { setActionTag(Step::BreadPacket); })));
+            panOil_->runAction(
+                Sequence::create(DelayTime::create(1.0), FadeTo::create(0.2, 255),
+                                 CallFunc::create([this] { setActionTag(Step::BreadPacket); })));
             break;
         }
         case Step::BreadPacket: {

@@ -67,8 +67,9 @@ void WatersideScenery::addWaterside(Node* layer, const WatersideLook& look) {
     const int rightY = random::randomInt(490, 500);
     const int leftY = random::randomInt(490, 500);
     ducks_[0]->runAction(Repeat::create(
-        Sequence::create(MoveTo::create(25, designPoint(1200, float(rightY))), face(ducks_[0], -duck),
-                         MoveTo::create(25, designPoint(-100, float(leftY))), face(ducks_[0], duck)),
+        Sequence::create(
+            MoveTo::create(25, designPoint(1200, float(rightY))), face(ducks_[0], -duck),
+            MoveTo::create(25, designPoint(-100, float(leftY))), face(ducks_[0], duck)),
         kRepeatForever));
 
     trees_[0] = addDesignSkeleton(layer, "level_7_Tree", 790, 386, 2, "Animation");

@@ -10,8 +10,8 @@
 // runner configurations.
 #include <gmock/gmock.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,7 +191,8 @@ Node parseNode(const std::string& details) {
     char type[64] = {};
     int tag = 0;
     float x = 0, y = 0, rot = 0;
-    std::sscanf(details.c_str(), "%d %63s z=%d tag=%d pos=(%f,%f) scale=(%f,%f) rot=%f opacity=%d visible=%d",
+    std::sscanf(details.c_str(),
+                "%d %63s z=%d tag=%d pos=(%f,%f) scale=(%f,%f) rot=%f opacity=%d visible=%d",
                 &n.depth, type, &n.z, &tag, &x, &y, &n.scaleX, &n.scaleY, &rot, &n.opacity,
                 &n.visible);
     n.type = type;
@@ -277,8 +278,8 @@ Findings read(const std::vector<TraceLine>& lines) {
     for (const TraceLine& l : lines) {
         if (l.kind != "node" || l.time <= f.stormAt) continue;
         const Node n = parseNode(l.details);
-        if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) &&
-            n.opacity == 255 && n.visible && n.scaleX != 0 && n.scaleY != 0) {
+        if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) && n.opacity == 255 &&
+            n.visible && n.scaleX != 0 && n.scaleY != 0) {
             f.lifted.push_back(std::to_string(l.time) + " " + l.details);
         }
     }
@@ -301,9 +302,9 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
     for (const uint32_t seed : {11u, 2027u}) {
         SCOPED_TRACE("level " + std::to_string(level) + ", " + config.name + ", seed " +
                      std::to_string(seed));
-        const fs::path script = fs::temp_directory_path() /
-                                ("lumivale-monkey-" + std::to_string(level) + "-" + config.name +
-                                 "-" + std::to_string(seed) + ".txt");
+        const fs::path script =
+            fs::temp_directory_path() / ("lumivale-monkey-" + std::to_string(level) + "-" +
+                                         config.name + "-" + std::to_string(seed) + ".txt");
         std::ofstream(script) << intoLevel(level) << storm(seed * 131 + level, level, 600);
         ScriptRun run(script.string(),
                       "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
@@ -317,11 +318,11 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
         const Findings f = read(run.lines());
         std::string reached;
         for (const auto& [name, n] : scenes) reached += " " + name + "×" + std::to_string(n);
-        std::printf("level %d %s seed %u: %zu trace lines, %.0f s played, %.0f s in the level, "
-                    "scenes%s\n",
-                    level, config.name, seed, run.lines().size(),
-                    run.lines().empty() ? 0.0 : run.lines().back().time, f.secondsInLevel,
-                    reached.c_str());
+        std::printf(
+            "level %d %s seed %u: %zu trace lines, %.0f s played, %.0f s in the level, "
+            "scenes%s\n",
+            level, config.name, seed, run.lines().size(),
+            run.lines().empty() ? 0.0 : run.lines().back().time, f.secondsInLevel, reached.c_str());
         // The storm was played in the level it was sent to.
         static const char* const kScenes[9] = {"",        "level_1", "CookingView",
                                                "level_3", "Level_4", "Level_5",

@@ -59,14 +59,30 @@ class TouchGl : public lv::test::OffscreenGlSuite<lv::test::LevelTest> {
     void begin(int n) {
         which_level = n;
         switch (n) {
-            case 1: level_ = play<level_1>(); break;
-            case 2: level_ = play<CookingView>(); break;
-            case 3: level_ = play<level_3>(); break;
-            case 4: level_ = play<Level_4>(); break;
-            case 5: level_ = play<Level_5>(); break;
-            case 6: level_ = play<level_6>(); break;
-            case 7: level_ = start<level_7>(); break;
-            default: level_ = start<level_8>(); break;
+            case 1:
+                level_ = play<level_1>();
+                break;
+            case 2:
+                level_ = play<CookingView>();
+                break;
+            case 3:
+                level_ = play<level_3>();
+                break;
+            case 4:
+                level_ = play<Level_4>();
+                break;
+            case 5:
+                level_ = play<Level_5>();
+                break;
+            case 6:
+                level_ = play<level_6>();
+                break;
+            case 7:
+                level_ = start<level_7>();
+                break;
+            default:
+                level_ = start<level_8>();
+                break;
         }
         // The frame the countdown starts in; the dress-up levels' back key comes after 2 s.
         frames(1);
@@ -159,17 +175,24 @@ struct Tracked {
 constexpr float kTowel[2] = {367, 66}, kGlass[2] = {374, 290};
 
 const Tracked kTracked[] = {
-    {"towel", 1, [](TouchGl&) { return Vec2(kTowel[0], kTowel[1]); }, {-67, 134},
+    {"towel",
+     1,
+     [](TouchGl&) { return Vec2(kTowel[0], kTowel[1]); },
+     {-67, 134},
      [](TouchGl& t) { return t.as<level_1>()->dragState() == 1; },
      [](TouchGl& t) {
          auto* l = t.as<level_1>();
          return l->dragState() == 0 && l->towel()->getPosition() == Vec2(367, 66) &&
-                l->towel()->getLocalZOrder() == 3 &&
-                l->towel()->getFileName() == "Towale_Down.png";
+                l->towel()->getLocalZOrder() == 3 && l->towel()->getFileName() == "Towale_Down.png";
      },
      [](TouchGl& t) { return float(t.as<level_1>()->totalFound()); },
-     [](TouchGl& t, int f) { t.stroke(f, {kTowel[0], kTowel[1]}, {233, 141}); }},
-    {"milk glass", 1, [](TouchGl&) { return Vec2(kGlass[0], kGlass[1]); }, {46, 90},
+     [](TouchGl& t, int f) {
+         t.stroke(f, {kTowel[0], kTowel[1]}, {233, 141});
+     }},
+    {"milk glass",
+     1,
+     [](TouchGl&) { return Vec2(kGlass[0], kGlass[1]); },
+     {46, 90},
      [](TouchGl& t) { return t.as<level_1>()->dragState() == 2; },
      [](TouchGl& t) {
          auto* l = t.as<level_1>();
@@ -177,18 +200,33 @@ const Tracked kTracked[] = {
                 l->milkGlass()->getLocalZOrder() == 8;
      },
      [](TouchGl& t) { return float(t.as<level_1>()->totalFound()); },
-     [](TouchGl& t, int f) { t.stroke(f, {kGlass[0], kGlass[1]}, {463, 440}); }},
-    {"hint button (a menu item)", 1, [](TouchGl&) { return Vec2(912, 38); }, {0, 0},
+     [](TouchGl& t, int f) {
+         t.stroke(f, {kGlass[0], kGlass[1]}, {463, 440});
+     }},
+    {"hint button (a menu item)",
+     1,
+     [](TouchGl&) { return Vec2(912, 38); },
+     {0, 0},
      [](TouchGl&) { return true; },
      [](TouchGl& t) { return TouchGl::handIdle(t.as<level_1>()->hand()); },
      [](TouchGl& t) { return t.as<level_1>()->hintButton()->getOpacity() == 200 ? 1.0f : 0.0f; },
-     [](TouchGl& t, int f) { t.stroke(f, {912, 38}, {912, 38}); }},
-    {"kitchen hint (acts on its release)", 2, [](TouchGl&) { return Vec2(98, 75); }, {0, 0},
+     [](TouchGl& t, int f) {
+         t.stroke(f, {912, 38}, {912, 38});
+     }},
+    {"kitchen hint (acts on its release)",
+     2,
+     [](TouchGl&) { return Vec2(98, 75); },
+     {0, 0},
      [](TouchGl&) { return true; },
      [](TouchGl& t) { return !t.as<CookingView>()->hintPanel()->isVisible(); },
      [](TouchGl& t) { return t.as<CookingView>()->hintPanel()->isVisible() ? 1.0f : 0.0f; },
-     [](TouchGl& t, int f) { t.stroke(f, {98, 75}, {98, 75}); }},
-    {"garment", 4, [](TouchGl& t) { return TouchGl::pickPoint(t.openWanted()); }, {-40, -60},
+     [](TouchGl& t, int f) {
+         t.stroke(f, {98, 75}, {98, 75});
+     }},
+    {"garment",
+     4,
+     [](TouchGl& t) { return TouchGl::pickPoint(t.openWanted()); },
+     {-40, -60},
      [](TouchGl& t) { return t.as<Level_4>()->selected() == t.as<Level_4>()->wanted(); },
      [](TouchGl& t) {
          auto* l = t.as<Level_4>();
@@ -200,8 +238,10 @@ const Tracked kTracked[] = {
      [](TouchGl& t, int f) {
          t.stroke(f, TouchGl::pickPoint(t.as<Level_4>()->wanted()), {564, 61});
      }},
-    {"hold on the couple", 6,
-     [](TouchGl&) { return Vec2(level_6::kCoupleX, level_6::kCoupleY); }, {0, 0},
+    {"hold on the couple",
+     6,
+     [](TouchGl&) { return Vec2(level_6::kCoupleX, level_6::kCoupleY); },
+     {0, 0},
      [](TouchGl& t) {
          t.wait(1.5);  // two kisses
          return t.as<level_6>()->pressing() == 1 && t.as<level_6>()->meter() > 0;
@@ -217,12 +257,20 @@ const Tracked kTracked[] = {
          t.up(level_6::kCoupleX, level_6::kCoupleY, f);
          t.frames(1);
      }},
-    {"level 7 picture", 7, [](TouchGl& t) { return t.showingPicture(); }, {0, 0},
-     [](TouchGl&) { return true; }, [](TouchGl& t) { return t.worn() == 0; },
+    {"level 7 picture",
+     7,
+     [](TouchGl& t) { return t.showingPicture(); },
+     {0, 0},
+     [](TouchGl&) { return true; },
+     [](TouchGl& t) { return t.worn() == 0; },
      [](TouchGl& t) { return float(t.worn()); },
      [](TouchGl& t, int f) { t.stroke(f, t.showingPicture(), t.showingPicture()); }},
-    {"level 8 picture", 8, [](TouchGl& t) { return t.showingPicture(); }, {0, 0},
-     [](TouchGl&) { return true; }, [](TouchGl& t) { return t.worn() == 0; },
+    {"level 8 picture",
+     8,
+     [](TouchGl& t) { return t.showingPicture(); },
+     {0, 0},
+     [](TouchGl&) { return true; },
+     [](TouchGl& t) { return t.worn() == 0; },
      [](TouchGl& t) { return float(t.worn()); },
      [](TouchGl& t, int f) { t.stroke(f, t.showingPicture(), t.showingPicture()); }},
 };
