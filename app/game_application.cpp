@@ -19,6 +19,7 @@
 #include "levels/level_7.h"
 #include "levels/level_8.h"
 #include "screens/loading_add.h"
+#include "ui/game_layer.h"
 
 using namespace lv;
 
@@ -89,6 +90,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // A touch down as the app leaves never ends here (its release is dropped while away, as a
+    // phone drops it): it ends now, as a cancel.
+    GameLayer::cancelTouchesInScene();
     Director::getInstance()->stopAnimation();
     audio().pauseBackgroundMusic();
 }

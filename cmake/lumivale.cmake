@@ -36,13 +36,14 @@ macro(lv_sanitize_everything)
     add_link_options(-fsanitize=address,${_lv_ub})
 endmacro()
 
-# Warnings as errors for our own code only; dependencies come in as system headers.
+# Warnings as errors for our own code only; dependencies come in as system headers. A function
+# that hides a virtual one of its base under the same name is an error too.
 # GCC 12 reports -Wrestrict inside libstdc++'s string code at -O2 for correct callers (a known
 # false positive, worse under the sanitizers), so that one warning stays a warning (clang, which
 # builds the fuzz targets, has no such warning).
 function(lv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow
-                           -Wnon-virtual-dtor -Wno-unused-parameter
+                           -Wnon-virtual-dtor -Woverloaded-virtual -Wno-unused-parameter
                            $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
 endfunction()
 

@@ -12,9 +12,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
 #include "engine/core/easing.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
-#include "engine/core/touch.h"
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/sprite.h"
@@ -125,11 +122,7 @@ bool common_class::init() {
     audio().stopBackgroundMusic();
     audio().playBackgroundMusic(numbered("Start_Vocal_%d.mp3", which_level), false);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches();
 
     show_start_instruction(1.0f);
     return true;
@@ -174,8 +167,8 @@ void common_class::open_setting() {
     panel_->OpenSetting_Pannal();
 }
 
-bool common_class::onTouchBegan(Touch* touch, Event*) {
-    const Vec2 p = keepTouchPoint(touch);
+bool common_class::onTouchBegan(Touch*, Event*) {
+    const Vec2 p = touchPoint_;
     const float sx = designScaleX(), sy = designScaleY();
 
     if (continue1_->getBoundingBox().containsPoint(p) && continue1_->getOpacity() == 255 &&
@@ -210,12 +203,9 @@ bool common_class::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void common_class::onTouchMoved(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-}
-
-void common_class::onTouchEnded(Touch* touch, Event*) {
-    keepTouchPoint(touch);
+void common_class::onExit() {
+    if (comman_setting == panel_) comman_setting = nullptr;
+    GameLayer::onExit();
 }
 
 void common_class::onKeyReleased(int keyCode, Event*) {

@@ -39,13 +39,12 @@ class common_class : public GameLayer {
     // Opens the settings panel's buttons (level 2 ends this way).
     void open_setting();
 
-    // The overlay is scaled with its level.
-    void viewScale(float dt = 0) {}
     void onKeyReleased(int keyCode, lv::Event* event) override;
+    // comman_setting forgets the panel when the scene goes.
+    void onExit() override;
 
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    void onTouchEnded(lv::Touch* touch, lv::Event* event);
+    // The two continue buttons.
+    bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
 
     // What the overlay shows, for its level and tests.
     setting_panel* settingPanel() const { return panel_; }
@@ -61,7 +60,6 @@ class common_class : public GameLayer {
     lv::Label* instructionLabel() const { return instructionLabel_; }
     lv::Sprite* continue2() const { return continue2_; }
     lv::ParticleSystem* sparkle() const { return sparkle_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
 
     common_class() = default;
 

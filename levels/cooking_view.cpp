@@ -23,6 +23,8 @@ constexpr int kPulseTag = 0x2417;     // the endless pulse of the next item
 constexpr int kHandMoveTag = 0x2418;  // the pointing hand on its way to the pan
 
 constexpr float kTapRadius = 20;
+// Far off to the right of any screen: where the pan's layers of a served dish wait.
+constexpr float kFarOffX = 238000;
 constexpr const char* kClockTick = "ClockTick.mp3";
 constexpr const char* kSteam = "KitchenSmoke1.plist";
 
@@ -189,7 +191,7 @@ bool CookingView::buildLevel() {
     schedule(&CookingView::timerCounter, 1.0f);
     Touch_Enable();
     // The first target pulses from the start (the tag is 1 before any tap).
-    pulseTarget(actionTag_);
+    pulseTarget(step_);
     return true;
 }
 
@@ -208,15 +210,15 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
     const float sy = designScaleY();
     const Vec2 panAt = pan_->getPosition();
 
-    switch (actionTag_) {
-        case 1:
-        case 2: {
+    switch (step_) {
+        case Step::Oil:
+        case Step::Salt: {
             // Oil, then salt: poured into the pan, which shows it once the bottle is there.
-            Sprite* bottle = items_[actionTag_ == 1 ? kOil : kSalt];
-            Sprite* inPan = actionTag_ == 1 ? panOil_ : panSalt_;
+            Sprite* bottle = items_[step_ == Step::Oil ? kOil : kSalt];
+            Sprite* inPan = step_ == Step::Oil ? panOil_ : panSalt_;
             if (!hits(bottle, p, r)) break;
-            const int next = actionTag_ + 1;
-            setActionTag(0);
+            const Step next = step_ == Step::Oil ? Step::Salt : Step::Egg;
+            setActionTag(Step::Locked);
             lift(bottle);
             bottle->runAction(Sequence::create(MoveTo::create(0.5, panOil_->getPosition()),
                                                FadeTo::create(0.5, 0)));
@@ -225,32 +227,33 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
                                  CallFunc::create([this, next] { setActionTag(next); })));
             break;
         }
-        case 3: {
+        case Step::Egg: {
             if (!hits(items_[kEggTrayBack], p, r)) break;
-            setActionTag(0);
+            setActionTag(Step::Locked);
             Sprite* egg = items_[kEgg];
             lift(egg);
             egg->runAction(
                 Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create()));
-            panEgg_->runAction(Sequence::create(DelayTime::create(1.0), Show::create(),
-                                                CallFunc::create([this] { setActionTag(4); })));
+            panEgg_->runAction(
+                Sequence::create(DelayTime::create(1.0), Show::create(),
+                                 CallFunc::create([this] { setActionTag(Step::Onion); })));
             break;
         }
-        case 4: {
+        case Step::Onion: {
             Sprite* onion = items_[kOnion];
             if (!hits(onion, p, r)) break;
-            setActionTag(0);  // sends the pointing hand to the pan in 1.0 s
+            setActionTag(Step::Locked);  // sends the pointing hand to the pan in 1.0 s
             lift(onion);
-            onion->runAction(Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1),
-                                              Hide::create(),
-                                              CallFunc::create([this] { setActionTag(5); })));
+            onion->runAction(
+                Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create(),
+                                 CallFunc::create([this] { setActionTag(Step::OmeletPan); })));
             break;
         }
-        case 5:
-        case 9: {
+        case Step::OmeletPan:
+        case Step::BreadPan: {
             if (!hits(pan_, p, r)) break;
-            const bool bread = actionTag_ == 9;
-            setActionTag(0);
+            const bool bread = step_ == Step::BreadPan;
+            setActionTag(Step::Locked);
             if (bread) {
                 panOil_->runAction(FadeTo::create(0.5, 100));
                 panBread_->getChildByTag(2)->setVisible(true);
@@ -262,10 +265,10 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
             ClockEffect();
             break;
         }
-        case 6: {
+        case Step::Tea: {
             Sprite* tea = items_[kTea];
             if (!hits(tea, p, r)) break;
-            setActionTag(0);
+            setActionTag(Step::Locked);
             tea->runAction(Sequence::create(JumpTo::create(1.0, designPoint(181, 289), 100, 1),
                                             Hide::create(), CallFunc::create([this] {
                                                 characterHandIteamShowHide(3, 1);
@@ -273,30 +276,31 @@ bool CookingView::onTouchBegan(Touch*, Event*) {
                                             })));
             break;
         }
-        case 7: {
+        case Step::Butter: {
             Sprite* butter = items_[kButter];
             if (!hits(butter, p, r)) break;
-            setActionTag(0);
+            setActionTag(Step::Locked);
             lift(butter);
             butter->runAction(
                 Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1), Hide::create()));
             // Locked until the butter has melted into the pan: a pan tap in between would
             // start a cooking round with nothing but butter in it.
-            panOil_->runAction(Sequence::create(DelayTime::create(1.0), FadeTo::create(0.2, 255),
-                                                CallFunc::create([this] { setActionTag(8); })));
+            panOil_->runAction(
+                Sequence::create(DelayTime::create(1.0), FadeTo::create(0.2, 255),
+                                 CallFunc::create([this] { setActionTag(Step::BreadPacket); })));
             break;
         }
-        case 8: {
+        case Step::BreadPacket: {
             Sprite* packet = items_[kBreadPacket];
             if (!hits(packet, p, r)) break;
-            setActionTag(0);  // sends the pointing hand to the pan in 1.0 s
+            setActionTag(Step::Locked);  // sends the pointing hand to the pan in 1.0 s
             lift(packet);
             // One sequence for the packet's landing and the bread in the pan, so that the pan
             // is next whatever order the two would run in.
             packet->runAction(Sequence::create(JumpTo::create(1.0, panAt, 100 * sy, 1),
                                                Hide::create(), CallFunc::create([this] {
                                                    panBread_->setVisible(true);
-                                                   setActionTag(9);
+                                                   setActionTag(Step::BreadPan);
                                                })));
             break;
         }
@@ -315,30 +319,30 @@ void CookingView::onTouchEnded(Touch*, Event*) {
         Sequence::create(ScaleTo::create(0.2, 0.9f), ScaleTo::create(0.1, 1.0f)));
     hintPanel_->stopAllActions();
     hintPanel_->runAction(Sequence::create(Show::create(), DelayTime::create(5.0), Hide::create()));
-    hintAction();
+    hintAction(nullptr);
 }
 
-void CookingView::hintAction() {
-    pulseTarget(actionTag_);
+void CookingView::hintAction(Ref*) {
+    pulseTarget(step_);
 }
 
 // ---- the state machine ----------------------------------------------------------------------
 
-Sprite* CookingView::target() const {
-    switch (actionTag_) {
-        case 1:
+Sprite* CookingView::target(Step step) const {
+    switch (step) {
+        case Step::Oil:
             return items_[kOil];
-        case 2:
+        case Step::Salt:
             return items_[kSalt];
-        case 3:
+        case Step::Egg:
             return items_[kEgg];
-        case 4:
+        case Step::Onion:
             return items_[kOnion];
-        case 6:
+        case Step::Tea:
             return items_[kTea];
-        case 7:
+        case Step::Butter:
             return items_[kButter];
-        case 8:
+        case Step::BreadPacket:
             return items_[kBreadPacket];
         default:
             return nullptr;
@@ -350,32 +354,29 @@ bool CookingView::targetPulsing() const {
     return t && t->getActionByTag(kPulseTag);
 }
 
-void CookingView::pulseTarget(int tag) {
-    const int saved = actionTag_;
-    actionTag_ = tag;
-    Sprite* t = target();
-    actionTag_ = saved;
+void CookingView::pulseTarget(Step step) {
+    Sprite* t = target(step);
     if (!t) return;
     // A pulse started again replaces the running one instead of fighting it.
     t->stopActionByTag(kPulseTag);
     Action* pulse = Repeat::create(
-        Sequence::create(ScaleTo::create(0.3, 0.9f), ScaleTo::create(0.3, 1.0f)), 4294967295u);
+        Sequence::create(ScaleTo::create(0.3, 0.9f), ScaleTo::create(0.3, 1.0f)), kRepeatForever);
     pulse->setTag(kPulseTag);
     t->runAction(pulse);
 }
 
-void CookingView::setActionTag(int tag) {
-    pulseTarget(tag);
-    if (hintLabel_ && tag == 6) hintLabel_->setString(kTeaHint);
-    if (hintLabel_ && tag == 7) hintLabel_->setString(kBreadHint);
-    if (actionTag_ == 4 || actionTag_ == 8) {
+void CookingView::setActionTag(Step step) {
+    pulseTarget(step);
+    if (hintLabel_ && step == Step::Tea) hintLabel_->setString(kTeaHint);
+    if (hintLabel_ && step == Step::Butter) hintLabel_->setString(kBreadHint);
+    if (step_ == Step::Onion || step_ == Step::BreadPacket) {
         pointingHand_->stopActionByTag(kHandMoveTag);
         Action* move =
             Sequence::create(DelayTime::create(1.0), MoveTo::create(0, panOil_->getPosition()));
         move->setTag(kHandMoveTag);
         pointingHand_->runAction(move);
     }
-    actionTag_ = tag;
+    step_ = step;
 }
 
 void CookingView::lift(Sprite* sprite) {
@@ -419,7 +420,7 @@ void CookingView::stopClockTicSound() {
 
     bride_->setAnimation(0, "Side_Ideal", true);
     // Far off to the right: the next round's fade-ins go on where nobody sees them.
-    for (Sprite* s : {panSalt_, panEgg_, cookedOmelet_}) s->setPosition(designPoint(238000, 295));
+    for (Sprite* s : {panSalt_, panEgg_, cookedOmelet_}) s->setPosition(designPoint(kFarOffX, 295));
     panOil_->setOpacity(0);
 
     switch (servingPhase_) {
@@ -490,9 +491,9 @@ void CookingView::characterNormalExpression() {
     bride_->setScale(0.8f, 0.8f);
     if (servingPhase_ == kServeOmelet) {
         servingPhase_ = kServeTea;
-        setActionTag(6);
+        setActionTag(Step::Tea);
     } else if (servingPhase_ == kServeTea) {
         servingPhase_ = kServeBread;
-        setActionTag(7);
+        setActionTag(Step::Butter);
     }
 }

@@ -27,6 +27,19 @@ class CookingView : public LevelBase {
         "Tap on the Oil + Salt + Eggs + Onion + Cooking Pan to Prepare an Omelet.";
     static constexpr const char* kTeaHint = "Tap on the tea.";
     static constexpr const char* kBreadHint = "Tap on the Butter and then Bread.";
+    // The tap the kitchen waits for; Locked while an animation runs.
+    enum class Step {
+        Locked = 0,
+        Oil = 1,
+        Salt = 2,
+        Egg = 3,
+        Onion = 4,
+        OmeletPan = 5,
+        Tea = 6,
+        Butter = 7,
+        BreadPacket = 8,
+        BreadPan = 9,
+    };
     // Serving phases: which dish goes to the table next (5: the bread is cooking).
     static constexpr int kServeOmelet = 1, kServeTea = 2, kServeBread = 3, kBreadCooking = 5;
 
@@ -38,9 +51,9 @@ class CookingView : public LevelBase {
     void onTouchEnded(lv::Touch* touch, lv::Event* event) override;
 
     // ---- the level's own steps -----------------------------------------------------------
-    void setActionTag(int tag);
-    // The current target pulses again (the hint button).
-    void hintAction();
+    void setActionTag(Step step);
+    // The current target pulses again (the kitchen's own hint button, not the framework's).
+    void hintAction(lv::Ref* sender) override;
     void ClockEffect();
     void startClockTicSound();
     // The dish is ready: the clock leaves, the pan is emptied, the bride serves.
@@ -53,10 +66,11 @@ class CookingView : public LevelBase {
     void characterWalkRight();
     void characterNormalExpression();
     // One tick of the kitchen clock.
-    void timerCounter(float dt);
+    void timerCounter(float dt) override;
 
     // ---- what the kitchen shows, for tests -----------------------------------------------
-    int actionTag() const { return actionTag_; }
+    Step step() const { return step_; }
+    int actionTag() const { return int(step_); }
     int servingPhase() const { return servingPhase_; }
     int secondsLeft() const { return secondsLeft_; }
     lv::Sprite* item(int i) const { return items_[i]; }
@@ -78,8 +92,9 @@ class CookingView : public LevelBase {
     lv::Sprite* hintPanel() const { return hintPanel_; }
     lv::Label* hintLabel() const { return hintLabel_; }
     lv::ParticleSystem* fallingStars() const { return stars_; }
-    // The item that the current tag waits for (nullptr for the pan and for none).
-    lv::Sprite* target() const;
+    // The item that `step` waits for (nullptr for the pan and for none), and the current one's.
+    lv::Sprite* target(Step step) const;
+    lv::Sprite* target() const { return target(step_); }
     // Whether the current target's endless pulse runs.
     bool targetPulsing() const;
 
@@ -89,8 +104,8 @@ class CookingView : public LevelBase {
     bool buildLevel() override;
 
   private:
-    // The target of `tag` pulses without end (one pulse at a time on it).
-    void pulseTarget(int tag);
+    // The target of `step` pulses without end (one pulse at a time on it).
+    void pulseTarget(Step step);
     // Stops the item's actions and lifts it over the counter.
     void lift(lv::Sprite* sprite);
     // The bride's walk to the table; there dish `onTable` shows (3, the last: then the end).
@@ -98,7 +113,7 @@ class CookingView : public LevelBase {
     // The pointing hand off screen.
     void handOff();
 
-    int actionTag_ = 1;
+    Step step_ = Step::Oil;
     int servingPhase_ = kServeOmelet;
     int secondsLeft_ = 120;
     unsigned clockTickId_ = 0;

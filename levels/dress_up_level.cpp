@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include "common/design.h"
-#include "common/globals.h"
 #include "common/layout.h"
 #include "common/markers.h"
 #include "engine/audio/audio.h"
@@ -18,23 +17,11 @@
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
 #include "engine/skeleton/skeleton_animation.h"
-#include "screens/setting_panel.h"
 #include "ui/hand_indication.h"
 
 using namespace lv;
 
 namespace {
-
-// Design points the scenery starts from.
-constexpr float kCloudStarts[3][2] = {{-136, 700}, {-336, 680}, {-636, 650}};
-constexpr float kBirdStarts[3][2] = {{1174, 610}, {1224, 645}, {1274, 680}};
-
-// Each cloud drifts to x 1500 in its own time and comes back in at its own x.
-struct CloudRun {
-    float seconds;
-    float backX;
-};
-constexpr CloudRun kCloudRuns[3] = {{20, -100}, {25, -150}, {30, -50}};
 
 // The list frames: their size and where Done sends them and the panels.
 constexpr float kListW = 200, kListH = 600;
@@ -47,11 +34,6 @@ std::string numbered(const char* pattern, int n) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, n);
     return text;
-}
-
-// A zero-length scale: the instant turn of a duck or a bird.
-FiniteTimeAction* face(float sx, float sy) {
-    return ScaleTo::create(0, sx, sy);
 }
 
 }  // namespace
@@ -67,22 +49,10 @@ bool DressUpLevel::buildLevel() {
 }
 
 void DressUpLevel::addScenery() {
-    addDesignSprite(this, "level_7_bg.jpg", 512, 384, 0);
-
-    for (int i = 0; i < 3; ++i) {
-        const float y = kCloudStarts[i][1];
-        clouds_[i] = addDesignSprite(this, "level_7_Cloud.png", kCloudStarts[i][0], y, 2);
-        clouds_[i]->runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(kCloudRuns[i].seconds, designPoint(1500, y)),
-                             Place::create(designPoint(kCloudRuns[i].backX, y)))));
-    }
-
-    addBirds();
-    addDucks();  // duck 1, tree 1, duck 2, tree 2 in that order
-
-    water_ = addDesignSkeleton(this, "water", 0, 408, 0, "Animation");
-    water_->setTimeScale(0.3f);
-    sun_ = addDesignSkeleton(this, "Sun", 748, 658, 0, "Animation");
+    WatersideLook look;
+    look.background = "level_7_bg.jpg";
+    look.waterTimeScale = 0.3f;
+    addWaterside(this, look);
     chair_ = addDesignSprite(this, "level_7_Chair.png", 502, 370, 2);
 
     dresser_ = addDesignSkeleton(this, dressUp_.skeleton, 330, 29, 3, "Animation_1");
@@ -92,54 +62,6 @@ void DressUpLevel::addScenery() {
     for (int side = 0; side < 2; ++side) {
         panels_[side] = addDesignSprite(this, "level_7_Panal.png", kPanelsAt[side], kPanelY, 3);
     }
-}
-
-void DressUpLevel::addBirds() {
-    const float sx = designScaleX(), sy = designScaleY();
-    for (int i = 0; i < 3; ++i) {
-        SkeletonAnimation* bird =
-            addDesignSkeleton(this, "Birds", kBirdStarts[i][0], kBirdStarts[i][1], 2, "Animation");
-        bird->setScale(-sx, sy);  // flying left
-        bird->setTimeScale(random::randomReal(0.8f, 1.0f));
-        const int wait = random::randomInt(0, 2);
-        const int dx = random::randomInt(-2500, -2350);
-        const int seconds = random::randomInt(14, 20);
-        const int start = random::randomInt(0, 2);
-        bird->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(wait), MoveBy::create(seconds, Vec2(float(dx) * sx, 0)),
-            Place::create(designPoint(kBirdStarts[start][0], kBirdStarts[start][1])))));
-        birds_[i] = bird;
-    }
-}
-
-void DressUpLevel::addDucks() {
-    const float sx = designScaleX(), sy = designScaleY();
-
-    const int startY = random::randomInt(526, 635);
-    SkeletonAnimation* duck1 =
-        addDesignSkeleton(this, "Duck", 102, float(startY), 2, "Animation_1");
-    duck1->setOpacity(200);
-    const int rightY = random::randomInt(490, 500);
-    const int leftY = random::randomInt(490, 500);
-    duck1->runAction(Repeat::create(
-        Sequence::create(MoveTo::create(25, designPoint(1200, float(rightY))), face(-sx, sy),
-                         MoveTo::create(25, designPoint(-100, float(leftY))), face(sx, sy)),
-        kRepeatForever));
-    ducks_[0] = duck1;
-
-    trees_[0] = addDesignSkeleton(this, "level_7_Tree", 790, 386, 2, "Animation");
-
-    SkeletonAnimation* duck2 = addDesignSkeleton(this, "Duck", 833, 530, 2, "Animation_1");
-    duck2->setScale(-sx, sy);
-    duck2->setOpacity(200);
-    duck2->runAction(
-        Repeat::create(Sequence::create(MoveTo::create(25, designPoint(-100, 530)), face(sx, sy),
-                                        MoveTo::create(25, designPoint(833, 530)), face(-sx, sy)),
-                       kRepeatForever));
-    ducks_[1] = duck2;
-
-    trees_[1] = addDesignSkeleton(this, "level_7_Tree", 232, 376, 2, "Animation");
-    trees_[1]->setScale(-sx, sy);
 }
 
 void DressUpLevel::addLists() {
@@ -197,7 +119,8 @@ void DressUpLevel::undress(int side) {
 // ---- the outfit choice ---------------------------------------------------------------------
 
 void DressUpLevel::onButtonClick(Ref* sender, Button::TouchEventType type) {
-    if (type != Button::TouchEventType::ENDED) return;
+    // A picture pressed before the exit popup came and let go under it dresses nobody.
+    if (type != Button::TouchEventType::ENDED || exitPopupComing()) return;
     const int tag = static_cast<Node*>(sender)->getTag();
     Tap_Sound();
     const int n = tag % 10 == 0 ? 10 : tag % 10;
@@ -227,17 +150,10 @@ void DressUpLevel::praise() {
 
 // ---- Done ----------------------------------------------------------------------------------
 
+// Under the exit popup (or on its way) the settings panel takes the touch before the level.
 bool DressUpLevel::onTouchBegan(Touch*, Event*) {
-    if (hits(done_, touchPoint_) && done_->isVisible() && !exitPopupComing()) done();
+    if (hits(done_, touchPoint_) && done_->isVisible()) done();
     return true;
-}
-
-// Done under an open exit popup would put the complete layer over a dialog nobody can answer
-// any more, with the box ad left up in place of the banner.
-bool DressUpLevel::exitPopupComing() const {
-    if (isExitPopupVisible) return true;
-    setting_panel* panel = settings();
-    return panel && panel->levelItem()->getNumberOfRunningActions() > 0;
 }
 
 void DressUpLevel::done() {

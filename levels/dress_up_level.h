@@ -10,6 +10,7 @@
 
 #include "engine/nodes/button.h"
 #include "levels/level_base.h"
+#include "levels/waterside.h"
 
 namespace lv {
 class ScrollView;
@@ -39,7 +40,7 @@ struct DressUp {
     int gap = 0;
 };
 
-class DressUpLevel : public LevelBase {
+class DressUpLevel : public LevelBase, public WatersideScenery {
   public:
     static constexpr int kPictures = 10;
     static constexpr int kLeftFirstTag = 11;
@@ -63,12 +64,6 @@ class DressUpLevel : public LevelBase {
     lv::Sprite* panel(int side) const { return panels_[side]; }
     lv::Sprite* doneButton() const { return done_; }
     lv::Sprite* chair() const { return chair_; }
-    lv::Sprite* cloud(int i) const { return clouds_[i]; }
-    lv::SkeletonAnimation* bird(int i) const { return birds_[i]; }
-    lv::SkeletonAnimation* duck(int i) const { return ducks_[i]; }
-    lv::SkeletonAnimation* tree(int i) const { return trees_[i]; }
-    lv::SkeletonAnimation* water() const { return water_; }
-    lv::SkeletonAnimation* sun() const { return sun_; }
     // Slot n (1..10) of list `side`, by the level's slot pattern.
     std::string slotName(int side, int n) const;
 
@@ -78,25 +73,16 @@ class DressUpLevel : public LevelBase {
     bool buildLevel() override;
 
   private:
+    // The waterside (WatersideScenery), the chair, the character and the list panels.
     void addScenery();
-    void addBirds();
-    void addDucks();
     void addLists();
     // Every slot of list `side` hidden.
     void undress(int side);
     void praise();
     void done();
-    // The exit popup is up, or the level-list button's press is on its way to opening it.
-    bool exitPopupComing() const;
 
     DressUp dressUp_;
-    std::array<lv::Sprite*, 3> clouds_{};
     lv::SkeletonAnimation* dresser_ = nullptr;
-    std::array<lv::SkeletonAnimation*, 2> trees_{};
-    std::array<lv::SkeletonAnimation*, 3> birds_{};
-    lv::SkeletonAnimation* sun_ = nullptr;
-    lv::SkeletonAnimation* water_ = nullptr;
-    std::array<lv::SkeletonAnimation*, 2> ducks_{};
     lv::Sprite* chair_ = nullptr;
     std::array<lv::Sprite*, 2> panels_{};
     std::array<lv::ScrollView*, 2> lists_{};

@@ -148,12 +148,6 @@ void Level_4::countdownStarted() {
     hand()->Blink(designPoint(513, 475), 90, 0, 1.0f, kRepeatForever);
 }
 
-// The countdown ran out with something in hand: it goes home, and no match can follow under
-// the failed layer.
-void Level_4::timeRanOut() {
-    putBackHeld();
-}
-
 void Level_4::display_hint() {
     if (found_count_ < 1 || found_count_ > kKinds) return;
     const int k = kind_order_[found_count_ - 1];

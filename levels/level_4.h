@@ -84,7 +84,6 @@ class Level_4 : public LevelBase {
   protected:
     bool buildLevel() override;
     void countdownStarted() override;
-    void timeRanOut() override;
 
   private:
     // The four door rules; true when one of them moved a door.

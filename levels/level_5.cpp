@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/design.h"
-#include "common/globals.h"
 #include "common/layout.h"
 #include "common/markers.h"
 #include "engine/audio/audio.h"
@@ -64,13 +63,9 @@ bool Level_5::buildLevel() {
     foundLabel_->setVisible(false);
     addChild(foundLabel_, 6);
 
-    hintItem_ = MenuItemImage::create("hint_button.png", "hint_button.png",
-                                      [this](Ref* sender) { hintAction(sender); });
-    hintItem_->setScale(designScaleX(), designScaleY());
-    hintMenu_ = Menu::createWithItem(hintItem_);
-    hintMenu_->setPosition(designPoint(100, 38));
-    hintMenu_->setVisible(false);
-    addChild(hintMenu_, 6);
+    addHintButton();
+    hintButton()->setOpacity(255);
+    hintMenu()->setVisible(false);
 
     hintTimer_ = ProgressTimer::create(Sprite::create("hint_button.png"));
     hintTimer_->setType(ProgressTimer::Type::RADIAL);
@@ -147,16 +142,10 @@ void Level_5::openSheet(Sheet& s, float layerAt, float passportAt, float picture
                                            Hide::create()));
     s.pictures->runAction(Sequence::create(DelayTime::create(picturesAt), Show::create(),
                                            ScaleTo::create(0.7, sx, sy)));
-    hintMenu_->runAction(Sequence::create(DelayTime::create(controlsAt), Show::create()));
+    hintMenu()->runAction(Sequence::create(DelayTime::create(controlsAt), Show::create()));
 }
 
 // ---- taps ------------------------------------------------------------------------------------
-
-// Under the exit popup the desk takes no tap: the hint button lies outside the popup. (The
-// result layers take every touch themselves.)
-bool Level_5::closedToTaps() const {
-    return isExitPopupVisible;
-}
 
 bool Level_5::standsOpen(const Sheet& s) {
     return s.layer->getScaleX() == 1 && s.layer->getScaleY() == 1;
@@ -182,7 +171,6 @@ int Level_5::firstUnfound(const Sheet& s) {
 }
 
 bool Level_5::onTouchBegan(Touch*, Event*) {
-    if (closedToTaps()) return true;
     // Only an open sheet is tested, in its own space: a closed one (scale 0) has no places.
     const bool his = takesTaps(his_), hers = takesTaps(her_);
     const Vec2 pHis = his ? inSheet(his_, touchPoint_) : Vec2();
@@ -247,7 +235,7 @@ void Level_5::check_done_boy() {
     hintTimer_->setVisible(false);
     his_.layer->runAction(Sequence::create(DelayTime::create(0.5), ScaleTo::create(0, 0)));
     computerPhoto_->setTexture("girl_photo_pc.png");
-    hintMenu_->setVisible(false);
+    hintMenu()->setVisible(false);
     openSheet(her_, 0.6f, 1.5f, 4.2f, 4.9f);
 
     foundTotal_ = 0;
@@ -265,7 +253,7 @@ void Level_5::check_done_girl() {
 
     hintTimer_->setVisible(false);
     her_.layer->runAction(Sequence::create(DelayTime::create(0.5), ScaleTo::create(0, 0)));
-    hintMenu_->setVisible(false);
+    hintMenu()->setVisible(false);
     foundLabel_->setVisible(false);
     hintTimer_->setPercentage(0);
 
@@ -292,16 +280,9 @@ void Level_5::check_done_girl() {
 
 // ---- the hint button -------------------------------------------------------------------------
 
-void Level_5::hintAction(Ref*) {
-    if (closedToTaps()) return;
-    if (hintItem_->getOpacity() == kCoolingOpacity) return;
-    Tap_Sound();
-    Touch_Disable();
-    scheduleOnce(&LevelBase::Touch_Enable, 6.0f);
-
-    hintItem_->stopAllActions();
-    hintItem_->setOpacity(kCoolingOpacity);
-    hintItem_->runAction(Sequence::create(DelayTime::create(5.0), FadeTo::create(0, 255)));
+// The framework has taken the press (its cool-down, its 6 s lock): the indicator runs down and
+// the next likeness shows.
+void Level_5::showHint() {
     // Only the run-down restarts: a pending show of the display stays.
     hintTimer_->stopActionByTag(kCooldownRun);
     Action* runDown = ProgressFromTo::create(5.0, 100, 0);

@@ -32,8 +32,6 @@ class Level_5 : public LevelBase {
         {362, 467}, {353, 421}, {362, 399}, {390, 426}, {404, 397}};
     static constexpr float kGirlRight[kPlaces][2] = {
         {632, 463}, {622, 417}, {630, 392}, {657, 421}, {673, 391}};
-    // The hint button's opacity while it cools down.
-    static constexpr int kCoolingOpacity = 50;
 
     LV_CREATE_FUNC(Level_5)
     static lv::Scene* createScene() { return sceneWith<Level_5>(); }
@@ -48,9 +46,6 @@ class Level_5 : public LevelBase {
     // Two seconds after a place: the changeover to her sheet, or the ending, once five are found.
     void check_done_boy();
     void check_done_girl();
-    // The level's own hint button: the next unfound place of the open sheet, then 5 s of
-    // cool-down and 6 s without input. (Not the framework's hint rule.)
-    void hintAction(lv::Ref* sender);
 
     // ---- what the desk shows, for tests ------------------------------------------------
     int foundTotal() const { return foundTotal_; }
@@ -61,8 +56,8 @@ class Level_5 : public LevelBase {
     lv::Sprite* pictures(bool her) const { return sheet(her).pictures; }
     lv::Sprite* marker(bool her, bool right, int place) const;
     lv::Label* foundLabel() const { return foundLabel_; }
-    lv::Menu* hintButtonMenu() const { return hintMenu_; }
-    lv::MenuItemImage* hintButtonItem() const { return hintItem_; }
+    lv::Menu* hintButtonMenu() const { return hintMenu(); }
+    lv::MenuItemImage* hintButtonItem() const { return hintButton(); }
     lv::ProgressTimer* hintCooldown() const { return hintTimer_; }
     lv::Sprite* computerPhoto() const { return computerPhoto_; }
     lv::SkeletonAnimation* wife() const { return wife_; }
@@ -75,6 +70,8 @@ class Level_5 : public LevelBase {
     bool buildLevel() override;
     // The opening: his sheet, his passport, his pictures, the counter and the hint button.
     void countdownStarted() override;
+    // The next unfound place of the open sheet, with the radial cool-down running down.
+    void showHint() override;
 
   private:
     struct Sheet {
@@ -105,8 +102,6 @@ class Level_5 : public LevelBase {
     static int firstUnfound(const Sheet& s);
     // The common steps of show_boy_hint / show_girl_hint for place `spot` of `s`.
     void found(Sheet& s, int spot, bool her);
-    // The level's taps are shut out: the exit popup is up.
-    bool closedToTaps() const;
 
     Sheet his_, her_;
     Stage stage_ = Stage::His;
@@ -120,7 +115,5 @@ class Level_5 : public LevelBase {
     lv::SkeletonAnimation* hearts_ = nullptr;
     lv::Sprite* computerPhoto_ = nullptr;
     lv::Label* foundLabel_ = nullptr;
-    lv::Menu* hintMenu_ = nullptr;
-    lv::MenuItemImage* hintItem_ = nullptr;
     lv::ProgressTimer* hintTimer_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "common/markers.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
+#include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/progress_timer.h"
@@ -21,10 +22,6 @@ using namespace lv;
 
 namespace {
 
-constexpr float kCloudStarts[3][2] = {{-136, 700}, {-336, 680}, {-636, 650}};
-// Each cloud drifts to x 1500 in its time and comes back in at its own x.
-constexpr float kCloudDrift[3][2] = {{20, -100}, {25, -150}, {30, -50}};
-constexpr float kBirdStarts[3][2] = {{1174, 610}, {1224, 645}, {1274, 680}};
 constexpr float kWalkY = 200;
 
 // One walk across the front: the walker starts at x[0], turns watching (tag 10) on reaching
@@ -42,7 +39,7 @@ constexpr Walk kWalks[4] = {
     {true, -1, {1100, 964, 2, -120}, {0.79f, 5.51f, 0.7f}},
 };
 
-// Turns a mirrored walker or swimmer round without changing its size.
+// Turns the mirrored boat round without changing its size.
 CallFunc* face(Node* node, float scaleX) {
     return CallFunc::create([node, scaleX] { node->setScaleX(scaleX); });
 }
@@ -53,39 +50,25 @@ level_6::level_6() : LevelBase(6) {}
 
 bool level_6::buildLevel() {
     addScenery();
-    addBackgroundMotion();
     return true;
 }
 
 void level_6::addScenery() {
     const float sx = designScaleX(), sy = designScaleY();
-    background_ = addDesignSprite(this, "level_6_bg.jpg", 512, 384, 0);
-    for (int i = 0; i < 3; ++i) {
-        cloudStarts_[i] = designPoint(kCloudStarts[i][0], kCloudStarts[i][1]);
-        clouds_[i] =
-            addDesignSprite(this, "level_7_Cloud.png", kCloudStarts[i][0], kCloudStarts[i][1], 2);
-    }
-    for (int i = 0; i < 3; ++i) {
-        birdStarts_[i] = designPoint(kBirdStarts[i][0], kBirdStarts[i][1]);
-        birds_[i] =
-            addDesignSkeleton(this, "Birds", kBirdStarts[i][0], kBirdStarts[i][1], 2, "Animation");
-        birds_[i]->setScale(-sx, sy);
-    }
-    ducks_[0] =
-        addDesignSkeleton(this, "Duck", 102, float(random::randomInt(526, 635)), 2, "Animation_1");
-    ducks_[0]->setScale(0.7f * sx, 0.7f * sy);
-    ducks_[0]->setOpacity(200);
-    trees_[0] = addDesignSkeleton(this, "level_7_Tree", 790, 386, 2, "Animation");
-    ducks_[1] = addDesignSkeleton(this, "Duck", 833, 530, 2, "Animation_1");
-    ducks_[1]->setScale(-0.7f * sx, 0.7f * sy);
-    ducks_[1]->setOpacity(200);
-    trees_[1] = addDesignSkeleton(this, "level_7_Tree", 232, 376, 2, "Animation");
-    trees_[1]->setScale(-sx, sy);
-    water_ = addDesignSkeleton(this, "water", 0, 408, 0, "Animation");
-    water_->setTimeScale(0.1f);
-    foreground_ = addDesignSprite(this, "Background_Up.png", 512, 384, 0);
-    sun_ = addDesignSkeleton(this, "Sun", 748, 658, 0, "Animation");
+    WatersideLook look;
+    look.background = "level_6_bg.jpg";
+    look.duckScale = 0.7f;
+    look.waterTimeScale = 0.1f;
+    look.foreground = "Background_Up.png";
+    look.duckHeightFirst = true;
+    addWaterside(this, look);
     boat_ = addDesignSkeleton(this, "Bot", -100, 569, 0, "Animation");
+    boat_->runAction(Repeat::create(
+        Sequence::create(MoveTo::create(10, designPoint(418, 571)),
+                         MoveTo::create(10, designPoint(1287, 560)), face(boat_, -sx),
+                         MoveTo::create(10, designPoint(418, 560)),
+                         MoveTo::create(10, designPoint(-100, 560)), face(boat_, sx)),
+        kRepeatForever));
 
     couple_ = addDesignSkeleton(this, "Level_6", kCoupleX, kCoupleY, 3, "Idal");
     couple_->setScale(0.5f * sx, 0.5f * sy);
@@ -114,52 +97,9 @@ void level_6::addScenery() {
     kiss_->stopSystem();
 }
 
-// Every random value is drawn once here; each repetition reuses it.
-void level_6::addBackgroundMotion() {
-    const float sx = designScaleX();
-    for (int i = 0; i < 3; ++i) {
-        const float y = kCloudStarts[i][1];
-        clouds_[i]->runAction(RepeatForever::create(
-            Sequence::create(MoveTo::create(kCloudDrift[i][0], designPoint(1500, y)),
-                             Place::create(designPoint(kCloudDrift[i][1], y)))));
-    }
-
-    for (SkeletonAnimation* bird : birds_) {
-        bird->setTimeScale(random::randomReal(0.8f, 1.0f));
-        const int rest = random::randomInt(0, 2);
-        const int by = random::randomInt(-2500, -2350);
-        const int seconds = random::randomInt(14, 20);
-        const Vec2 back = birdStarts_[random::randomInt(0, 2)];
-        bird->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(rest), MoveBy::create(seconds, Vec2(by * sx, 0)),
-                             Place::create(back))));
-    }
-
-    const float duck = 0.7f * sx;
-    const int y1 = random::randomInt(490, 500);
-    const int y2 = random::randomInt(490, 500);
-    ducks_[0]->runAction(Repeat::create(
-        Sequence::create(MoveTo::create(25, designPoint(1200, y1)), face(ducks_[0], -duck),
-                         MoveTo::create(25, designPoint(-100, y2)), face(ducks_[0], duck)),
-        kRepeatForever));
-    ducks_[1]->runAction(Repeat::create(
-        Sequence::create(MoveTo::create(25, designPoint(-100, 530)), face(ducks_[1], duck),
-                         MoveTo::create(25, designPoint(833, 530)), face(ducks_[1], -duck)),
-        kRepeatForever));
-
-    boat_->runAction(Repeat::create(
-        Sequence::create(MoveTo::create(10, designPoint(418, 571)),
-                         MoveTo::create(10, designPoint(1287, 560)), face(boat_, -sx),
-                         MoveTo::create(10, designPoint(418, 560)),
-                         MoveTo::create(10, designPoint(-100, 560)), face(boat_, sx)),
-        kRepeatForever));
-}
-
 // ---- the hold ---------------------------------------------------------------------------
 
 bool level_6::onTouchBegan(Touch* touch, Event*) {
-    // The holding finger starting again lost its release while input was off elsewhere.
-    if (holdBelongsTo(touch)) stopKissing();
     if (!hits(couple_, touchPoint_)) return true;
     // One hold at a time; it belongs to the finger that began it.
     if (!beginHold(touch)) return true;
@@ -170,8 +110,19 @@ bool level_6::onTouchBegan(Touch* touch, Event*) {
 }
 
 void level_6::onTouchEnded(Touch* touch, Event*) {
-    if (!holdBelongsTo(touch)) return;  // a second finger lifting changes nothing
+    if (holdBelongsTo(touch)) letGo();  // a second finger lifting changes nothing
+}
+
+// A hold cut off ends as its release does.
+void level_6::onTouchCancelled(Touch* touch, Event* event) {
+    if (holdBelongsTo(touch)) letGo();
+    LevelBase::onTouchCancelled(touch, event);
+}
+
+void level_6::letGo() {
     stopKissing();
+    // Cut off because input went off: whoever switched it off switches it on again.
+    if (!getEventDispatcher().isEnabled()) return;
     Touch_Disable();
     scheduleOnce(&LevelBase::Touch_Enable, 0.5f);
 }
@@ -219,8 +170,6 @@ void level_6::start_progress(float) {
 }
 
 void level_6::showComplete(float) {
-    // The complete layer's backdrop takes every touch from here on: the release would be lost.
-    if (holdInProgress()) stopKissing();
     // Hearts still rising would draw over the result panel (they sit above everything).
     kiss_->setVisible(false);
     call_level_complete();
@@ -234,9 +183,7 @@ void level_6::countdownStarted() {
 
 void level_6::timeRanOut() {
     unschedule(&level_6::girl_boy_Action);
-    // The failed layer locks input itself and takes the release: the kisses end here, and
-    // the hearts already rising with them.
-    if (holdInProgress()) stopKissing();
+    // The failed layer cuts the hold off; the hearts already rising with it end here.
     kiss_->setVisible(false);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "levels/level_base.h"
+#include "levels/waterside.h"
 
 namespace lv {
 class ParticleSystem;
@@ -13,7 +14,7 @@ class ProgressTimer;
 class SkeletonAnimation;
 }  // namespace lv
 
-class level_6 : public LevelBase {
+class level_6 : public LevelBase, public WatersideScenery {
   public:
     // Where the couple stands (the touch target), in design points.
     static constexpr float kCoupleX = 199, kCoupleY = 387;
@@ -33,6 +34,7 @@ class level_6 : public LevelBase {
 
     bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
     void onTouchEnded(lv::Touch* touch, lv::Event* event) override;
+    void onTouchCancelled(lv::Touch* touch, lv::Event* event) override;
 
     // ---- the level's own steps -----------------------------------------------------------
     void start_progress(float dt = 0);   // one kiss tick
@@ -50,15 +52,7 @@ class level_6 : public LevelBase {
     lv::SkeletonAnimation* couple() const { return couple_; }
     lv::SkeletonAnimation* boy() const { return boy_; }
     lv::SkeletonAnimation* girl() const { return girl_; }
-    lv::Sprite* cloud(int i) const { return clouds_[i]; }
-    lv::SkeletonAnimation* bird(int i) const { return birds_[i]; }
-    lv::SkeletonAnimation* duck(int i) const { return ducks_[i]; }
-    lv::SkeletonAnimation* tree(int i) const { return trees_[i]; }
     lv::SkeletonAnimation* boat() const { return boat_; }
-    lv::SkeletonAnimation* sun() const { return sun_; }
-    lv::SkeletonAnimation* water() const { return water_; }
-    lv::Sprite* background() const { return background_; }
-    lv::Sprite* foreground() const { return foreground_; }
 
     level_6();
 
@@ -68,29 +62,22 @@ class level_6 : public LevelBase {
     void timeRanOut() override;
 
   private:
+    // The waterside (WatersideScenery) with the boat, the couple, the passers-by, the time
+    // display, the meter and the kiss hearts.
     void addScenery();
-    void addBackgroundMotion();
     // The release's steps without its input lock: ticks stopped, hearts stopped, the couple
     // back to "Idal", the finger free.
     void stopKissing();
-    // The complete layer, 2.0 s after the win; a hold still in progress ends with it.
-    void showComplete(float dt);
+    void showComplete(float dt);  // the win's hand-off, two seconds after it
+    // The holding finger has let go (released or cut off): stopKissing, then 0.5 s without
+    // input.
+    void letGo();
 
     unsigned walkSoundId_ = 0;
-    lv::Vec2 cloudStarts_[3];
-    lv::Sprite* clouds_[3] = {};
     lv::SkeletonAnimation* boy_ = nullptr;
     lv::SkeletonAnimation* girl_ = nullptr;
     lv::SkeletonAnimation* boat_ = nullptr;
-    lv::SkeletonAnimation* trees_[2] = {};
-    lv::SkeletonAnimation* birds_[3] = {};
-    lv::SkeletonAnimation* sun_ = nullptr;
     lv::SkeletonAnimation* couple_ = nullptr;
-    lv::SkeletonAnimation* water_ = nullptr;
-    lv::SkeletonAnimation* ducks_[2] = {};
-    lv::Vec2 birdStarts_[3];
-    lv::Sprite* background_ = nullptr;
-    lv::Sprite* foreground_ = nullptr;
     lv::ParticleSystem* kiss_ = nullptr;
     lv::Sprite* meterFrame_ = nullptr;
     lv::ProgressTimer* meter_ = nullptr;

@@ -79,6 +79,13 @@ const LevelSetup kSetups[9] = {
         [](LevelSetup& s) {
             s.handFirst = true;
             s.timeIconAt = s.timeLabelAt = {928, 40};
+            // Shown only while a sheet is open (the level shows and hides its menu); a hint
+            // cools down 5 s at opacity 50 and takes all input for 6 s.
+            s.hintButton = true;
+            s.hintMenuAt = {100, 38};
+            s.hintCoolingOpacity = 50;
+            s.hintInputLock = 6;
+            s.hintPulse = false;
         }),
     row(6,
         [](LevelSetup& s) {
@@ -115,7 +122,7 @@ bool LevelBase::init() {
         addCover();
         addHand();
     }
-    setGlobals();
+    setGlobals(false);
 
     if (!buildLevel()) return false;
     if (setup_.countdown && setup_.timeDisplay && !timeIcon_) addTimeDisplay();
@@ -128,21 +135,7 @@ bool LevelBase::init() {
     viewScale();
     schedule(&LevelBase::viewScale);
 
-    // While the overlay is open the level's rules see no touch; the overlay takes its own.
-    listenToTouches(
-        [this](Touch* t, Event* e) {
-            if (overlayOpen()) return true;
-            // A finger that begins again while it still holds something lost its release
-            // (input was off in between): what it held goes back first.
-            if (holds(t)) putBackHeld();
-            return onTouchBegan(t, e);
-        },
-        [this](Touch* t, Event* e) {
-            if (!overlayOpen()) onTouchMoved(t, e);
-        },
-        [this](Touch* t, Event* e) {
-            if (!overlayOpen()) onTouchEnded(t, e);
-        });
+    listenToTouches();
     return true;
 }
 
@@ -162,42 +155,50 @@ void LevelBase::addHand() {
     if (hand_) addChild(hand_, 1000);
 }
 
-void LevelBase::setGlobals() {
-    switch (setup_.level) {
-        case 1:
-            level_1_comman = overlay_;
-            level_1_hand = hand_;
-            break;
-        case 2:
-            level_2_comman = overlay_;
-            break;
-        case 3:
-            level_3_comman = overlay_;
-            level_3_hand = hand_;
-            break;
-        case 4:
-            Level_4_comman = overlay_;
-            Level_4_hand = hand_;
-            break;
-        case 5:
-            level_5_comman = overlay_;
-            level_5_hand = hand_;
-            break;
-        case 6:
-            level_6_comman = overlay_;
-            level_6_hand = hand_;
-            break;
-        case 7:
-            level_7_setting = ownSettings_;
-            level_7_hand = hand_;
-            break;
-        case 8:
-            level_8_setting = ownSettings_;
-            level_8_hand = hand_;
-            break;
-        default:
-            break;
+namespace {
+
+// Where level n publishes its overlay (or its own settings panel) and its hint-hand layer for
+// code that has no reference to the level; only while its scene runs.
+struct LevelGlobals {
+    common_class** overlay = nullptr;
+    setting_panel** settings = nullptr;
+    Hand_Indication** hand = nullptr;
+};
+const LevelGlobals kGlobals[9] = {
+    {},
+    {&level_1_comman, nullptr, &level_1_hand},
+    {&level_2_comman, nullptr, nullptr},
+    {&level_3_comman, nullptr, &level_3_hand},
+    {&Level_4_comman, nullptr, &Level_4_hand},
+    {&level_5_comman, nullptr, &level_5_hand},
+    {&level_6_comman, nullptr, &level_6_hand},
+    {nullptr, &level_7_setting, &level_7_hand},
+    {nullptr, &level_8_setting, &level_8_hand},
+};
+
+const LevelGlobals& globalsOf(int level) {
+    return kGlobals[level >= 1 && level <= 8 ? level : 0];
+}
+
+// Sets `global` to `mine`, or, when clearing, forgets it if it is still this level's: the next
+// level of the same number may already have been built when this one's scene exits.
+template <class T>
+void publish(T** global, T* mine, bool clear) {
+    if (!global) return;
+    if (!clear) {
+        *global = mine;
+    } else if (*global == mine) {
+        *global = nullptr;
     }
+}
+
+}  // namespace
+
+void LevelBase::setGlobals(bool clear) {
+    const LevelGlobals& g = globalsOf(setup_.level);
+    publish(g.overlay, overlay_, clear);
+    publish(g.settings, ownSettings_, clear);
+    publish(g.hand, hand_, clear);
 }
 
 void LevelBase::addTimeDisplay() {
@@ -231,11 +232,6 @@ setting_panel* LevelBase::settings() const {
 
 bool LevelBase::overlayOpen() const {
     return overlay_ && overlay_->backdrop()->isVisible();
-}
-
-void LevelBase::Touch_Disable(float dt) {
-    if (held_) putBackHeld();
-    GameLayer::Touch_Disable(dt);
 }
 
 void LevelBase::check_timer(float) {
@@ -273,11 +269,16 @@ void LevelBase::call_level_complete(float) {
     if (complete_) addChild(complete_, 1200);
 }
 
-// The countdown or the win delay can run out under an open exit popup; the layer going on top
-// would leave the popup (and the box ad in place of the banner) out of reach.
+// The countdown or the win delay can run out under an open exit popup, or while the level-list
+// press is on its way to it; the layer going on top would leave the popup (and the box ad in
+// place of the banner) out of reach.
 void LevelBase::hideExitPopupFirst() {
-    if (!isExitPopupVisible) return;
-    if (setting_panel* panel = settings()) panel->HideExitPopup();
+    if (setting_panel* panel = settings()) panel->withdrawExitPopup();
+}
+
+bool LevelBase::exitPopupComing() const {
+    const setting_panel* panel = settings();
+    return panel && panel->exitPopupComing();
 }
 
 void LevelBase::appriciation(float) {
@@ -292,14 +293,23 @@ void LevelBase::wrong_appriciation() {
 }
 
 void LevelBase::hintAction(Ref*) {
-    if (!hintItem_ || hintItem_->getOpacity() == 200) return;
+    // A press that began before the popup and ends under it.
+    if (exitPopupComing()) return;
+    if (!hintItem_ || hintItem_->getOpacity() == setup_.hintCoolingOpacity) return;
     Tap_Sound();
+    if (setup_.hintInputLock > 0) {
+        Touch_Disable();
+        scheduleOnce(&LevelBase::Touch_Enable, setup_.hintInputLock);
+    }
     hintItem_->stopAllActions();
-    hintItem_->setOpacity(200);
-    hintItem_->runAction(Sequence::create(DelayTime::create(5.0), FadeTo::create(0, 255)));
-    const float mean = meanDesignScale();
+    hintItem_->setOpacity(setup_.hintCoolingOpacity);
     hintItem_->runAction(
-        Sequence::create(ScaleTo::create(0.1, 0.9f * mean), ScaleTo::create(0.1, mean)));
+        Sequence::create(DelayTime::create(setup_.hintCooldown), FadeTo::create(0, 255)));
+    if (setup_.hintPulse) {
+        const float mean = meanDesignScale();
+        hintItem_->runAction(
+            Sequence::create(ScaleTo::create(0.1, 0.9f * mean), ScaleTo::create(0.1, mean)));
+    }
     if (hand_) hand_->HideHand();
     showHint();
 }
@@ -315,13 +325,16 @@ void LevelBase::onKeyReleased(int keyCode, Event*) {
     }
 }
 
-bool LevelBase::onTouchBegan(Touch*, Event*) {
-    return true;
+// While the overlay is open the level's rules see no touch; the overlay takes its own.
+bool LevelBase::takesTouches() const {
+    return !overlayOpen();
 }
 
-void LevelBase::onTouchMoved(Touch*, Event*) {}
-
-void LevelBase::onTouchEnded(Touch*, Event*) {}
+// What a finger held goes home with no voice and no score; a hold ends.
+void LevelBase::onTouchCancelled(Touch* touch, Event*) {
+    if (holds(touch)) putBackHeld();
+    if (holdBelongsTo(touch)) endHold();
+}
 
 // ---- helpers -------------------------------------------------------------------------------
 
@@ -421,9 +434,11 @@ void LevelBase::stopLoopingEffect(unsigned id) {
                           loopingEffects_.end());
 }
 
-// A looping sound must not play on over the next screen.
+// A looping sound must not play on over the next screen, and the globals must not point into a
+// scene that is gone.
 void LevelBase::onExit() {
     for (unsigned id : loopingEffects_) audio().stopEffect(id);
     loopingEffects_.clear();
+    setGlobals(true);
     Layer::onExit();
 }

@@ -16,6 +16,7 @@
 //     };
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -66,6 +67,13 @@ struct LevelSetup {
     // while the overlay is open, switched on when the countdown starts, one hint per 5 s.
     bool hintButton = false;
     lv::Vec2 hintMenuAt{912, 38};
+    // What a hint costs: the button shows hintCoolingOpacity (and takes no press) for
+    // hintCooldown s; input is off everywhere for hintInputLock s (0: not at all); the press
+    // pulses the button unless hintPulse is false.
+    float hintCooldown = 5;
+    std::uint8_t hintCoolingOpacity = 200;
+    float hintInputLock = 0;
+    bool hintPulse = true;
 
     bool resetsExitPopupFlag = false;          // isExitPopupVisible = false here (levels 1, 7, 8)
     bool resetsHowOpen = false;                // how_open = 0 (levels 7, 8)
@@ -97,27 +105,30 @@ class LevelBase : public GameLayer {
     void onExit() override;
 
     // ---- the operations every level offers (and GameLayer's) -------------------------------
-    // Input off everywhere; an object held by a finger goes back home first, since its release
-    // can no longer arrive.
-    void Touch_Disable(float dt = 0);
     void check_timer(float dt);
-    void timerCounter(float dt);
+    // One tick of the level's clock: the countdown's here; a level with a clock of its own
+    // ticks that instead.
+    virtual void timerCounter(float dt);
     void call_level_complete(float dt = 0);
     void appriciation(float dt = 0);
     void wrong_appriciation();
-    void hintAction(lv::Ref* sender);
+    // The hint button's press, by the setup's hint policy; a level with a hint of its own
+    // (the kitchen's) answers it instead.
+    virtual void hintAction(lv::Ref* sender);
     // Levels 1-6: empty (the overlay takes the back key). Levels 7, 8: exit popup rule.
     void onKeyReleased(int keyCode, lv::Event* event) override;
 
-    // The level's touch handlers, not called while the story overlay is open; touchPoint_ is
-    // already set when they run. The base ones do nothing (began claims the touch).
-    virtual bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    virtual void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    virtual void onTouchEnded(lv::Touch* touch, lv::Event* event);
+    // The level's touch handlers are GameLayer's; a touch that begins while the story overlay
+    // is open does not reach them. A cancelled touch puts what its finger held back home (no
+    // voice, no score) and ends its hold; a level that does more on a hold's end adds it.
+    void onTouchCancelled(lv::Touch* touch, lv::Event* event) override;
 
     // ---- helpers for the levels ------------------------------------------------------------
     // True while the story overlay's backdrop shows (never for a settings-panel cover).
     bool overlayOpen() const;
+    // The exit popup is up, or the level-list press is on its way to opening it: nothing of the
+    // level plays (its settings panel takes every new touch; a press already down must check).
+    bool exitPopupComing() const;
     // Stops the countdown where it stands (level 5's own check before call_level_complete).
     void stopCountdown();
     // A looping effect that stops by itself when the level's scene exits; returns its id.
@@ -138,7 +149,6 @@ class LevelBase : public GameLayer {
     lv::MenuItemImage* hintButton() const { return hintItem_; }
     Level_Complate* completeLayer() const { return complete_; }
     Level_Feild* failedLayer() const { return failed_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
     int tasksDone() const { return tasksDone_; }
     // The object a finger holds, or nullptr.
     lv::Node* held() const { return held_; }
@@ -167,6 +177,7 @@ class LevelBase : public GameLayer {
     virtual void timeRanOut() {}
     // A held object has just been put back home (its picture may need to change back).
     virtual void heldWentHome(lv::Node* node) {}
+    bool takesTouches() const override;
 
     void addTimeDisplay();
     void addHintButton();
@@ -219,7 +230,8 @@ class LevelBase : public GameLayer {
   private:
     void addCover();
     void addHand();
-    void setGlobals();
+    // The level's row of the globals table set, or cleared where it still points here.
+    void setGlobals(bool clear);
     void hideExitPopupFirst();
 
     LevelSetup setup_;

@@ -12,9 +12,6 @@
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/easing.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
-#include "engine/core/touch.h"
 #include "engine/nodes/menu.h"
 #include "engine/nodes/sprite.h"
 #include "screens/loading_add.h"
@@ -71,11 +68,7 @@ void ResultLayer::fallIn() {
     scheduleOnce(&ResultLayer::Touch_Enable, 1.0f);
     scheduleOnce(&ResultLayer::KeyBackOn, 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches();
 }
 
 void ResultLayer::press(Ref* sender, std::function<void()> then) {
@@ -114,16 +107,3 @@ void ResultLayer::enableAllButton() {
 }
 
 void ResultLayer::onKeyReleased(int, Event*) {}
-
-bool ResultLayer::onTouchBegan(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-    return true;
-}
-
-void ResultLayer::onTouchMoved(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-}
-
-void ResultLayer::onTouchEnded(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-}

@@ -30,14 +30,8 @@ class ResultLayer : public GameLayer {
     virtual void disbleAllButton();
     virtual void enableAllButton();
 
-    // The layer is scaled with its level.
-    void viewScale(float dt = 0) {}
     // The back key does nothing here.
     void onKeyReleased(int keyCode, lv::Event* event) override;
-
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    void onTouchEnded(lv::Touch* touch, lv::Event* event);
 
     // ---- what the layer shows, for tests ----------------------------------------------------
     lv::Menu* backdropMenu() const { return backdropMenu_; }
@@ -49,7 +43,6 @@ class ResultLayer : public GameLayer {
     lv::MenuItemImage* levelButton() const { return levelButton_; }
     lv::Menu* replayMenu() const { return replayMenu_; }
     lv::MenuItemImage* replayButton() const { return replayButton_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
 
   protected:
     ResultLayer() = default;

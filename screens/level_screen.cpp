@@ -78,7 +78,7 @@ bool Level_Screen::init() {
     viewScale(0);
     schedule(&Level_Screen::viewScale);
 
-    listenToTouches([this](Touch* touch, Event* event) { return onTouchBegan(touch, event); });
+    listenToTouches();
 
     switchOff(1.0f);
     return true;
@@ -107,8 +107,8 @@ uint8_t Level_Screen::arrowOpacity(const Sprite* arrow) const {
     return atEnd ? 150 : 255;
 }
 
-bool Level_Screen::onTouchBegan(Touch* touch, Event*) {
-    const Vec2 p = keepTouchPoint(touch);
+bool Level_Screen::onTouchBegan(Touch*, Event*) {
+    const Vec2 p = touchPoint_;
 
     if (home_->getBoundingBox().containsPoint(p)) {
         Tap_Sound();

@@ -23,7 +23,7 @@ class Level_Screen : public GameLayer {
     void Replace_Screen(float dt);
     void Replace_Home();
 
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
+    bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
 
   private:
     void arrowPulse(lv::Sprite* arrow);

@@ -120,13 +120,7 @@ bool main_screen::init() {
         twinkle(sparkle);
     }
 
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener_->onTouchMoved = [](Touch*, Event*) {};
-    listener_->onTouchEnded = [](Touch*, Event*) {};
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    listener_ = listenToTouches();
     touch_off();
 
     scheduleOnce(&main_screen::Start_Vocal, 1.0f);
@@ -152,8 +146,8 @@ void main_screen::twinkle(Sprite* sparkle) {
         Sequence::create(DelayTime::create(wait), FadeIn::create(in), FadeOut::create(out))));
 }
 
-bool main_screen::onTouchBegan(Touch* touch, Event*) {
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
+bool main_screen::onTouchBegan(Touch*, Event*) {
+    const Vec2 p = touchPoint_;
     if (play_->getBoundingBox().containsPoint(p)) {
         audio().playEffect("tool_particle.mp3");
         playParticles_->setPosition(play_->getPosition());

@@ -30,7 +30,7 @@ class main_screen : public GameLayer {
     void touch_on(float dt);
     void touch_off();
 
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
+    bool onTouchBegan(lv::Touch* touch, lv::Event* event) override;
 
   private:
     void twinkle(lv::Sprite* sparkle);

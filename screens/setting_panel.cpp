@@ -70,13 +70,7 @@ bool setting_panel::init() {
     enableAllButton();
 
     // Accepts every touch and never swallows: the level underneath sees it too.
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    listener_->onTouchMoved = [](Touch*, Event*) {};
-    listener_->onTouchEnded = [](Touch*, Event*) {};
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    listener_ = listenToTouches();
 
     AdBridge::Show_InterstitialAD();
     return true;
@@ -102,10 +96,6 @@ Button* setting_panel::makePopupButton(const char* image, int tag, const Vec2& p
         [this](Ref* sender, Button::TouchEventType type) { popupButtonEvent(sender, type); });
     popup_->addChild(button, 300);
     return button;
-}
-
-bool setting_panel::onTouchBegan(Touch*, Event*) {
-    return true;
 }
 
 // ---- the gear ------------------------------------------------------------------------------
@@ -224,12 +214,39 @@ void setting_panel::levelAction() {
     disbleAllButton();
     Tap_Sound();
     pressPulse(levelItem_, 0.1f, [this] { ShowExitPopup(); })->setTag(kPressTag);
+    holdTheScreen();
+}
+
+bool setting_panel::exitPopupComing() const {
+    return isExitPopupVisible || levelItem_->getActionByTag(kPressTag);
+}
+
+// The question is modal from the press on: this panel's listener, above everything of the level
+// but the result layers, takes every new touch from the layers below it, and what they hold now
+// is cut off (its release would come under the popup).
+void setting_panel::holdTheScreen() {
+    listener_->setSwallowTouches(true);
+    cancelTouchesInScene(this);
+}
+
+void setting_panel::withdrawExitPopup() {
+    if (levelItem_->getActionByTag(kPressTag)) {
+        levelItem_->stopActionByTag(kPressTag);
+        levelItem_->setScale(designScaleX(), designScaleY());
+        enableAllButton();
+        listener_->setSwallowTouches(false);
+    }
+    if (popupShown_) HideExitPopup();
 }
 
 // ---- the exit popup ----------------------------------------------------------------------
 
 void setting_panel::ShowExitPopup() {
     isExitPopupVisible = true;
+    popupShown_ = true;
+    holdTheScreen();
+    // A lock a cut-off touch took on its way out must not keep the question from its answer.
+    Touch_Enable();
     // The popup comes in over whatever of its level shares its z (the hint hand and its
     // bursts): this panel, and the overlay that holds it, become the latest arrivals there.
     for (Node* n = this; n->getParent() && n->getParent()->getParent(); n = n->getParent())
@@ -242,6 +259,8 @@ void setting_panel::ShowExitPopup() {
 
 void setting_panel::HideExitPopup() {
     isExitPopupVisible = false;
+    popupShown_ = false;
+    listener_->setSwallowTouches(false);
     enableAllButton();
     AdBridge::Show_Banner();
     AdBridge::Hide_BoxAD();
@@ -255,6 +274,7 @@ void setting_panel::popupButtonEvent(Ref* sender, Button::TouchEventType type) {
     clickedTag_ = button->getTag();
     switch (clickedTag_) {
         case kTagYes:
+            popupShown_ = false;
             AdBridge::Show_Banner();
             AdBridge::Hide_BoxAD();
             replace_level();

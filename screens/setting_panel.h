@@ -37,6 +37,12 @@ class setting_panel : public GameLayer {
     void levelAction();
     void ShowExitPopup();
     void HideExitPopup();
+    // The exit popup is open, or the level-list press is on its way to opening it: the level
+    // below takes no touch.
+    bool exitPopupComing() const;
+    // The popup's way out for a complete or failed layer arriving: a press on its way stops (the
+    // popup never opens), an open popup closes (its host calls balanced).
+    void withdrawExitPopup();
     void settingAction();
     void soundAction();
     void MoreGames();
@@ -49,7 +55,6 @@ class setting_panel : public GameLayer {
 
     void SettingON();
     void SettingOFF();
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
     void popupButtonEvent(lv::Ref* sender, lv::Button::TouchEventType type);
 
     // What the panel shows, for its owner and tests.
@@ -70,6 +75,8 @@ class setting_panel : public GameLayer {
   private:
     lv::Menu* makeMenu(lv::MenuItemImage*& item, const char* image, int z,
                        void (setting_panel::*action)());
+    // From the level-list press until the popup closes, the layers below get no touch.
+    void holdTheScreen();
     lv::Button* makePopupButton(const char* image, int tag, const lv::Vec2& position, float scaleX,
                                 float scaleY);
     void jump(lv::Menu* menu, float delay, const lv::Vec2& to);
@@ -86,5 +93,6 @@ class setting_panel : public GameLayer {
     lv::Layer* popup_ = nullptr;
     lv::EventListenerTouchOneByOne* listener_ = nullptr;
     bool open_ = false;
+    bool popupShown_ = false;  // between ShowExitPopup and its close
     int clickedTag_ = 0;
 };

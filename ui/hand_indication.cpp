@@ -8,9 +8,6 @@
 #include "common/design.h"
 #include "engine/audio/audio.h"
 #include "engine/core/actions.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
-#include "engine/core/touch.h"
 #include "engine/nodes/particle_system.h"
 #include "engine/nodes/sprite.h"
 
@@ -50,11 +47,7 @@ bool Hand_Indication::init() {
     ring2_->setOpacity(0);
     addChild(ring2_, 0);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    listenToTouches();  // it only keeps the touch point
     return true;
 }
 
@@ -160,17 +153,4 @@ void Hand_Indication::zoom_image(Sprite* sprite, float baseScale, float times) {
 
 void Hand_Indication::stop_image_zoom(Sprite* sprite) {
     if (sprite) sprite->stopAllActions();
-}
-
-bool Hand_Indication::onTouchBegan(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-    return true;
-}
-
-void Hand_Indication::onTouchMoved(Touch* touch, Event*) {
-    keepTouchPoint(touch);
-}
-
-void Hand_Indication::onTouchEnded(Touch* touch, Event*) {
-    keepTouchPoint(touch);
 }

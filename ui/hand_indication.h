@@ -50,17 +50,12 @@ class Hand_Indication : public GameLayer {
     void zoom_image(lv::Sprite* sprite, float baseScale, float times);
     void stop_image_zoom(lv::Sprite* sprite);
 
-    bool onTouchBegan(lv::Touch* touch, lv::Event* event);
-    void onTouchMoved(lv::Touch* touch, lv::Event* event);
-    void onTouchEnded(lv::Touch* touch, lv::Event* event);
-
     // What the layer shows, for levels and tests.
     lv::Sprite* hand() const { return hand_; }
     lv::Sprite* ring1() const { return ring1_; }
     lv::Sprite* ring2() const { return ring2_; }
     // The newest burst, or null before the first.
     lv::ParticleSystem* particle() const { return particle_; }
-    const lv::Vec2& touchPoint() const { return touchPoint_; }
     static lv::Vec2 parkingPoint() { return {kParkX, kParkY}; }
 
     Hand_Indication() = default;

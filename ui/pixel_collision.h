@@ -29,6 +29,7 @@ class PixelCollision {
     class PixelReaderNode : public lv::Node {
       public:
         static PixelReaderNode* create(const lv::Vec2& readPoint);
+        using lv::Node::init;  // a reader is made at its point
         bool init(const lv::Vec2& readPoint);
         const char* typeName() const override { return "PixelReaderNode"; }
 

@@ -13,6 +13,7 @@ namespace lv {
 class TransitionFade : public Scene {
   public:
     static TransitionFade* create(double duration, Scene* incoming, Color3B color = {0, 0, 0});
+    using Scene::init;  // only the form with a duration and a scene makes a fade
     bool init(double duration, Scene* incoming, Color3B color);
     ~TransitionFade() override;
     const char* typeName() const override { return "TransitionFade"; }

@@ -47,6 +47,7 @@ class Button : public Node {
     // Whether a point in world space lies on the button (its content box).
     bool hitTest(const Vec2& world) const;
 
+    using Node::init;  // a button is made from its images
     bool init(const std::string& normalImage, const std::string& pressedImage,
               const std::string& disabledImage);
     void onExit() override;

@@ -39,6 +39,7 @@ class ProgressTimer : public Node {
 
     void draw(Renderer& renderer, const Affine& world) override;
 
+    using Node::init;  // a timer is made over its sprite
     bool init(Sprite* sprite);
     ProgressTimer() = default;
     ~ProgressTimer() override;

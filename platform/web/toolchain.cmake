@@ -15,8 +15,7 @@ set(SDL2_DIR ${LV_WEB_LIBS}/lib/cmake/SDL2 CACHE PATH "SDL2 of the web libraries
 list(PREPEND CMAKE_PREFIX_PATH ${LV_WEB_LIBS})
 set(ENV{PKG_CONFIG_LIBDIR} ${LV_WEB_LIBS}/lib/pkgconfig:${LV_WEB_LIBS}/share/pkgconfig)
 # GCC-only warning switches of the house flags are left to GCC. Warnings are errors here too,
-# clang's own included, but for the four init members that hide the base's overload (shown,
-# not fatal, until they are mended).
+# clang's own included.
 set(CMAKE_C_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option -Wno-error=overloaded-virtual")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-unknown-warning-option")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

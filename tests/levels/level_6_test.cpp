@@ -725,18 +725,19 @@ TEST_F(Level6Test, TheHoldBelongsToTheFingerThatBeganIt) {
     EXPECT_FALSE(inputOn());
     untilInputOn();
 
-    // A release lost while input was off elsewhere: when that finger starts again, the old
-    // hold ends first, and the new touch begins a fresh hold with a tick at once.
+    // Input switched off elsewhere: no release can come, so the hold ends at once, with no
+    // lock of its own (whoever switched input off switches it on).
     press(kCouple, 0);
-    level->Touch_Disable();
-    release(kCouple, 0);
-    level->Touch_Enable();
     EXPECT_EQ(level->pressing(), 1);
-    wait(0.2);
-    press(kBeside, 0);  // beside the couple: the old hold ends and no new one starts
+    level->Touch_Disable();
     EXPECT_EQ(level->pressing(), 0);
     EXPECT_EQ(level->couple()->getCurrentAnimationName(0), "Idal");
-    EXPECT_TRUE(inputOn()) << "no release lock: this touch is still going on";
+    release(kCouple, 0);
+    level->Touch_Enable();
+    wait(0.2);
+    press(kBeside, 0);  // beside the couple: no hold starts
+    EXPECT_EQ(level->pressing(), 0);
+    EXPECT_TRUE(inputOn());
     const size_t ticks = times("effect", "Kiss.mp3").size();
     wait(2);
     EXPECT_EQ(times("effect", "Kiss.mp3").size(), ticks);

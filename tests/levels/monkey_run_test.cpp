@@ -1,13 +1,18 @@
 // A monkey: from launch into each level in turn, then a seeded storm of random taps, drags,
-// two-finger bursts, back keys and trips to the background, played by the built runner with no
-// drawing (fast, and every check here reads the trace). After each storm: the run ended by
-// itself (no crash, no sanitizer report), input was never left off for longer than the longest
-// lock a screen takes plus a second, the store reads back, and no looping effect of a scene
-// that is gone still plays.
+// two-finger bursts, touches the system cuts off (cancels, trips to the background with fingers
+// down), back keys and trips to the background, played by the built runner with no drawing
+// (fast, and every check here reads the trace). After each storm: the run ended by itself (no
+// crash, no sanitizer report), the storm began in the level it was sent to, input was never left
+// off for longer than the longest lock a screen takes plus a second, nothing stays lifted and no
+// hold goes on kissing once every finger is up or cut off, the banner and the box ad are back as
+// they were at every scene change, the store reads back as a whole JSON object, and no looping
+// effect of a scene that is gone still plays. Each run is one row of a table of levels and
+// runner configurations.
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,7 +20,12 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "tests/levels/level_4_points.h"
 #include "tests/support/script_run.h"
 
 namespace {
@@ -23,6 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 using lv::test::ScriptRun;
 using lv::test::TraceLine;
+
+// Seconds the storm's end settles before the last dump, no finger down.
+constexpr double kSettle = 12;
 
 // The longest time a screen switches all input off on purpose (level 5's hint: 6 s), plus
 // the fade it may start and a second.
@@ -37,33 +50,105 @@ std::string intoLevel(int n) {
     s << "tap 512 429\nwait 3.5\n";
     // Both continue buttons of the story overlay (levels 7 and 8 have none: harmless taps).
     s << "tap 516 216\nwait 2.5\ntap 526 259\nwait 1.5\n";
+    // Where the storm begins: the tree, and its time stamp.
+    s << "dump\n";
     return s.str();
 }
 
-// `events` random inputs at design points, a few frames apart.
-std::string storm(uint32_t seed, int events) {
+// Where each level has something to pick, hold or press: a third of the storm's fingers come
+// down near one of these (design points), so that drags, holds and presses are cut off often.
+const std::vector<std::vector<std::pair<int, int>>>& hotSpots() {
+    static const std::vector<std::vector<std::pair<int, int>>> kSpots = [] {
+        std::vector<std::vector<std::pair<int, int>>> spots = {
+            {},
+            {{367, 66}, {374, 290}, {912, 38}, {319, 392}, {100, 450}, {303, 300}},
+            {{389, 460}, {348, 456}, {98, 75}, {270, 311}, {704, 270}},
+            {{530, 578}, {530, 518}, {530, 458}, {530, 398}},
+            {{363, 515}, {800, 515}},
+            {{428, 423}, {339, 409}, {346, 347}, {100, 38}},
+            {{199, 387}, {180, 420}},
+            {{130, 150}, {130, 350}, {130, 550}, {960, 250}, {960, 450}, {964, 713}},
+            {{130, 150}, {130, 350}, {130, 550}, {960, 250}, {960, 450}, {964, 713}},
+        };
+        // The wardrobe: every item's pick point, the doors as often as the items.
+        for (int i = 1; i <= 56; ++i) {
+            spots[4].emplace_back(int(lv::test::kLevel4PickPoints[i][0]),
+                                  int(lv::test::kLevel4PickPoints[i][1]));
+            if (i % 4 == 0) spots[4].push_back(spots[4][size_t(i % 8 ? 0 : 1)]);
+        }
+        return spots;
+    }();
+    return kSpots;
+}
+
+// `events` random inputs at design points, a few frames apart, in level `level`.
+std::string storm(uint32_t seed, int level, int events) {
     std::mt19937 draw(seed);
-    auto x = [&] { return int(draw() % 1024); };
-    auto y = [&] { return int(draw() % 768); };
+    // A point where a finger comes down; never on the exit popup's yes button (110 x 110 at
+    // (812, 544) once the popup has grown from the centre), which would end the storm's stay
+    // in its level at the first open popup. Such a point goes to its mirror below the centre.
+    auto onYes = [](int px, int py) {
+        for (int k = 1; k <= 20; ++k) {
+            const float scale = float(k) / 20, half = 55 * scale + 10;
+            if (std::abs(float(px) - (512 + 300 * scale)) < half &&
+                std::abs(float(py) - (384 + 160 * scale)) < half) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<std::pair<int, int>>& spots = hotSpots()[size_t(level)];
+    auto point = [&] {
+        int px = int(draw() % 1024), py = int(draw() % 768);
+        if (!spots.empty() && draw() % 3 == 0) {
+            const auto [hx, hy] = spots[draw() % spots.size()];
+            px = std::clamp(hx + int(draw() % 31) - 15, 0, 1023);
+            py = std::clamp(hy + int(draw() % 31) - 15, 0, 767);
+        }
+        return std::pair<int, int>(px, onYes(px, py) ? 767 - py : py);
+    };
     std::ostringstream s;
+    // After a touch cut off, with no finger down: the tree at once and 1.2 s later, so that
+    // what stays lifted and a hold that kisses on with nobody on the glass show.
+    auto checkAfterCutOff = [&s] { s << "frames 1\ndump\nwait 1.2\ndump\n"; };
     for (int i = 0; i < events; ++i) {
         const unsigned kind = draw() % 100;
-        if (kind < 55) {
-            s << "tap " << x() << " " << y() << "\n";
-        } else if (kind < 75) {  // a drag of a few steps
-            int px = x(), py = y();
+        if (kind < 48) {
+            const auto [px, py] = point();
+            s << "tap " << px << " " << py << "\n";
+        } else if (kind < 68) {  // a drag of a few steps, let go or taken back by the system
+            auto [px, py] = point();
             s << "down " << px << " " << py << "\n";
             for (int k = 0; k < 4; ++k) {
                 px = std::clamp(px + int(draw() % 121) - 60, 0, 1023);
                 py = std::clamp(py + int(draw() % 121) - 60, 0, 767);
                 s << "frames 1\nmove " << px << " " << py << "\n";
             }
-            s << "frames 1\nup " << px << " " << py << "\n";
-        } else if (kind < 88) {  // two fingers at once, released in the other order
-            const int ax = x(), ay = y(), bx = x(), by = y();
-            s << "down " << ax << " " << ay << " 0\ndown " << bx << " " << by << " 1\nframes 2\n"
-              << "up " << bx << " " << by << " 1\nup " << ax << " " << ay << " 0\n";
-        } else if (kind < 95) {
+            const bool cut = draw() % 3 == 0;
+            s << "frames 1\n" << (cut ? "cancel " : "up ") << px << " " << py << "\n";
+            if (cut) checkAfterCutOff();
+        } else if (kind < 80) {  // two fingers at once, released in the other order or cut off
+            const auto [ax, ay] = point();
+            const auto [bx, by] = point();
+            const unsigned held = 2 + draw() % 60;
+            const bool cutB = draw() % 2, cutA = draw() % 2;
+            s << "down " << ax << " " << ay << " 0\ndown " << bx << " " << by << " 1\nframes "
+              << held << "\n"
+              << (cutB ? "cancel " : "up ") << bx << " " << by << " 1\n"
+              << (cutA ? "cancel " : "up ") << ax << " " << ay << " 0\n";
+            if (cutA || cutB) checkAfterCutOff();
+        } else if (kind < 86) {  // a finger down while the app goes away and comes back
+            // Its release comes back with the app, or while it is away (and is dropped).
+            const auto [ax, ay] = point();
+            const unsigned before = 1 + draw() % 40, away = 1 + draw() % 30;
+            const bool upAway = draw() % 2;
+            s << "down " << ax << " " << ay << "\nframes " << before << "\nbackground\nframes "
+              << away << "\n";
+            if (upAway) s << "up " << ax << " " << ay << "\n";
+            s << "foreground\nframes 1\n";
+            if (!upAway) s << "up " << ax << " " << ay << "\n";
+            checkAfterCutOff();
+        } else if (kind < 94) {
             s << "back\n";
         } else {
             s << "background\nframes " << 1 + draw() % 30 << "\nforeground\n";
@@ -71,7 +156,7 @@ std::string storm(uint32_t seed, int events) {
         s << "frames " << 1 + draw() % 12 << "\n";
     }
     // Everything still moving settles, then the tree goes into the trace.
-    s << "wait 12\ndump\n";
+    s << "wait " << kSettle << "\ndump\n";
     return s.str();
 }
 
@@ -79,14 +164,50 @@ struct Findings {
     double longestOff = 0;
     bool inputOnAtEnd = true;
     std::vector<std::string> loopsLeft;  // looping effects started before the last scene
+    // Scene changes asked for with the banner hidden or the box ad up.
+    std::vector<std::string> adsLeftOut;
+    // The storm's start (the first dump) and the level layer running then.
+    double stormAt = -1;
+    std::string stormScene;
+    // Seconds from the storm's start to the first scene change after it (or the end), and
+    // whether that change came before any complete or failed layer (the level left otherwise
+    // than through its end).
+    double secondsInLevel = 0;
+    bool leftEarly = false;
+    // Objects of the last dump still lifted by a finger (a sprite of the scene's layer at a
+    // finger's lift z, not done), and one-shot kiss ticks in the settled end, no finger down.
+    std::vector<std::string> lifted;
+    int kissesWithoutAFinger = 0;
 };
+
+// A dump line's depth, class, z, opacity, visibility and scale.
+struct Node {
+    int depth = -1, z = 0, opacity = 0, visible = 0;
+    std::string type;
+    float scaleX = 0, scaleY = 0;
+};
+Node parseNode(const std::string& details) {
+    Node n;
+    char type[64] = {};
+    int tag = 0;
+    float x = 0, y = 0, rot = 0;
+    std::sscanf(details.c_str(),
+                "%d %63s z=%d tag=%d pos=(%f,%f) scale=(%f,%f) rot=%f opacity=%d visible=%d",
+                &n.depth, type, &n.z, &tag, &x, &y, &n.scaleX, &n.scaleY, &rot, &n.opacity,
+                &n.visible);
+    n.type = type;
+    return n;
+}
 
 Findings read(const std::vector<TraceLine>& lines) {
     Findings f;
     double offSince = -1;
     std::map<std::string, double> loops;  // id -> start time, while playing
     double lastScene = 0;
-    for (const TraceLine& l : lines) {
+    bool bannerHidden = false, boxUp = false, ended = false;
+    std::vector<double> kisses, dumps;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TraceLine& l = lines[i];
         if (l.kind == "input") {
             if (l.details == "off" && offSince < 0) offSince = l.time;
             if (l.details == "on" && offSince >= 0) {
@@ -95,6 +216,32 @@ Findings read(const std::vector<TraceLine>& lines) {
             }
         } else if (l.kind == "scene") {
             lastScene = l.time;
+            if (bannerHidden || boxUp) {
+                f.adsLeftOut.push_back(std::to_string(l.time) + " " + l.details +
+                                       (bannerHidden ? ": banner hidden" : "") +
+                                       (boxUp ? ": box ad up" : ""));
+            }
+            if (f.stormAt >= 0 && f.secondsInLevel == 0) {
+                f.secondsInLevel = l.time - f.stormAt;
+                f.leftEarly = !ended;
+            }
+        } else if (l.kind == "add") {
+            if (f.stormAt >= 0 && (l.details.rfind("Level_Complate", 0) == 0 ||
+                                   l.details.rfind("Level_Feild", 0) == 0)) {
+                ended = true;
+            }
+        } else if (l.kind == "host") {
+            if (l.details.find(" hide_Banner ") != std::string::npos) bannerHidden = true;
+            if (l.details.find(" Show_Banner ") != std::string::npos) bannerHidden = false;
+            if (l.details.find(" Show_Box_Landscape_Right ") != std::string::npos) boxUp = true;
+            if (l.details.find(" Hide_Box ") != std::string::npos) boxUp = false;
+        } else if (l.kind == "node") {
+            const Node n = parseNode(l.details);
+            if (n.depth == 0) dumps.push_back(l.time);
+            if (f.stormAt < 0 && n.depth == 1) {
+                f.stormAt = l.time;
+                f.stormScene = n.type;
+            }
         } else if (l.kind == "effect") {
             const size_t id = l.details.find(" id=");
             if (l.details.rfind("play ", 0) == 0 &&
@@ -105,7 +252,18 @@ Findings read(const std::vector<TraceLine>& lines) {
             } else if (l.details == "stopall") {
                 loops.clear();
             }
+            if (l.details.rfind("play \"Kiss.mp3\" once", 0) == 0) kisses.push_back(l.time);
         }
+    }
+    if (f.stormAt >= 0 && f.secondsInLevel == 0) f.secondsInLevel = lines.back().time - f.stormAt;
+    // The quiet stretches: from a cut-off's first dump to its second, and the settled end (after
+    // the last event's own locks and ticks).
+    std::vector<std::pair<double, double>> quiet;
+    // The dumps: the storm's start, a pair a cut-off, the final one.
+    for (size_t i = 1; i + 2 < dumps.size(); i += 2) quiet.emplace_back(dumps[i], dumps[i + 1]);
+    if (!dumps.empty()) quiet.emplace_back(dumps.back() - kSettle + 2, dumps.back());
+    for (double t : kisses) {
+        for (const auto& [from, to] : quiet) f.kissesWithoutAFinger += t > from && t <= to;
     }
     if (offSince >= 0) {
         f.inputOnAtEnd = false;
@@ -113,6 +271,17 @@ Findings read(const std::vector<TraceLine>& lines) {
     }
     for (const auto& [id, start] : loops) {
         if (start < lastScene) f.loopsLeft.push_back("id=" + id);
+    }
+    // At every dump but the storm's first no finger is down. A finger lifts its object to z 900
+    // (level 1) or 1000 (level 4); a done one stays there at opacity 254, a packed one shrinks
+    // to nothing.
+    for (const TraceLine& l : lines) {
+        if (l.kind != "node" || l.time <= f.stormAt) continue;
+        const Node n = parseNode(l.details);
+        if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) && n.opacity == 255 &&
+            n.visible && n.scaleX != 0 && n.scaleY != 0) {
+            f.lifted.push_back(std::to_string(l.time) + " " + l.details);
+        }
     }
     return f;
 }
@@ -125,7 +294,7 @@ struct Layout {
     double bannerScale;
 };
 // The runner's defaults, a 90 px banner on a 768 px frame, which intoLevel's points are for.
-constexpr Layout kPhone{"phone", "", 1 - 90.0 / 768};
+constexpr Layout kPhone{"Default", "", 1 - 90.0 / 768};
 
 // The script's touches where the screens show them under `layout` rather than kPhone: a
 // screen's point shown at design y under kPhone is at 768 - (768 - y) * scale / kPhone's.
@@ -166,23 +335,36 @@ double playedSeconds(const std::string& script) {
     return seconds;
 }
 
-void stormsOn(int level, const Layout& layout) {
+// How the runner is started for a storm, a row a device: the default frame, a small frame under a
+// big banner, and a host without its ad classes (no banner at all, every host call doing nothing),
+// the route and the storm squeezed as the screens are.
+constexpr Layout kConfigs[] = {
+    kPhone,
+    {"SmallFrame", "--frame-height 240 --banner-height 200", 1 - 200.0 / 240},
+    {"NoHost", "--no-host", 1},
+};
+
+class MonkeyTest : public ::testing::TestWithParam<std::tuple<int, Layout>> {};
+
+TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
+    const auto& [level, config] = GetParam();
     for (const uint32_t seed : {11u, 2027u}) {
-        SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+        SCOPED_TRACE("level " + std::to_string(level) + ", " + config.name + ", seed " +
+                     std::to_string(seed));
         const fs::path script =
-            fs::temp_directory_path() /
-            ("lumivale-monkey-" + std::to_string(level) + "-" + std::to_string(seed) + ".txt");
-        const std::string route = squeezed(intoLevel(level), layout);
-        std::ofstream(script) << route << squeezed(storm(seed * 131 + level, 600), layout);
+            fs::temp_directory_path() / ("lumivale-monkey-" + std::to_string(level) + "-" +
+                                         config.name + "-" + std::to_string(seed) + ".txt");
+        const std::string route = squeezed(intoLevel(level), config);
+        std::ofstream(script) << route << squeezed(storm(seed * 131 + level, level, 600), config);
         ScriptRun run(script.string(),
-                      "--no-draw --seed " + std::to_string(seed) + " " + layout.flags);
-        fs::remove(script);
+                      "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
+        if (!std::getenv("LV_KEEP")) fs::remove(script);
 
         ASSERT_EQ(run.status(), 0) << run.errors();
-        // The storm began in the level asked for: the route reached it.
         static const char* const kScenes[9] = {"",        "level_1", "CookingView",
                                                "level_3", "Level_4", "Level_5",
                                                "level_6", "level_7", "level_8"};
+        // The route reached the level asked for, not the storm by chance.
         const size_t entered = run.find("scene", std::string(kScenes[level]) + " fade 1.0");
         ASSERT_NE(entered, ScriptRun::npos);
         ASSERT_LE(run.lines()[entered].time, playedSeconds(route)) << "reached only by the storm";
@@ -190,53 +372,41 @@ void stormsOn(int level, const Layout& layout) {
         for (const TraceLine& l : run.lines()) {
             if (l.kind == "scene") ++scenes[l.details.substr(0, l.details.find(' '))];
         }
+        const Findings f = read(run.lines());
         std::string reached;
         for (const auto& [name, n] : scenes) reached += " " + name + "×" + std::to_string(n);
-        std::printf("%s, level %d seed %u: %zu trace lines, %.0f s played, scenes%s\n",
-                    layout.name, level, seed, run.lines().size(),
-                    run.lines().empty() ? 0.0 : run.lines().back().time, reached.c_str());
-        const Findings f = read(run.lines());
+        std::printf(
+            "level %d %s seed %u: %zu trace lines, %.0f s played, %.0f s in the level, "
+            "scenes%s\n",
+            level, config.name, seed, run.lines().size(),
+            run.lines().empty() ? 0.0 : run.lines().back().time, f.secondsInLevel, reached.c_str());
+        // The storm was played in the level it was sent to.
+        EXPECT_EQ(f.stormScene, kScenes[level]);
+        // Level 2 ends in its settings panel, whose only way out is the popup's yes.
+        if (level != 2) {
+            EXPECT_FALSE(f.leftEarly) << "left after " << f.secondsInLevel << " s";
+        }
         EXPECT_LE(f.longestOff, kLongestLock);
         EXPECT_TRUE(f.inputOnAtEnd);
         EXPECT_THAT(f.loopsLeft, ::testing::IsEmpty());
+        EXPECT_THAT(f.adsLeftOut, ::testing::IsEmpty());
+        EXPECT_THAT(f.lifted, ::testing::IsEmpty());
+        EXPECT_EQ(f.kissesWithoutAFinger, 0);
         EXPECT_NE(run.find("node", "0 Scene"), ScriptRun::npos) << "the final dump";
-        // The store reads back: a JSON object written whole.
+        // The store reads back: one JSON object, written whole.
         std::ifstream store(run.dir() / "lumivale_store.json");
-        std::string text((std::istreambuf_iterator<char>(store)), {});
-        EXPECT_EQ(text.empty() ? '?' : text.front(), '{') << text;
-        EXPECT_NE(text.find("\"FirstTime\""), std::string::npos) << text;
+        const std::string text((std::istreambuf_iterator<char>(store)), {});
+        const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        EXPECT_TRUE(parsed.is_object()) << text;
+        EXPECT_TRUE(parsed.is_object() && parsed.contains("FirstTime")) << text;
     }
 }
 
-class MonkeyTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
-    stormsOn(GetParam(), kPhone);
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, MonkeyTest, ::testing::Range(1, 9),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Level" + std::to_string(p.param);
-                         });
-
-// Small frames with big banners, and a host without its ad classes (no banner at all, and every
-// host call doing nothing): the same route and storm, squeezed as the screens are.
-constexpr Layout kSmallFrames[] = {
-    {"240 px frame, 200 px banner", "--frame-height 240 --banner-height 200", 1 - 200.0 / 240},
-    {"no host", "--no-host", 1},
-};
-
-class MonkeyLayoutTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
-
-TEST_P(MonkeyLayoutTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
-    stormsOn(std::get<1>(GetParam()), kSmallFrames[std::get<0>(GetParam())]);
-}
-
-INSTANTIATE_TEST_SUITE_P(Layouts, MonkeyLayoutTest,
-                         ::testing::Combine(::testing::Range(0, 2), ::testing::Range(1, 9)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& p) {
-                             return std::string(std::get<0>(p.param) ? "NoHost" : "SmallFrame") +
-                                    "Level" + std::to_string(std::get<1>(p.param));
+INSTANTIATE_TEST_SUITE_P(Levels, MonkeyTest,
+                         ::testing::Combine(::testing::Range(1, 9), ::testing::ValuesIn(kConfigs)),
+                         [](const auto& p) {
+                             return "Level" + std::to_string(std::get<0>(p.param)) +
+                                    std::get<1>(p.param).name;
                          });
 
 }  // namespace

@@ -78,6 +78,11 @@ void GameTest::up(float x, float y, int finger) {
     d->injectTouchUp(finger, d->convertDesignToView({x, y}));
 }
 
+void GameTest::cancel(float x, float y, int finger) {
+    Director* d = Director::getInstance();
+    d->injectTouchCancel(finger, d->convertDesignToView({x, y}));
+}
+
 void GameTest::tap(float x, float y) {
     down(x, y);
     frames(1);

@@ -33,6 +33,8 @@ class GameTest : public ::testing::Test {
     void down(float x, float y, int finger = 0);
     void move(float x, float y, int finger = 0);
     void up(float x, float y, int finger = 0);
+    // The system takes the finger's touch back (a call, the shade, a palm, the app leaving).
+    void cancel(float x, float y, int finger = 0);
     // down, one frame, up, one frame: the whole tap has been delivered when it returns.
     void tap(float x, float y);
     // A press held down while the finger moves in `steps` frames from (x0, y0) to (x1, y1),
