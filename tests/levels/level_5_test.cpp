@@ -192,7 +192,7 @@ TEST_F(Level5Test, TheDeskIsLaidOutAsItsTableSaysWithTheSheetsClosed) {
     EXPECT_EQ(level->hintButtonItem()->getOpacity(), 255);  // no starting 200
     EXPECT_EQ(level->hintCooldown()->getType(), lv::ProgressTimer::Type::RADIAL);
     EXPECT_EQ(level->hintCooldown()->getPercentage(), 0);
-    EXPECT_EQ(level->hintButton(), nullptr);  // not the framework's hint button
+    EXPECT_EQ(level->hintButton(), level->hintButtonItem());  // the framework's, by its policy
 
     // Both sheets closed at scale 0, their pages opening sideways from width 0; the places
     // where the table puts them, invisible markers tagged by place.
