@@ -49,6 +49,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
 #include "platform/frame_presenter.h"
+#include "platform/frame_stats.h"
 #include "platform/script_writer.h"
 #include "platform/stand_in_host.h"
 
@@ -483,6 +484,7 @@ void GameSession::present() {
     SDL_GL_GetDrawableSize(context_->window(), &w, &h);
     presenter_->present(static_cast<GlRenderer&>(context_->renderer()), context_->window(),
                         letterbox(w, h, options_.frameWidth(), options_.frameHeight));
+    if (frameStats_) frameStats_->frameShown(Director::getInstance()->getTime());
 }
 
 bool GameSession::fullscreen() const {
@@ -582,6 +584,11 @@ bool GameSession::start(std::string& error) {
         }
         recorder_ = std::make_unique<ScriptWriter>(recordFile_);
         recorder_->raw(recordedHeader(options_, seed_));
+    }
+    if (!options_.frameStats.empty() && !options_.headless) {
+        if (!makeParentFolders(options_.frameStats, error)) return false;
+        frameStats_ = std::make_unique<FrameStats>();
+        if (!frameStats_->open(options_.frameStats, error)) return false;
     }
 
     if (options_.mute) {

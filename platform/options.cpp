@@ -80,6 +80,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.rounds = int(n);
         } else if (flag == "--real-speed") {
             o.realSpeed = true;
+        } else if (flag == "--frame-stats") {
+            if (!value(o.frameStats)) break;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--version") {
@@ -132,6 +134,9 @@ std::string runnerUsage() {
            "                       after each round\n"
            "  --real-speed         in a window, play the script at the game's own speed (a\n"
            "                       frame every 1/60 s) to be watched, not as fast as it draws\n"
+           "  --frame-stats FILE   in a window, write a line for every frame shown: the game's\n"
+           "                       clock (s), the real time since the frame before and the CPU\n"
+           "                       time of the whole process meanwhile, every thread (ms)\n"
            "  --version            the program's version\n"
            "  --help               this text\n"
            "\n"

@@ -417,6 +417,7 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
                              "seed N [D]",
                              "--rounds N",
                              "--real-speed",
+                             "--frame-stats FILE",
                              "--draw-shots-only",
                              "# run:",
                              "F11",
