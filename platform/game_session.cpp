@@ -410,6 +410,7 @@ bool GameSession::finishView(std::string& error) {
         for (const std::string& failure : opening_->failures) log("%s", failure.c_str());
         context_ = std::move(opening_->context);
         if (context_) context_->attach();
+        if (context_ && options_.finishFrames) context_->setFramesPerWait(1);
     }
     Renderer* renderer = nullptr;
     if (context_) {

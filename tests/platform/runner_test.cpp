@@ -418,6 +418,7 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
                              "--rounds N",
                              "--real-speed",
                              "--frame-stats FILE",
+                             "--finish-frames",
                              "--draw-shots-only",
                              "# run:",
                              "F11",
