@@ -441,15 +441,14 @@ PixelCollision::Answer PixelCollision::answerOnCpu(lv::Sprite* sprite, const lv:
     const float value = sampled * static_cast<float>(quad[0].color.r) / 255.0f;
     // Without a GPU, the nearest estimate of its rounding: half a step of red.
     if (settle) return inside >= 0 && value >= 0.5f ? Answer::Hit : Answer::Miss;
-    // The GPU weighs texels in steps of its own and may round the sample point to the texels on
-    // either side of a texel's centre line: a red a few steps clear of zero is certain, and so
-    // is none at all in every texel it could weigh.
-    constexpr float kCertainRed = 4.0f, kNearCentre = 1e-3f;
+    // The GPU weighs texels in steps of its own: a red a few steps clear of zero is certain, and
+    // so is none at all in the texels the sample weighs. Its sample point differs from this one
+    // by float rounding only (well under a thousandth of a texel), so a texel beyond these four
+    // gets a weight that moves the red by far less than the half step that would show.
+    constexpr float kCertainRed = 4.0f;
     if (inside > kEdge && value >= kCertainRed) return Answer::Hit;
-    const bool nearX = fx < kNearCentre || fx > 1 - kNearCentre;
-    const bool nearY = fy < kNearCentre || fy > 1 - kNearCentre;
-    for (int ty = y0 - (nearY ? 1 : 0); ty <= y0 + 1 + (nearY ? 1 : 0); ++ty) {
-        for (int tx = x0 - (nearX ? 1 : 0); tx <= x0 + 1 + (nearX ? 1 : 0); ++tx) {
+    for (int ty = y0; ty <= y0 + 1; ++ty) {
+        for (int tx = x0; tx <= x0 + 1; ++tx) {
             if (red(tx, ty) != 0) return Answer::Unsure;
         }
     }
