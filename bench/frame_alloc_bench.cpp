@@ -64,21 +64,28 @@ void BM_RoomFrameAllocations(benchmark::State& state) {
     // Two seconds first: what the GL driver builds the first time it meets a new state (it
     // compiles shader variants on this thread) is not the frame's.
     for (int i = 0; i < 120; ++i) room->session->frame();
-    std::vector<uint64_t> perFrame;
+    std::vector<uint64_t> perFrame, blocksPerFrame;
     perFrame.reserve(static_cast<size_t>(state.max_iterations));
+    blocksPerFrame.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         const uint64_t before = lv::test::allocationsOnThisThread();
+        const uint64_t blocksBefore = lv::test::heapBlocksOnThisThread();
         room->session->frame();
         perFrame.push_back(lv::test::allocationsOnThisThread() - before);
+        blocksPerFrame.push_back(lv::test::heapBlocksOnThisThread() - blocksBefore);
     }
     if (perFrame.empty()) return;
-    uint64_t total = 0;
-    for (uint64_t n : perFrame) total += n;
-    std::vector<uint64_t> sorted = perFrame;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["allocs_median_frame"] = static_cast<double>(sorted[sorted.size() / 2]);
-    state.counters["allocs_mean_frame"] = static_cast<double>(total) / perFrame.size();
-    state.counters["allocs_max_frame"] = static_cast<double>(sorted.back());
+    auto figures = [&state](std::vector<uint64_t> counts, const std::string& name) {
+        uint64_t total = 0;
+        for (uint64_t n : counts) total += n;
+        std::sort(counts.begin(), counts.end());
+        state.counters[name + "_median_frame"] = static_cast<double>(counts[counts.size() / 2]);
+        state.counters[name + "_mean_frame"] = static_cast<double>(total) / counts.size();
+        state.counters[name + "_max_frame"] = static_cast<double>(counts.back());
+    };
+    // allocs: operator new; blocks: the whole malloc family, the GL driver's and SDL's included.
+    figures(perFrame, "allocs");
+    figures(blocksPerFrame, "blocks");
 }
 BENCHMARK(BM_RoomFrameAllocations)
     ->Arg(1)

@@ -140,6 +140,23 @@ Wardrobe& wardrobe() {
     return w;
 }
 
+// One probe of a garment of the level (a picture from its file, as every hit-tested one is),
+// on a point inside its box: answered on the CPU where it can be; with the CPU's answers off,
+// drawn and read back as every probe was before.
+void BM_CollidesWithPointOnAGarment(benchmark::State& state) {
+    Wardrobe& w = wardrobe();
+    if (!w.level) return state.SkipWithError("no packing level on an offscreen GL context");
+    PixelCollision* hit = PixelCollision::getInstance();
+    hit->setAnswersOnCpu(state.range(0) != 0);
+    lv::Sprite* garment = w.level->cloth(Level_4::kItems);
+    const lv::Rect box = garment->getBoundingBox();
+    const lv::Vec2 at(box.midX(), box.midY());
+    for (auto _ : state) benchmark::DoNotOptimize(hit->collidesWithPoint(garment, at));
+    hit->setAnswersOnCpu(true);
+}
+BENCHMARK(BM_CollidesWithPointOnAGarment)->Arg(1)->Arg(0)->ArgName("cpu")
+    ->Unit(benchmark::kMicrosecond);
+
 // An empty spot of the right half, between the necklaces and the heels, above them all.
 const lv::Vec2 kNothingThere(870, 740);
 
@@ -208,12 +225,19 @@ void BM_Level4BusiestMissBatched(benchmark::State& state) {
     if (!w.level) return state.SkipWithError("no packing level on an offscreen GL context");
     static BusiestMiss miss(w.level);
     if (miss.boxes == 0) return state.SkipWithError("no spot inside item boxes misses them all");
+    PixelCollision* hit = PixelCollision::getInstance();
+    const uint64_t before = hit->answeredOnCpu();
+    uint64_t touches = 0;
     for (auto _ : state) {
         const int found = w.level->itemAt(miss.point);
         if (found) state.SkipWithError("an item was hit");
         benchmark::DoNotOptimize(found);
+        ++touches;
     }
     state.counters["boxes_at_the_point"] = miss.boxes;
+    // The share of touches the CPU answered whole (the rest took a pass and a read-back).
+    state.counters["on_cpu"] =
+        touches ? static_cast<double>(hit->answeredOnCpu() - before) / touches : 0;
 }
 BENCHMARK(BM_Level4BusiestMissBatched)->Unit(benchmark::kMillisecond);
 

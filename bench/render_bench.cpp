@@ -1,6 +1,7 @@
 // A frame of 500 sprites (four textures, rotated and scaled) on the offscreen GL context, drawn
-// through our renderer and, in the same run, through SDL_Renderer with SDL_RenderGeometry: CPU
-// time per frame and draw submissions, with sprites grouped by texture and interleaved.
+// through our renderer and, in the same run, through SDL_Renderer with SDL_RenderGeometry (its
+// textures filtered linearly, as ours): CPU time per frame and draw submissions, with sprites
+// grouped by texture and interleaved.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -53,6 +54,9 @@ struct World {
         }
         gl = GraphicsContext::open(1024, 768, true, "bench");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // Filtered as ours are: SDL_Renderer samples nearest texels unless asked, which costs
+        // less a pixel and shows turned and scaled sprites jagged.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         sdlWindow = SDL_CreateWindow("sdl", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         sdl = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED);
         for (int t = 0; t < kTextures; ++t) {

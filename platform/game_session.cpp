@@ -31,6 +31,7 @@
 #include "platform/frame_presenter.h"
 #include "platform/host_view_drawer.h"
 #include "platform/process_services.h"
+#include "platform/frame_stats.h"
 #include "platform/script_writer.h"
 #include "platform/stand_in_host.h"
 #include "platform/view_opening.h"
@@ -150,6 +151,7 @@ bool GameSession::finishView(std::string& error) {
         for (const std::string& failure : opening_->failures) log("%s", failure.c_str());
         context_ = std::move(opening_->context);
         if (context_) context_->attach();
+        if (context_ && options_.finishFrames) context_->setFramesPerWait(1);
     }
     Renderer* renderer = nullptr;
     if (context_) {
@@ -253,6 +255,11 @@ bool GameSession::start(std::string& error) {
         }
         recorder_ = std::make_unique<ScriptWriter>(recordFile_);
         recorder_->raw(recordedHeader(options_, seed_));
+    }
+    if (!options_.frameStats.empty() && !options_.headless) {
+        if (!makeParentFolders(options_.frameStats, error)) return false;
+        frameStats_ = std::make_unique<FrameStats>();
+        if (!frameStats_->open(options_.frameStats, error)) return false;
     }
 
     if (options_.mute) {

@@ -29,6 +29,7 @@ class LocalHost;
 class StandInHost;
 class HostViewDrawer;
 class FramePresenter;
+class FrameStats;
 class ScriptWriter;
 struct OpeningView;
 
@@ -139,6 +140,7 @@ class GameSession {
     std::unique_ptr<HostViewDrawer> drawer_;
     std::unique_ptr<StandInHost> standIn_;
     std::unique_ptr<FramePresenter> presenter_;
+    std::unique_ptr<FrameStats> frameStats_;  // --frame-stats, in a window
     PixelRect windowed_;  // the window's size and place before it went fullscreen
     uint32_t seed_ = 0;
     std::ofstream recordFile_;

@@ -50,6 +50,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.headless = o.noDraw = true;
         } else if (flag == "--draw-shots-only") {
             o.headless = o.drawShotsOnly = true;
+        } else if (flag == "--finish-frames") {
+            o.headless = o.finishFrames = true;
         } else if (flag == "--script") {
             if (!value(o.script)) break;
         } else if (flag == "--trace") {
@@ -80,6 +82,8 @@ ParsedOptions parseRunnerOptions(const std::vector<std::string>& args) {
             o.rounds = int(n);
         } else if (flag == "--real-speed") {
             o.realSpeed = true;
+        } else if (flag == "--frame-stats") {
+            if (!value(o.frameStats)) break;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--version") {
@@ -122,6 +126,9 @@ std::string runnerUsage() {
            "                       dumps, many times faster; screenshots are refused\n"
            "  --draw-shots-only    headless, drawing only the frame before each screenshot:\n"
            "                       the same trace and pictures, nearly as fast as --no-draw\n"
+           "  --finish-frames      headless, each frame drawn to its end before the next, as in\n"
+           "                       a window (by default the driver is waited for every 16th\n"
+           "                       frame and skips what later frames cover): what frames cost\n"
            "  --fullscreen         start the window fullscreen\n"
            "  --record FILE        write the session in the window to FILE as a script, with\n"
            "                       the seed and the flags that shape the run in its first\n"
@@ -132,6 +139,9 @@ std::string runnerUsage() {
            "                       after each round\n"
            "  --real-speed         in a window, play the script at the game's own speed (a\n"
            "                       frame every 1/60 s) to be watched, not as fast as it draws\n"
+           "  --frame-stats FILE   in a window, write a line for every frame shown: the game's\n"
+           "                       clock (s), the real time since the frame before and the CPU\n"
+           "                       time of the whole process meanwhile, every thread (ms)\n"
            "  --version            the program's version\n"
            "  --help               this text\n"
            "\n"

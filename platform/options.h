@@ -24,7 +24,9 @@ struct RunnerOptions {
     int rounds = 1;           // the script is played this many times in a row, each round going on
                               // from where the one before left the game
     bool realSpeed = false;   // in a window, a script plays at the game's own pace to be watched
+    std::string frameStats;   // empty: none; else each shown frame's interval and CPU time there
     bool drawShotsOnly = false;  // headless, drawing only the frames that screenshots take
+    bool finishFrames = false;   // headless, every frame drawn to its end before the next
     bool help = false;
     bool version = false;
 

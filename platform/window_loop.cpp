@@ -15,6 +15,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "platform/frame_presenter.h"
+#include "platform/frame_stats.h"
 #include "platform/game_session.h"
 #include "platform/host_view_drawer.h"
 #include "platform/script_writer.h"
@@ -73,6 +74,7 @@ void GameSession::present() {
     SDL_GL_GetDrawableSize(context_->window(), &w, &h);
     presenter_->present(static_cast<GlRenderer&>(context_->renderer()), context_->window(),
                         letterbox(w, h, options_.frameWidth(), options_.frameHeight));
+    if (frameStats_) frameStats_->frameShown(Director::getInstance()->getTime());
 }
 
 void GameSession::setWindowSize(int w, int h) {

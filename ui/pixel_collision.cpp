@@ -1,8 +1,9 @@
 // The pixel-precise hit test: one off-screen pass per question (draw, read back, forced flush),
 // answered before the call returns. A point is asked on a one-row probe target, the sprite moved
 // by whole pixels so that the pixel under the point lands in it; the sprite-against-sprite test
-// draws on a window-sized target. On the null renderer, which has no pixels, the same answer
-// comes from the sprite's decoded image under the point.
+// draws on a window-sized target. A plain sprite's point is first worked out on the CPU, as the
+// GPU would draw it; only what the CPU cannot answer for certain is drawn. On the null renderer,
+// which has no pixels, the CPU's answer is the answer.
 #include "ui/pixel_collision.h"
 
 #include <algorithm>
@@ -160,6 +161,13 @@ bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point
     if (!sprite) return false;
     lv::Renderer& renderer = ensureTargets();
     if (!renderer.drawsPixels()) return collidesOnCpu(sprite, point);
+    if (answersOnCpu_) {
+        const Answer answer = answerOnCpu(sprite, point, false);
+        if (answer != Answer::Unsure) {
+            ++answeredOnCpu_;
+            return answer == Answer::Hit;
+        }
+    }
 
     // The sprite is drawn alone, exactly as on screen (its parent's transform included, so a
     // banner-scaled layer tests what the player sees), onto transparent black.
@@ -187,6 +195,24 @@ int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites
             if (sprites[i] && collidesOnCpu(sprites[i], point)) return static_cast<int>(i);
         }
         return -1;
+    }
+    // The CPU's answers in order, as long as they are certain: a certain hit before any unsure
+    // sprite is the answer, and certain misses throughout need no pass.
+    if (answersOnCpu_) {
+        size_t answered = 0;
+        for (; answered < sprites.size(); ++answered) {
+            const Answer answer =
+                sprites[answered] ? answerOnCpu(sprites[answered], point, false) : Answer::Miss;
+            if (answer == Answer::Unsure) break;
+            if (answer == Answer::Hit) {
+                ++answeredOnCpu_;
+                return static_cast<int>(answered);
+            }
+        }
+        if (answered == sprites.size()) {
+            ++answeredOnCpu_;
+            return -1;
+        }
     }
     // Sprite k of a group is drawn moved so that the pixel under the point lands in column k of
     // the probe row, and clipped to that one pixel: the row then holds every sprite's answer,
@@ -352,7 +378,88 @@ std::optional<lv::Color4B> PixelCollision::sampleOnCpu(lv::Sprite* sprite, const
                        channel(t[2], tint.b / 255.0f * op), channel(t[3], op)};
 }
 
+PixelCollision::Answer PixelCollision::answerOnCpu(lv::Sprite* sprite, const lv::Vec2& point,
+                                                   bool settle) {
+    // As the probe: an invisible sprite or a point off the screen is never drawn on.
+    const lv::Affine world = parentWorld(sprite);
+    const lv::Vec2 at = world.apply(point);
+    const int px = pixelOf(at.x * kContentScale), py = pixelOf(at.y * kContentScale);
+    if (!sprite->isVisible() || px < 0 || px >= screenW_ || py < 0 || py >= screenH_) {
+        return Answer::Miss;
+    }
+    // Only the default draw of a picture from its file is worked out here: one quad, the
+    // default program, premultiplied blending onto the cleared probe (so its red is the
+    // source's red).
+    const lv::Texture* texture = sprite->getTexture();
+    if (!texture) return Answer::Miss;
+    if (!sprite->getChildren().empty() || typeid(*sprite) != typeid(lv::Sprite) ||
+        sprite->getProgram() || !(sprite->getBlendFunc() == lv::BlendFunc::alphaPremultiplied()) ||
+        !texture->isFromFile() || texture->isPlaceholder() || texture->isFlippedY()) {
+        return Answer::Unsure;
+    }
+    int w = 0, h = 0;
+    const std::vector<uint8_t>* rgba = decodedPixels(texture->name(), w, h);
+    if (!rgba || w != texture->getPixelsWide() || h != texture->getPixelsHigh()) {
+        return Answer::Unsure;
+    }
+    // The quad the renderer is given (trimmed to the opaque box, which leaves out only texels
+    // that draw nothing), and the pixel's centre, where the GPU samples.
+    lv::Vertex quad[4];
+    if (!sprite->quadVertices(world * sprite->nodeToParentTransform(), quad)) return Answer::Miss;
+    const lv::Vec2 c(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+    if (quad[0].color.r == 0) return Answer::Miss;  // no red in the colour: none in the pixel
+    // The quad is a parallelogram: c = q0 + s (q1 − q0) + t (q3 − q0).
+    const lv::Vec2 e1 = quad[1].pos - quad[0].pos, e2 = quad[3].pos - quad[0].pos;
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-6f) return Answer::Miss;
+    const lv::Vec2 d = c - quad[0].pos;
+    const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+    // How far inside the quad the centre lies, in pixels (negative: outside). Within a hundredth
+    // of a pixel of an edge, the GPU's own rounding of the corners decides.
+    const float l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y), l2 = std::sqrt(e2.x * e2.x + e2.y * e2.y);
+    const float area = std::abs(det);
+    const float inside = std::min({s * area / l2, (1 - s) * area / l2, t * area / l1,
+                                   (1 - t) * area / l1});
+    constexpr float kEdge = 0.01f;
+    if (inside < -kEdge) return Answer::Miss;
+    // The texel point, and the 2 × 2 texels a linear sample weighs, clamped to the edge.
+    const float u = quad[0].tex.x + s * (quad[1].tex.x - quad[0].tex.x) +
+                    t * (quad[3].tex.x - quad[0].tex.x);
+    const float v = quad[0].tex.y + s * (quad[1].tex.y - quad[0].tex.y) +
+                    t * (quad[3].tex.y - quad[0].tex.y);
+    const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
+    const int x0 = pixelOf(x), y0 = pixelOf(y);
+    const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+    auto red = [&](int tx, int ty) {
+        tx = std::clamp(tx, 0, w - 1);
+        ty = std::clamp(ty, 0, h - 1);
+        return (*rgba)[(static_cast<size_t>(ty) * w + tx) * 4];
+    };
+    const float sampled = ((1 - fx) * red(x0, y0) + fx * red(x0 + 1, y0)) * (1 - fy) +
+                          ((1 - fx) * red(x0, y0 + 1) + fx * red(x0 + 1, y0 + 1)) * fy;
+    // The pixel's red in 8-bit steps, as the program writes it: texel times colour.
+    const float value = sampled * static_cast<float>(quad[0].color.r) / 255.0f;
+    // Without a GPU, the nearest estimate of its rounding: half a step of red.
+    if (settle) return inside >= 0 && value >= 0.5f ? Answer::Hit : Answer::Miss;
+    // The GPU weighs texels in steps of its own: a red a few steps clear of zero is certain, and
+    // so is none at all in the texels the sample weighs. Its sample point differs from this one
+    // by float rounding only (well under a thousandth of a texel), so a texel beyond these four
+    // gets a weight that moves the red by far less than the half step that would show.
+    constexpr float kCertainRed = 4.0f;
+    if (inside > kEdge && value >= kCertainRed) return Answer::Hit;
+    for (int ty = y0; ty <= y0 + 1; ++ty) {
+        for (int tx = x0; tx <= x0 + 1; ++tx) {
+            if (red(tx, ty) != 0) return Answer::Unsure;
+        }
+    }
+    return Answer::Miss;
+}
+
 bool PixelCollision::collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point) {
+    const Answer answer = answerOnCpu(sprite, point, true);
+    if (answer != Answer::Unsure) return answer == Answer::Hit;
+    // A drawing the CPU does not work out (children, a program of its own): the sprite's own
+    // picture under the point.
     const std::optional<lv::Color4B> px = sampleOnCpu(sprite, parentWorld(sprite).apply(point));
     return px && px->r != 0;
 }

@@ -1,6 +1,9 @@
 // The pixel-precise hit test: a sprite is drawn alone into a small off-screen render target, moved
 // so that the pixel under the point lands in it, and that pixel is read back; a point is on the
-// sprite when it has some red.
+// sprite when it has some red. A plain sprite's pixel is mostly worked out on the CPU exactly as
+// the GPU draws it (bilinear, premultiplied red times tint and opacity), which costs microseconds
+// where a read-back stalls the driver's threads; the GPU settles every pixel the CPU cannot
+// answer for certain.
 // Also a sprite-against-sprite overlap test drawn in two solid colours. Relies on the engine's
 // render targets, shader programs, colour mask, custom commands and read-back. Without a
 // drawing backend (null renderer) the same question is answered from the decoded image.
@@ -76,6 +79,11 @@ class PixelCollision {
     bool collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixelPerfect);
     bool collidesWithSprite(lv::Sprite* a, lv::Sprite* b) { return collidesWithSprite(a, b, true); }
 
+    // Whether plain sprites are answered on the CPU where it can (true, the default); false has
+    // every point drawn and read back, as tests compare. How many points the CPU answered.
+    void setAnswersOnCpu(bool on) { answersOnCpu_ = on; }
+    uint64_t answeredOnCpu() const { return answeredOnCpu_; }
+
     // A region in render-target pixels that covers the overlap of two intersecting rectangles.
     lv::Rect getIntersection(const lv::Rect& r1, const lv::Rect& r2) const;
     // Queues `sprite` in one solid colour (red, or else blue) with additive blending at its
@@ -106,6 +114,12 @@ class PixelCollision {
     // Queues the sprite drawn with `moved`, clipped to probe column `column` when `clip`.
     void queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, const lv::Affine& moved, int column,
                     bool clip);
+    // What the CPU can tell of the red the sprite's default draw leaves in the pixel under the
+    // point: certainly some, certainly none, or (a custom drawing, a pixel on the sprite's edge
+    // or a red too faint to be sure of the GPU's rounding) a question for the GPU. `settle`
+    // answers that last one too, by the best estimate (without a drawing backend).
+    enum class Answer { Hit, Miss, Unsure };
+    Answer answerOnCpu(lv::Sprite* sprite, const lv::Vec2& point, bool settle);
     // The answers without a drawing backend: the sprite's decoded image sampled under the point.
     bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
     bool spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w, int h);
@@ -124,4 +138,6 @@ class PixelCollision {
         std::vector<uint8_t> rgba;
     };
     std::unordered_map<std::string, Decoded> decoded_;
+    bool answersOnCpu_ = true;
+    uint64_t answeredOnCpu_ = 0;
 };

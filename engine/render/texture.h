@@ -44,6 +44,8 @@ class Texture : public Ref {
     // The name it was loaded under (the file name), or the name given to fromPixels.
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
+    // Loaded from the file it is named after (its pixels are that file's, decoded).
+    bool isFromFile() const { return fromFile_; }
     // Colours are always stored premultiplied.
     bool hasPremultipliedAlpha() const { return true; }
 

@@ -1,9 +1,12 @@
 // A steady frame allocates nothing: level 1's room reached as the demo reaches it, through the
 // runner's session on the null renderer (--no-draw: the same scene walk and queue, every
-// command executed, no pixels), every frame's operator new calls counted. Only the countdown's
-// tick, which gives its label a new text and so new letters, may allocate.
+// command executed, no pixels), every frame's operator new calls and every block of the malloc
+// family (C code's too) counted. Only the countdown's tick, which gives its label a new text and
+// so new letters, may allocate.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,17 +38,27 @@ TEST(FrameAllocations, SteadyFramesOfTheRoomAllocateNothing) {
     const int countdown = TotalTime;
     ASSERT_GT(countdown, 100) << "the countdown should run in the room";
 
+    // The count sees C code's blocks: one strdup, one block.
+    const uint64_t beforeC = lv::test::heapBlocksOnThisThread();
+    std::free(strdup("room"));
+    ASSERT_EQ(lv::test::heapBlocksOnThisThread() - beforeC, 1u);
+
     int ticks = 0;
-    std::vector<std::string> allocating;  // "frame N: M" for each frame without a tick
+    // "frame N: M new, K blocks" for each frame without a tick that allocated
+    std::vector<std::string> allocating;
     for (int frame = 0; frame < 180; ++frame) {
         const int before = TotalTime;
-        const uint64_t allocations = lv::test::allocationsOnThisThread();
+        const uint64_t news = lv::test::allocationsOnThisThread();
+        const uint64_t blocks = lv::test::heapBlocksOnThisThread();
         session.frame();
-        const uint64_t made = lv::test::allocationsOnThisThread() - allocations;
+        const uint64_t madeNew = lv::test::allocationsOnThisThread() - news;
+        const uint64_t madeBlocks = lv::test::heapBlocksOnThisThread() - blocks;
         if (TotalTime != before) {
             ++ticks;
-        } else if (made > 0) {
-            allocating.push_back("frame " + std::to_string(frame) + ": " + std::to_string(made));
+        } else if (madeNew > 0 || madeBlocks > 0) {
+            allocating.push_back("frame " + std::to_string(frame) + ": " +
+                                 std::to_string(madeNew) + " new, " + std::to_string(madeBlocks) +
+                                 " blocks");
         }
     }
     EXPECT_EQ(allocating, std::vector<std::string>{});

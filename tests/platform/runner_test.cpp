@@ -532,6 +532,8 @@ TEST_F(RunnerTest, HelpListsEveryFlagAndCommand) {
                              "seed N [D]",
                              "--rounds N",
                              "--real-speed",
+                             "--frame-stats FILE",
+                             "--finish-frames",
                              "--draw-shots-only",
                              "# run:",
                              "F11",

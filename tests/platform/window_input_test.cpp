@@ -512,4 +512,42 @@ TEST(WindowSession, ARecordingOrATraceThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// --frame-stats: a line for every frame shown after the first, stamped with the game's clock of
+// that frame, with a real interval and the process's CPU time beside it.
+TEST(WindowSession, FrameStatsHaveALineForEveryFrameShownWithTheWholeProcessCpu) {
+    TempDir dir;
+    RunnerOptions options = windowOptions(dir.path, 480);
+    options.frameStats = (dir.path / "stats" / "frames.txt").string();  // a folder to be made
+    std::vector<double> clock;
+    {
+        GameSession session(options);
+        std::string error;
+        ASSERT_TRUE(session.start(error)) << error;
+        runProbe(session);
+        for (int i = 0; i < 30; ++i) {
+            session.frame();
+            clock.push_back(lv::Director::getInstance()->getTime());
+        }
+    }
+    std::istringstream in(slurp(fs::path(options.frameStats)));
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("# game_s interval_ms cpu_ms", 0), 0u) << header;
+    std::vector<double> shownAt;
+    double wall = 0, cpu = 0;
+    for (double t, interval, frameCpu; in >> t >> interval >> frameCpu;) {
+        shownAt.push_back(t);
+        EXPECT_GE(interval, 0);
+        EXPECT_GE(frameCpu, 0);
+        wall += interval;
+        cpu += frameCpu;
+    }
+    ASSERT_GE(shownAt.size(), 30u);
+    for (size_t i = 0; i < 30; ++i) {
+        EXPECT_NEAR(shownAt[shownAt.size() - 30 + i], clock[i], 5e-4) << i;
+    }
+    EXPECT_GT(cpu, 0);
+    EXPECT_GT(wall, 0);
+}
+
 }  // namespace

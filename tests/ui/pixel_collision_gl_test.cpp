@@ -5,6 +5,7 @@
 // sprite drawn on a window-sized target; and the null backend's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,19 @@ class PixelCollisionGl : public GameTest {
         });
         writeImage(assets, "right_half.png", [](int col, int) -> Rgba {
             return col >= 32 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
+        });
+        // A disc whose red, green and alpha vary across it, with a soft rim: every texel a
+        // different premultiplied red, down to the faintest.
+        writeImage(assets, "soft.png", [](int col, int row) -> Rgba {
+            const float dx = col - 31.5f, dy = row - 31.5f, r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((30 - r) / 6, 0.0f, 1.0f);
+            return {static_cast<uint8_t>(col * 4), static_cast<uint8_t>(row * 4), 90,
+                    static_cast<uint8_t>(a * 255)};
+        });
+        // One opaque red texel-wide line down the middle, the rest transparent: its fringe is
+        // the one texel on each side that linear sampling blends it into.
+        writeImage(assets, "line.png", [](int col, int) -> Rgba {
+            return col == 30 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 0, 0};
         });
         writeImage(assets, "faint70.png", [](int, int) -> Rgba { return {255, 255, 255, 70}; });
         writeImage(assets, "faint90.png", [](int, int) -> Rgba { return {255, 255, 255, 90}; });
@@ -387,6 +401,80 @@ TEST_F(PixelCollisionGl, TheProbeTargetAnswersAsAWindowSizedOne) {
     EXPECT_FALSE(hits(holder, {320, 300}));
     EXPECT_TRUE(hits(holder, {280, 300}));
     EXPECT_EQ(hit->firstCollidingSprite({holder}, {418, 300}), 0);
+}
+
+// The CPU's answers against the GPU's (every point drawn and read back) on a fine grid over
+// each sprite: the same answer everywhere, nine in ten of them or more given by the CPU alone.
+// The null backend, which has only the CPU's answer, gives the same ones wherever the CPU is
+// sure; where the red is within a step of none it estimates the GPU's rounding, and misses it
+// on a few points in a thousand.
+TEST_F(PixelCollisionGl, TheCpuAnswersAsTheGpuDraws) {
+    struct Case {
+        const char* what;
+        const char* image;
+        lv::Vec2 at;
+        float scaleX, scaleY, rotation;
+        bool flipX, flipY;
+        lv::Color3B tint;
+        uint8_t opacity;
+        float step;  // of the grid, in points
+    };
+    const lv::Color3B white{255, 255, 255};
+    const Case cases[] = {
+        {"texel for pixel", "soft.png", {512, 384}, 1, 1, 0, false, false, white, 255, 1.3f},
+        {"turned and scaled", "soft.png", {400.3f, 300.6f}, 1.7f, 0.8f, 37, false, false, white,
+         255, 2.1f},
+        {"flipped both ways", "soft.png", {512, 384}, 1.2f, 1.2f, 0, true, true, white, 255, 1.7f},
+        {"tinted", "soft.png", {512, 384}, 1, 1, 15, false, false, {90, 255, 255}, 255, 1.5f},
+        {"tinted with no red", "soft.png", {512, 384}, 1, 1, 0, false, false, {0, 255, 255}, 255,
+         3.1f},
+        {"half transparent", "soft.png", {512, 384}, 1.1f, 1.1f, 0, false, false, white, 128,
+         1.5f},
+        {"the one-texel fringe, grown", "line.png", {512.25f, 384}, 2.5f, 2.5f, 0, false, false,
+         white, 255, 0.45f},
+        {"the one-texel fringe, turned", "line.png", {512, 384}, 1.5f, 1, 10, false, false, white,
+         255, 0.7f},
+    };
+    std::unique_ptr<lv::Renderer> null = lv::createNullRenderer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::Sprite* s = add(c.image, c.at);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setRotation(c.rotation);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        s->setColor(c.tint);
+        s->setOpacity(c.opacity);
+        const lv::Rect box = s->getBoundingBox();
+        std::vector<lv::Vec2> points;
+        for (float y = box.minY() - 2; y <= box.maxY() + 2; y += c.step) {
+            for (float x = box.minX() - 2; x <= box.maxX() + 2; x += c.step) points.push_back({x, y});
+        }
+        std::vector<char> gpu;
+        hit->setAnswersOnCpu(false);
+        for (const lv::Vec2& p : points) gpu.push_back(hits(s, p));
+        hit->setAnswersOnCpu(true);
+        const uint64_t before = hit->answeredOnCpu();
+        int hitsSeen = 0, differ = 0, differBatched = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            hitsSeen += gpu[i];
+            if (hits(s, points[i]) != bool(gpu[i])) ++differ;
+            if ((hit->firstCollidingSprite({s}, points[i]) == 0) != bool(gpu[i])) ++differBatched;
+        }
+        const uint64_t onCpu = hit->answeredOnCpu() - before;
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(differBatched, 0);
+        EXPECT_GT(onCpu, points.size() * 2 * 9 / 10) << "of " << points.size() * 2;
+        if (c.tint.r > 0) {
+            EXPECT_GT(hitsSeen, 20);
+        }
+        lv::Renderer::setCurrent(null.get());
+        int differNull = 0;
+        for (size_t i = 0; i < points.size(); ++i) differNull += hits(s, points[i]) != bool(gpu[i]);
+        lv::Renderer::setCurrent(&context->renderer());
+        EXPECT_LE(differNull, static_cast<int>(points.size() / 100)) << "of " << points.size();
+        s->removeFromParent();
+    }
 }
 
 TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {

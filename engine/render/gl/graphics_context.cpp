@@ -130,10 +130,10 @@ void GraphicsContext::present() {
     // Nor is each frame flushed: the software driver bins the draws it is handed per tile, and in
     // a tile that an opaque draw covers whole it drops the draws before that one. Frames handed
     // over together are so drawn only where a later one does not cover them, while a flush after
-    // each frame has every frame drawn in full. Every kFramesPerWait frames the driver is waited
+    // each frame has every frame drawn in full. Every framesPerWait_ frames the driver is waited
     // for, so that the work queued in it stays bounded.
     if (headless_) {
-        if (++framesUnwaited_ >= kFramesPerWait) {
+        if (++framesUnwaited_ >= framesPerWait_) {
             glFinish();
             framesUnwaited_ = 0;
         }

@@ -45,6 +45,9 @@ class GraphicsContext {
     // queue; every kFramesPerWait frames the queue is waited for.
     void present();
     static constexpr int kFramesPerWait = 16;
+    // Headless, how many frames go by between two waits (1: each frame is drawn to its end
+    // before the next, every one of them rasterised in full, as a window's are).
+    void setFramesPerWait(int frames) { framesPerWait_ = frames < 1 ? 1 : frames; }
     // Waits until the driver has drawn everything asked of it so far.
     void finish();
 
@@ -63,6 +66,7 @@ class GraphicsContext {
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
     int framesUnwaited_ = 0;
+    int framesPerWait_ = kFramesPerWait;
     int width_ = 0, height_ = 0;
     void* glContext_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
