@@ -81,18 +81,64 @@ const std::vector<std::vector<std::pair<int, int>>>& hotSpots() {
     return kSpots;
 }
 
-// `events` random inputs at design points, a few frames apart, in level `level`.
-std::string storm(uint32_t seed, int level, int events) {
+// A device the monkey plays on: runner flags, and the vertical scale the banner leaves the
+// screens, which keep their top edge (1 - banner / frame height; 1 with no banner).
+struct Layout {
+    const char* name;
+    const char* flags;
+    double bannerScale;
+};
+// The runner's defaults, a 90 px banner on a 768 px frame, which intoLevel's points are for.
+constexpr Layout kPhone{"Default", "", 1 - 90.0 / 768};
+
+// Where a screen's point shown at design y under kPhone is shown under `layout`.
+double shownY(double y, const Layout& layout) {
+    return 768 - (768 - y) * layout.bannerScale / kPhone.bannerScale;
+}
+
+// The script's touches where the screens show them under `layout` rather than kPhone.
+std::string squeezed(const std::string& script, const Layout& layout) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string command, rest;
+        double x = 0, y = 0;
+        words >> command;
+        if (layout.bannerScale == kPhone.bannerScale ||
+            (command != "tap" && command != "down" && command != "move" && command != "up" &&
+             command != "cancel") ||
+            !(words >> x >> y)) {
+            out << line << "\n";
+            continue;
+        }
+        std::getline(words, rest);
+        out << command << " " << x << " " << std::lround(shownY(y, layout)) << rest << "\n";
+    }
+    return out.str();
+}
+
+// `events` random inputs at design points of kPhone's screen, a few frames apart, in level
+// `level`, to be played squeezed to `layout`.
+std::string storm(uint32_t seed, int level, int events, const Layout& layout) {
     std::mt19937 draw(seed);
-    // A point where a finger comes down; never on the exit popup's yes button (110 x 110 at
-    // (812, 544) once the popup has grown from the centre), which would end the storm's stay
-    // in its level at the first open popup. Such a point goes to its mirror below the centre.
-    auto onYes = [](int px, int py) {
-        for (int k = 1; k <= 20; ++k) {
-            const float scale = float(k) / 20, half = 55 * scale + 10;
-            if (std::abs(float(px) - (512 + 300 * scale)) < half &&
-                std::abs(float(py) - (384 + 160 * scale)) < half) {
-                return true;
+    // A point where a finger comes down; never on the exit popup's yes button, which would end
+    // the storm's stay in its level at the first open popup. The button is 110 x 110 at
+    // (812, 544) of the level's layer once the popup has grown from the centre, and the layer is
+    // shown unsqueezed while the popup is up (the banner is hidden or there is none), squeezed
+    // again while it shrinks away: the point is tested where `layout` shows it, against both.
+    // Such a point goes to its mirror across the middle, or to the bottom edge where the
+    // button, grown hardly at all, covers the mirror too.
+    auto onYes = [&layout](int px, int py) {
+        const double y = shownY(py, layout);
+        for (const double layerScale : {1.0, layout.bannerScale}) {
+            for (int k = 1; k <= 20; ++k) {
+                const double scale = double(k) / 20, half = 55 * scale;
+                const double yesY = 768 - (768 - (384 + 160 * scale)) * layerScale;
+                if (std::abs(px - (512 + 300 * scale)) < half + 10 &&
+                    std::abs(y - yesY) < half * layerScale + 10) {
+                    return true;
+                }
             }
         }
         return false;
@@ -105,7 +151,8 @@ std::string storm(uint32_t seed, int level, int events) {
             px = std::clamp(hx + int(draw() % 31) - 15, 0, 1023);
             py = std::clamp(hy + int(draw() % 31) - 15, 0, 767);
         }
-        return std::pair<int, int>(px, onYes(px, py) ? 767 - py : py);
+        if (onYes(px, py)) py = onYes(px, 767 - py) ? 0 : 767 - py;
+        return std::pair<int, int>(px, py);
     };
     std::ostringstream s;
     // After a touch cut off, with no finger down: the tree at once and 1.2 s later, so that
@@ -286,41 +333,6 @@ Findings read(const std::vector<TraceLine>& lines) {
     return f;
 }
 
-// A device the monkey plays on: runner flags, and the vertical scale the banner leaves the
-// screens, which keep their top edge (1 - banner / frame height; 1 with no banner).
-struct Layout {
-    const char* name;
-    const char* flags;
-    double bannerScale;
-};
-// The runner's defaults, a 90 px banner on a 768 px frame, which intoLevel's points are for.
-constexpr Layout kPhone{"Default", "", 1 - 90.0 / 768};
-
-// The script's touches where the screens show them under `layout` rather than kPhone: a
-// screen's point shown at design y under kPhone is at 768 - (768 - y) * scale / kPhone's.
-std::string squeezed(const std::string& script, const Layout& layout) {
-    const double scale = layout.bannerScale / kPhone.bannerScale;
-    std::istringstream in(script);
-    std::ostringstream out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string command, rest;
-        double x = 0, y = 0;
-        words >> command;
-        if (layout.bannerScale == kPhone.bannerScale ||
-            (command != "tap" && command != "down" && command != "move" && command != "up" &&
-             command != "cancel") ||
-            !(words >> x >> y)) {
-            out << line << "\n";
-            continue;
-        }
-        std::getline(words, rest);
-        out << command << " " << x << " " << std::lround(768 - (768 - y) * scale) << rest
-            << "\n";
-    }
-    return out.str();
-}
-
 // The virtual seconds a script plays (its waits, frames and taps).
 double playedSeconds(const std::string& script) {
     std::istringstream in(script);
@@ -355,7 +367,8 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
             fs::temp_directory_path() / ("lumivale-monkey-" + std::to_string(level) + "-" +
                                          config.name + "-" + std::to_string(seed) + ".txt");
         const std::string route = squeezed(intoLevel(level), config);
-        std::ofstream(script) << route << squeezed(storm(seed * 131 + level, level, 600), config);
+        std::ofstream(script) << route
+                              << squeezed(storm(seed * 131 + level, level, 600, config), config);
         ScriptRun run(script.string(),
                       "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
         if (!std::getenv("LV_KEEP")) fs::remove(script);
