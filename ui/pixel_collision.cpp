@@ -255,6 +255,9 @@ int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites
     return -1;
 }
 
+// Not the overlap itself (lv::intersection): a region that always covers it for boxes that
+// intersect, and is larger when one lies inside the other. Pixels outside the overlap hold at
+// most one of the two colours, so the larger region changes no answer.
 lv::Rect PixelCollision::getIntersection(const lv::Rect& r1, const lv::Rect& r2) const {
     float x, y, w, h;
     if (r1.maxX() > r2.minX()) {

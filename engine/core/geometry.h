@@ -1,9 +1,11 @@
 // Plain value types shared by every engine module: points, sizes, rectangles, colours and the
-// 2D affine transform nodes use (no skew). Header only.
+// 2D affine transform nodes use (no skew), with the one box around a draw's vertices and the one
+// intersection and union of rectangles. Header only.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace lv {
@@ -48,6 +50,50 @@ struct Rect {
     }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// An axis-aligned box by its two corners, as computed: a Rect's maxX() is its origin plus its
+// width, which need not give the corner back to the bit, so tests against a box's edges use this.
+// The corners may cross (hi below lo): then the box has no area.
+struct Bounds {
+    Vec2 lo, hi;
+    constexpr float width() const { return hi.x - lo.x; }
+    constexpr float height() const { return hi.y - lo.y; }
+    // No area: the corners meet or cross on either axis.
+    constexpr bool isEmpty() const { return hi.x <= lo.x || hi.y <= lo.y; }
+    constexpr Rect rect() const { return {lo.x, lo.y, width(), height()}; }
+};
+
+// The box around a draw's vertices (anything with a `pos`; `count` at least one).
+template <typename V>
+constexpr Bounds vertexBox(const V* vertices, size_t count) {
+    Bounds b{vertices[0].pos, vertices[0].pos};
+    for (size_t i = 1; i < count; ++i) {
+        const Vec2 p = vertices[i].pos;
+        b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+        b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+    }
+    return b;
+}
+
+// The corners of the overlap of two rectangles; crossed where they do not overlap.
+constexpr Bounds overlapBox(const Rect& a, const Rect& b) {
+    return {{std::max(a.minX(), b.minX()), std::max(a.minY(), b.minY())},
+            {std::min(a.maxX(), b.maxX()), std::min(a.maxY(), b.maxY())}};
+}
+
+// Where two rectangles overlap: the empty Rect() at the origin when they only touch or lie apart.
+constexpr Rect intersection(const Rect& a, const Rect& b) {
+    const Bounds o = overlapBox(a, b);
+    return o.isEmpty() ? Rect() : o.rect();
+}
+
+// The smallest rectangle holding both, their corners taken as they are: one of no area (or of
+// negative size) still stretches it, so a caller that means "nothing" leaves it out.
+constexpr Rect unionOf(const Rect& a, const Rect& b) {
+    const Bounds u{{std::min(a.minX(), b.minX()), std::min(a.minY(), b.minY())},
+                   {std::max(a.maxX(), b.maxX()), std::max(a.maxY(), b.maxY())}};
+    return u.rect();
+}
 
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;

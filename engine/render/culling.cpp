@@ -22,20 +22,16 @@ bool isDefaultSpriteProgram(const Program* program) {
 bool drawsNothing(const Vertex* vertices, size_t count, const Rect& view, const Program* program,
                   BlendFunc blend) {
     if (count == 0) return true;
-    Vec2 lo = vertices[0].pos, hi = lo;
-    bool clear = true;
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2 p = vertices[i].pos;
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        clear = clear && vertices[i].color == Color4B{0, 0, 0, 0};
-    }
+    const Bounds box = vertexBox(vertices, count);
     // Pixels are filled where their centres fall inside: a box that ends on the view's edge
     // (or has no width or height) covers none of them.
-    if (hi.x <= view.minX() || lo.x >= view.maxX() || hi.y <= view.minY() || lo.y >= view.maxY() ||
-        lo.x == hi.x || lo.y == hi.y) {
+    if (box.hi.x <= view.minX() || box.lo.x >= view.maxX() || box.hi.y <= view.minY() ||
+        box.lo.y >= view.maxY() || box.lo.x == box.hi.x || box.lo.y == box.hi.y) {
         return true;
     }
+    const bool clear = std::all_of(vertices, vertices + count, [](const Vertex& v) {
+        return v.color == Color4B{0, 0, 0, 0};
+    });
     return clear && isDefaultSpriteProgram(program) && keepsDestinationUnderClearSource(blend);
 }
 

@@ -10,19 +10,11 @@ namespace lv {
 
 namespace {
 
+// A box of change with no area adds nothing to another.
 Rect unite(const Rect& a, const Rect& b) {
     if (a.size.width <= 0 || a.size.height <= 0) return b;
     if (b.size.width <= 0 || b.size.height <= 0) return a;
-    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    const float x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    return unionOf(a, b);
 }
 
 }  // namespace
@@ -53,14 +45,10 @@ void FrameDamage::addTriangles(const Vertex* vertices, uint32_t vertexCount,
     d.indexCount = indexCount;
     f.vertices.insert(f.vertices.end(), vertices, vertices + vertexCount);
     f.indices.insert(f.indices.end(), indices, indices + indexCount);
-    float x0 = vertices[0].pos.x, x1 = x0, y0 = vertices[0].pos.y, y1 = y0;
-    for (uint32_t i = 1; i < vertexCount; ++i) {
-        x0 = std::min(x0, vertices[i].pos.x), x1 = std::max(x1, vertices[i].pos.x);
-        y0 = std::min(y0, vertices[i].pos.y), y1 = std::max(y1, vertices[i].pos.y);
-    }
+    const Bounds box = vertexBox(vertices, vertexCount);
     // A box of no width still names the pixels along it: the caller rounds outwards.
-    d.bounds = {x0, y0, std::max(x1 - x0, 1e-3f), std::max(y1 - y0, 1e-3f)};
-    d.bounds = intersect(d.bounds, clip ? intersect(*clip, view_) : view_);
+    d.bounds = {box.lo.x, box.lo.y, std::max(box.width(), 1e-3f), std::max(box.height(), 1e-3f)};
+    d.bounds = intersection(d.bounds, clip ? intersection(*clip, view_) : view_);
 }
 
 void FrameDamage::addUnknown() {
@@ -158,7 +146,7 @@ FrameDamage::Parts FrameDamage::finish() {
         for (size_t i = head; i < n - tail; ++i) damage(parts, now.draws[i].bounds);
         for (size_t i = head; i < m - tail; ++i) damage(parts, last.draws[i].bounds);
     }
-    for (int i = 0; i < parts.count; ++i) parts.rects[i] = intersect(parts.rects[i], view_);
+    for (int i = 0; i < parts.count; ++i) parts.rects[i] = intersection(parts.rects[i], view_);
     if (parts.area() > 0.75f * view_.size.width * view_.size.height) return whole;
     return parts;
 }

@@ -22,11 +22,12 @@ Renderer* g_current = nullptr;
 constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
-// A clip within the clip around it: nested clips intersect.
+// A clip within the clip around it: nested clips intersect. Where they do not overlap the clip
+// keeps the corner where the overlap would start, with no size (recorded clips are compared as
+// they are, so this is not intersection()'s empty Rect at the origin).
 Rect nestedClip(const Rect& r, const Rect& outer) {
-    const float x0 = std::max(r.minX(), outer.minX()), y0 = std::max(r.minY(), outer.minY());
-    const float x1 = std::min(r.maxX(), outer.maxX()), y1 = std::min(r.maxY(), outer.maxY());
-    return Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    const Bounds o = overlapBox(r, outer);
+    return Rect(o.lo.x, o.lo.y, std::max(0.0f, o.width()), std::max(0.0f, o.height()));
 }
 
 }  // namespace
@@ -111,15 +112,14 @@ bool Renderer::hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, cons
         (program && !program->isPlain()) || (texture && !texture->isSolid())) {
         return false;
     }
-    float x0 = vertices[0].pos.x, x1 = x0, y0 = vertices[0].pos.y, y1 = y0;
-    for (size_t i = 0; i < vertexCount; ++i) {
-        if (vertices[i].color.a != 255) return false;
-        x0 = std::min(x0, vertices[i].pos.x), x1 = std::max(x1, vertices[i].pos.x);
-        y0 = std::min(y0, vertices[i].pos.y), y1 = std::max(y1, vertices[i].pos.y);
+    if (!std::all_of(vertices, vertices + vertexCount,
+                     [](const Vertex& v) { return v.color.a == 255; })) {
+        return false;
     }
     // Only big draws: a small one would cut the batches it shares for little gain.
+    const Bounds box = vertexBox(vertices, vertexCount);
     const Rect view = viewRect();
-    return (x1 - x0) * (y1 - y0) > view.size.width * view.size.height / kShareAreaDivisor;
+    return box.width() * box.height() > view.size.width * view.size.height / kShareAreaDivisor;
 }
 
 Rect Renderer::viewRect() const {
@@ -319,13 +319,7 @@ void Renderer::executeFrame(Queue& queue, Program* defaultProgram) {
         });
     if (parts.count <= 1 || once) {
         Rect all = parts.count > 0 ? parts.rects[0] : Rect();
-        for (int i = 1; i < parts.count; ++i) {
-            const float x0 = std::min(all.minX(), parts.rects[i].minX());
-            const float y0 = std::min(all.minY(), parts.rects[i].minY());
-            const float x1 = std::max(all.maxX(), parts.rects[i].maxX());
-            const float y1 = std::max(all.maxY(), parts.rects[i].maxY());
-            all = Rect(x0, y0, x1 - x0, y1 - y0);
-        }
+        for (int i = 1; i < parts.count; ++i) all = unionOf(all, parts.rects[i]);
         // Nothing changed: still one pass, clipped to nothing, so that what the frame queued
         // runs as ever (render targets, custom commands) and nothing is drawn.
         frame.where.clip = all;
@@ -391,17 +385,11 @@ void Renderer::applyInnerScissor(size_t base) {
 bool Renderer::mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
                         const PassTarget& where) const {
     const Command& c = cmds[at];
-    float x0 = queue.vertices[c.firstVertex].pos.x, x1 = x0;
-    float y0 = queue.vertices[c.firstVertex].pos.y, y1 = y0;
-    for (uint32_t i = 1; i < c.vertexCount; ++i) {
-        const Vec2& p = queue.vertices[c.firstVertex + i].pos;
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
+    const Bounds box = vertexBox(&queue.vertices[c.firstVertex], c.vertexCount);
     const float passArea = where.target ? static_cast<float>(where.target->width()) *
                                               static_cast<float>(where.target->height())
                                         : designSize_.width * designSize_.height;
-    if ((x1 - x0) * (y1 - y0) > passArea / kShareAreaDivisor) return false;
+    if (box.width() * box.height() > passArea / kShareAreaDivisor) return false;
     // The start of a run of one texture.
     int run = 1;
     for (size_t k = at + 1; k < cmds.size() && run < kShareRun; ++k, ++run) {
