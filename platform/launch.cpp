@@ -3,14 +3,11 @@
 // script, round after round, and the exit status.
 #include "platform/launch.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <iostream>
+#include <utility>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "platform/game_session.h"
 #include "platform/process_services.h"
@@ -23,34 +20,27 @@ namespace {
 constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
 // A script is a regular file of at most kMaxScriptBytes. Anything else is refused before a byte
-// is read: a folder holds no script, a device may never end, and a named pipe is opened without
-// waiting for a writer (O_NONBLOCK) so that it can be refused at once.
+// is read: a folder holds no script, a device may never end, and a named pipe is never waited on.
 bool readScript(const std::string& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot read the script " + path;
-        return false;
+    files::ReadResult read = files::readFile(path, kMaxScriptBytes);
+    if (read.bytes) {
+        text = std::move(*read.bytes);
+        return true;
     }
-    const std::string tooLarge =
-        "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "the script " + path + " is not a regular file";
-    } else if (size_t(st.st_size) > kMaxScriptBytes) {
-        error = tooLarge;
+    switch (read.error) {
+        case files::ReadError::NotRegular:
+            error = "the script " + path + " is not a regular file";
+            break;
+        case files::ReadError::TooLarge:
+            error = "the script " + path + " is larger than " +
+                    std::to_string(kMaxScriptBytes >> 20) + " MiB";
+            break;
+        case files::ReadError::Missing:
+        case files::ReadError::Failed:
+            error = "cannot read the script " + path;
+            break;
     }
-    // Read in pieces up to the bound: a file that grows meanwhile is refused too.
-    char piece[1 << 16];
-    while (error.empty()) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = "cannot read the script " + path;
-        if (n <= 0) break;
-        text.append(piece, size_t(n));
-        if (text.size() > kMaxScriptBytes) error = tooLarge;
-    }
-    ::close(fd);
-    return error.empty();
+    return false;
 }
 
 }  // namespace

@@ -4,16 +4,17 @@
 // is shown letterboxed at the window's own pixel size, and mouse positions are mapped back onto
 // it through the same rectangle. Relies on SDL2 and the gl renderer.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/core/director.h"
-#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/touch.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/image_decode.h"
 #include "platform/frame_presenter.h"
 #include "platform/frame_stats.h"
 #include "platform/game_session.h"
@@ -35,11 +36,14 @@ void GameSession::dressWindow() {
     // Placed by hand: the window manager would centre it on the whole display, title bar and
     // all, which puts the bar under a top panel or off the screen when the window is tall.
     SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
-    if (SDL_Surface* icon = IMG_Load(files::assetPath(kIconFile).c_str())) {
+    // Read and checked as every other picture of the asset folder is, bounded, before decoding.
+    std::string why;
+    const std::optional<std::string> bytes = readImageFile(kIconFile, &why);
+    if (SDL_Surface* icon = bytes ? decodeImageSurface(*bytes, &why) : nullptr) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     } else {
-        log("window: no icon (%s)", IMG_GetError());
+        log("window: no icon (%s)", why.empty() ? "missing" : why.c_str());
     }
     presenter_ = std::make_unique<FramePresenter>();
     drawer_->beforeFrame = [this] { fitFrame(); };

@@ -102,8 +102,9 @@ const char* checkJpeg(const unsigned char* p, size_t size) {
     }
 }
 
-// The picture as SDL_image decodes it, or null with `why` said.
-SDL_Surface* loadSurface(std::string_view bytes, std::string* why) {
+}  // namespace
+
+SDL_Surface* decodeImageSurface(std::string_view bytes, std::string* why) {
     if (const char* wrong = checkImageBytes(bytes)) {
         if (why) *why = wrong;
         return nullptr;
@@ -114,8 +115,6 @@ SDL_Surface* loadSurface(std::string_view bytes, std::string* why) {
     if (!surface && why) *why = IMG_GetError();
     return surface;
 }
-
-}  // namespace
 
 std::optional<std::string> readImageFile(const std::string& name, std::string* why) {
     files::ReadResult read = files::readFile(files::assetPath(name), files::kReadLimit);
@@ -146,7 +145,7 @@ bool decodeImageBox(const std::string& name, int& width, int& height, Rect& opaq
 
 bool decodeImageBytes(std::string_view bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                       std::string* why) {
-    SDL_Surface* loaded = loadSurface(bytes, why);
+    SDL_Surface* loaded = decodeImageSurface(bytes, why);
     if (!loaded) {
         return false;
     }
@@ -180,7 +179,7 @@ bool decodeImageBytes(std::string_view bytes, int& width, int& height, std::vect
 
 bool decodeImageBoxBytes(std::string_view bytes, int& width, int& height, Rect& opaque,
                          std::string* why) {
-    SDL_Surface* surface = loadSurface(bytes, why);
+    SDL_Surface* surface = decodeImageSurface(bytes, why);
     if (!surface) {
         return false;
     }

@@ -12,6 +12,8 @@
 
 #include "engine/core/geometry.h"
 
+struct SDL_Surface;
+
 namespace lv {
 
 // The largest picture decoded, a side of kMaxImageSide texels (the biggest the game ships is
@@ -25,6 +27,10 @@ inline constexpr int kMaxImageSide = 4096;
 // header before its scan or no end after it; a side of 0 or over kMaxImageSide; a PNG whose pixel data could not
 // inflate to the size its header claims. The walk is linear in the bytes and allocates nothing.
 const char* checkImageBytes(std::string_view bytes);
+
+// The picture as SDL_image decodes it, in the decoder's own pixel format, once checkImageBytes
+// has let it through; null with `why` (when given) saying why. The caller frees the surface.
+SDL_Surface* decodeImageSurface(std::string_view bytes, std::string* why = nullptr);
 
 // Decodes a picture to premultiplied RGBA8 (rows from the top). False when it is refused or
 // cannot be decoded, `why` (when given) then saying why.

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -402,6 +403,37 @@ TEST(WindowSession, TheFirstWindowFitsTheDisplayAndTheGameKeepsTheFrameHeightItW
     SDL_GetWindowMinimumSize(window, &minW, &minH);
     EXPECT_EQ(minW, 320);
     EXPECT_EQ(minH, 240);
+}
+
+// The window's icon is read as every picture of the asset folder is: the shipped one is taken,
+// and one that is a named pipe (whose plain open would wait for a writer for ever) is refused at
+// once with a line in the log, the window opening without it.
+TEST(WindowSession, TheIconIsTakenWhenItIsAPictureAndRefusedAtOnceWhenItIsAPipe) {
+    TempDir dir;
+    const fs::path assets = dir.path / "assets";
+    fs::create_directories(assets);
+    for (const fs::directory_entry& entry : fs::directory_iterator(std::getenv("LV_ASSETS"))) {
+        if (entry.path().filename() != "lumivale_icon.png")
+            fs::create_symlink(fs::absolute(entry.path()), assets / entry.path().filename());
+    }
+    ASSERT_EQ(::mkfifo((assets / "lumivale_icon.png").c_str(), 0644), 0);
+    for (const bool pipe : {false, true}) {
+        RunnerOptions options = windowOptions(dir.path / "data", 480);
+        if (pipe) options.assets = assets.string();
+        options.trace = (dir.path / "trace.txt").string();
+        {
+            GameSession session(options);
+            std::string error;
+            ASSERT_TRUE(session.start(error)) << error;
+        }
+        std::ifstream trace(options.trace);
+        std::vector<std::string> icon;
+        for (std::string line; std::getline(trace, line);)
+            if (line.find("icon") != std::string::npos) icon.push_back(line);
+        const std::vector<std::string> refused{
+            "0.000 log \"window: no icon (not a regular file)\""};
+        EXPECT_EQ(icon, pipe ? refused : std::vector<std::string>{});
+    }
 }
 
 std::string slurp(const fs::path& file) {
