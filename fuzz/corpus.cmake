@@ -2,13 +2,8 @@
 # "----" and its JSON (the skeleton target's input), the atlases and particle lists alone, the
 # scenarios, and the hand-written seeds of SEEDS/<target>/.
 #   cmake -DGENERATED=dir -DSEEDS=dir -DSCENARIOS=dir -DCORPUS=dir -P corpus.cmake
-foreach(target skeleton atlas particles banner_height store script)
-    file(MAKE_DIRECTORY ${CORPUS}/${target})
-    file(GLOB hand ${SEEDS}/${target}/*)
-    if(hand)
-        file(COPY ${hand} DESTINATION ${CORPUS}/${target})
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/hand_seeds.cmake)
+lv_file_hand_seeds(skeleton atlas particles banner_height store script)
 
 file(GLOB jsons ${GENERATED}/*.json)
 foreach(json ${jsons})

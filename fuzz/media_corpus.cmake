@@ -3,13 +3,8 @@
 # length bounds what the fuzzer tries, and every try decodes the whole file), and the
 # hand-written seeds of SEEDS/<target>/.
 #   cmake -DGENERATED=dir -DSEEDS=dir -DCORPUS=dir -P media_corpus.cmake
-foreach(target picture font sound)
-    file(MAKE_DIRECTORY ${CORPUS}/${target})
-    file(GLOB hand ${SEEDS}/${target}/*)
-    if(hand)
-        file(COPY ${hand} DESTINATION ${CORPUS}/${target})
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/hand_seeds.cmake)
+lv_file_hand_seeds(picture font sound)
 file(GLOB pictures ${GENERATED}/*.png ${GENERATED}/*.jpg)
 file(GLOB fonts ${GENERATED}/*.ttf ${GENERATED}/*.TTF)
 file(GLOB all_sounds ${GENERATED}/*.mp3)
