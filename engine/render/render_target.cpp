@@ -9,7 +9,6 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/render/device.h"
 
 namespace lv {
 
@@ -19,17 +18,12 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
 }
 
 RenderTarget::RenderTarget(Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), texture_(new Texture()) {
-    texture_->name_ = "render target";
-    texture_->width_ = width;
-    texture_->height_ = height;
-    texture_->blank_ = true;
-    texture_->flippedY_ = true;
-}
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      texture_(Texture::drawnTarget(width, height)) {}
 
-RenderTarget::~RenderTarget() {
-    device::release(device::deleteFramebuffer, framebuffer_, framebufferContext_);
-}
+RenderTarget::~RenderTarget() = default;
 
 void RenderTarget::begin(Color4F clear) {
     renderer_->beginTarget(this, true, clear);

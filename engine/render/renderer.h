@@ -3,7 +3,10 @@
 // and blend function (up to eight textures a batch for the default program), custom commands,
 // scissor clips and render-target passes, ordered by a global z and, among equal z, by arrival.
 // Backends: gl (engine/render/gl) draws; null (engine/render/null) draws nothing but runs custom
-// commands.
+// commands. What a backend makes for a texture or a program (its GPU copy, its build) is kept in
+// the backend, in a table by the resource's id (render_resource.h): the resources hold only what
+// the CPU knows, so a backend that loses its device can drop every record at once and make each
+// again on next use.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,9 @@ class Renderer {
     // none is set. Never null.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
+    // A resource is gone (RenderResource's destructor): every renderer lets go of what it made
+    // for it.
+    static void resourceGone(uint64_t resourceId);
 
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -174,6 +180,8 @@ class Renderer {
     virtual bool keepsFrame() const { return false; }
     // The frame buffer was made anew: the next frame is drawn whole.
     void forgetFrame();
+    // Lets go of what this backend made for the resource, if anything.
+    virtual void forgetResource(uint64_t /*resourceId*/) {}
 
   private:
     // Everything queued for one render(). Two of them take turns, one filled while the other
