@@ -15,6 +15,7 @@ namespace {
 struct Sink {
     double time = 0.0;
     std::FILE* stream = nullptr;
+    int blocks = 0;  // Blocks alive: lines wait for the last one's end to be flushed
     bool capture = true;
     std::vector<std::string> lines;
 };
@@ -45,13 +46,24 @@ void emit(std::string_view kind, std::string_view details) {
     if (s.stream) {
         std::fwrite(line.data(), 1, line.size(), s.stream);
         std::fputc('\n', s.stream);
-        std::fflush(s.stream);
+        if (s.blocks == 0) std::fflush(s.stream);
     }
     if (s.capture) s.lines.push_back(std::move(line));
 }
 
 void setStream(std::FILE* stream) {
-    sink().stream = stream;
+    Sink& s = sink();
+    // What a block wrote so far goes out on the stream it was written to.
+    if (s.stream && s.blocks > 0) std::fflush(s.stream);
+    s.stream = stream;
+}
+
+Block::Block() {
+    ++sink().blocks;
+}
+Block::~Block() {
+    Sink& s = sink();
+    if (--s.blocks == 0 && s.stream) std::fflush(s.stream);
 }
 void setCapture(bool on) {
     sink().capture = on;
