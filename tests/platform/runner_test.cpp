@@ -462,11 +462,12 @@ TEST_F(RunnerTest, RoundsGoOnFromWhereTheRoundBeforeLeftAndSayWhatMemoryTheyUse)
 }
 
 TEST_F(RunnerTest, ASeedLineStartsTheDrawsAgainAsARunWithThatSeed) {
-    // The title draws its sparkles when it is built at 7.0 s; the dump shows their sizes.
-    const std::string seeded = nodeLines(play("wait 7.1\ndump\n", "--seed 9").trace);
+    // The title draws its sparkles when it is built at 7.0 s; the dump shows their sizes, with
+    // or without drawing.
+    const std::string seeded = nodeLines(play("wait 7.1\ndump\n", "--seed 9 --no-draw").trace);
     ASSERT_NE(seeded, "");
-    EXPECT_EQ(nodeLines(play("seed 9\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
-    EXPECT_NE(nodeLines(play("seed 9 3\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
+    EXPECT_EQ(nodeLines(play("seed 9\nwait 7.1\ndump\n", "--seed 1 --no-draw").trace), seeded);
+    EXPECT_NE(nodeLines(play("seed 9 3\nwait 7.1\ndump\n", "--seed 1 --no-draw").trace), seeded);
 }
 
 TEST_F(RunnerTest, DrawingOnlyForTheScreenshotsGivesTheSameTraceAndPictures) {
