@@ -19,12 +19,8 @@ void appendInt(std::string& s, Int value) {
     s.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
 }
 
-}  // namespace
-
-std::string dumpLine(const Node& n, int depth) {
+void appendLine(std::string& s, const Node& n, int depth) {
     using trace::number;
-    std::string s;
-    s.reserve(160);
     appendInt(s, depth);
     s += ' ';
     s += n.typeName();
@@ -44,23 +40,31 @@ std::string dumpLine(const Node& n, int depth) {
     appendInt(s, n.getNumberOfRunningActions());
     if (!n.getName().empty()) s.append(" name=").append(trace::quote(n.getName()));
     n.appendDumpFields(s);
+}
+
+// One line's text a node, made in the same string: the tree is written without a string of
+// its own for each line.
+void dumpNode(std::string& line, const Node& n, int depth) {
+    line.clear();
+    appendLine(line, n, depth);
+    trace::emit("node", line);
+    for (const Node* child : n.getChildren()) dumpNode(line, *child, depth + 1);
+}
+
+}  // namespace
+
+std::string dumpLine(const Node& n, int depth) {
+    std::string s;
+    appendLine(s, n, depth);
     return s;
 }
 
-namespace {
-void dumpNode(const Node& n, int depth) {
-    trace::emit("node", dumpLine(n, depth));
-    for (const Node* child : n.getChildren()) dumpNode(*child, depth + 1);
-}
-}  // namespace
-
 void dumpTree(const Node& root) {
     const trace::Block oneWrite;
-    if (const auto* t = dynamic_cast<const TransitionFade*>(&root); t && t->getIncoming()) {
-        dumpNode(*t->getIncoming(), 0);
-        return;
-    }
-    dumpNode(root, 0);
+    std::string line;
+    line.reserve(256);
+    const auto* t = dynamic_cast<const TransitionFade*>(&root);
+    dumpNode(line, t && t->getIncoming() ? *t->getIncoming() : root, 0);
 }
 
 }  // namespace lv

@@ -38,17 +38,27 @@ void emit(std::string_view kind, std::string_view details) {
     Sink& s = sink();
     char stamp[32];
     // Frames land on multiples of 1/60 s; rounding to the millisecond keeps 7.0 at "7.000".
-    std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
-    std::string line;
-    line.reserve(details.size() + kind.size() + 16);
-    line.append(stamp).append(" ").append(kind);
-    if (!details.empty()) line.append(" ").append(details);
+    const int stampSize =
+        std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
+    const std::string_view time(stamp, size_t(std::clamp(stampSize, 0, int(sizeof stamp) - 1)));
     if (s.stream) {
-        std::fwrite(line.data(), 1, line.size(), s.stream);
+        // Written in its pieces: a runner keeps no copy, and a storm writes a hundred thousand.
+        std::fwrite(time.data(), 1, time.size(), s.stream);
+        std::fputc(' ', s.stream);
+        std::fwrite(kind.data(), 1, kind.size(), s.stream);
+        if (!details.empty()) {
+            std::fputc(' ', s.stream);
+            std::fwrite(details.data(), 1, details.size(), s.stream);
+        }
         std::fputc('\n', s.stream);
         if (s.blocks == 0) std::fflush(s.stream);
     }
-    if (s.capture) s.lines.push_back(std::move(line));
+    if (!s.capture) return;
+    std::string line;
+    line.reserve(details.size() + kind.size() + 16);
+    line.append(time).append(" ").append(kind);
+    if (!details.empty()) line.append(" ").append(details);
+    s.lines.push_back(std::move(line));
 }
 
 void setStream(std::FILE* stream) {
