@@ -17,6 +17,8 @@ struct Sink {
     std::FILE* stream = nullptr;
     int blocks = 0;  // Blocks alive: lines wait for the last one's end to be flushed
     bool capture = true;
+    double stampTime = 0;
+    std::string stamp, line;  // the last line's time stamp, and the line being written
     std::vector<std::string> lines;
 };
 
@@ -36,29 +38,27 @@ double time() {
 
 void emit(std::string_view kind, std::string_view details) {
     Sink& s = sink();
-    char stamp[32];
     // Frames land on multiples of 1/60 s; rounding to the millisecond keeps 7.0 at "7.000".
-    const int stampSize =
-        std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
-    const std::string_view time(stamp, size_t(std::clamp(stampSize, 0, int(sizeof stamp) - 1)));
-    if (s.stream) {
-        // Written in its pieces: a runner keeps no copy, and a storm writes a hundred thousand.
-        std::fwrite(time.data(), 1, time.size(), s.stream);
-        std::fputc(' ', s.stream);
-        std::fwrite(kind.data(), 1, kind.size(), s.stream);
-        if (!details.empty()) {
-            std::fputc(' ', s.stream);
-            std::fwrite(details.data(), 1, details.size(), s.stream);
-        }
-        std::fputc('\n', s.stream);
-        if (s.blocks == 0) std::fflush(s.stream);
+    // Made again only when the clock moved: a dump's hundreds of lines share one.
+    if (s.time != s.stampTime || s.stamp.empty()) {
+        char stamp[32];
+        const int n =
+            std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
+        s.stamp.assign(stamp, size_t(std::clamp(n, 0, int(sizeof stamp) - 1)));
+        s.stampTime = s.time;
     }
-    if (!s.capture) return;
-    std::string line;
-    line.reserve(details.size() + kind.size() + 16);
-    line.append(time).append(" ").append(kind);
+    // Made in one string kept for the next line: a runner keeps no copy, and a storm writes a
+    // hundred thousand lines.
+    std::string& line = s.line;
+    line.assign(s.stamp).append(" ").append(kind);
     if (!details.empty()) line.append(" ").append(details);
-    s.lines.push_back(std::move(line));
+    if (s.stream) {
+        line += '\n';
+        std::fwrite(line.data(), 1, line.size(), s.stream);
+        if (s.blocks == 0) std::fflush(s.stream);
+        line.pop_back();
+    }
+    if (s.capture) s.lines.push_back(line);
 }
 
 void setStream(std::FILE* stream) {
