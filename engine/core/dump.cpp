@@ -60,7 +60,7 @@ std::string dumpLine(const Node& n, int depth) {
 }
 
 void dumpTree(const Node& root) {
-    const trace::Block oneWrite;
+    const trace::Block buffered;
     std::string line;
     line.reserve(256);
     const auto* t = dynamic_cast<const TransitionFade*>(&root);

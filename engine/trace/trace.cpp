@@ -75,6 +75,7 @@ Block::~Block() {
     Sink& s = sink();
     if (--s.blocks == 0 && s.stream) std::fflush(s.stream);
 }
+
 void setCapture(bool on) {
     sink().capture = on;
 }

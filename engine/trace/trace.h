@@ -23,7 +23,8 @@ void emit(std::string_view kind, std::string_view details);
 void setStream(std::FILE* stream);
 
 // While one lives, lines reach the stream unflushed, and the last one to end flushes them: a
-// dump writes a whole tree, hundreds of lines, with one write instead of one a line.
+// dump writes a whole tree, hundreds of lines, in the stream's buffered writes instead of a
+// write a line.
 class Block {
   public:
     Block();
