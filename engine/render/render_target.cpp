@@ -31,6 +31,10 @@ RenderTarget::~RenderTarget() {
     device::release(device::deleteFramebuffer, framebuffer_, framebufferContext_);
 }
 
+bool RenderTarget::contentLost() const {
+    return framebufferContext_ != 0 && framebufferContext_ != device::contextGeneration;
+}
+
 void RenderTarget::begin(Color4F clear) {
     renderer_->beginTarget(this, true, clear);
 }

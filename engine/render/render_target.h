@@ -35,6 +35,11 @@ class RenderTarget {
     // the target, which must outlive the sprites that show it.
     Texture* getTexture() { return texture_.get(); }
 
+    // True when what was drawn into the target went with a lost graphics context (it reads as
+    // transparent black now), until a pass draws into it in the context current now: an owner
+    // that draws it once and shows it for long (a cached layer) draws it again then.
+    bool contentLost() const;
+
     // Executes what is queued, then reads the whole target: rows bottom-up, premultiplied RGBA8.
     // None (logged) on the null backend.
     std::optional<std::vector<uint8_t>> readPixels();

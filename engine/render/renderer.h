@@ -109,6 +109,19 @@ class Renderer {
     void setPartialRedraw(bool on);
     bool partialRedraw() const { return partialRedraw_; }
 
+    // The graphics context can be taken away (a browser drops its WebGL context under memory
+    // pressure, a phone destroys its GL surface in the background) and given back, empty. While
+    // it is lost, render() executes nothing (its queue is dropped: draws, passes and custom
+    // commands alike), there are no pixels to read, and nothing is asked of the GPU. Restored,
+    // every GPU object is made again from what the CPU side holds as it is next used: textures
+    // from their kept pixels or decoded again by name, programs from their source, render
+    // targets empty (RenderTarget::contentLost()), the renderer's own buffers and frame at once;
+    // the next frame is drawn whole. The context restored may be the same one, back (a
+    // browser's), or a new one current now (a phone's). Both calls are idempotent.
+    void loseContext();
+    void restoreContext();
+    bool contextLost() const { return contextLost_; }
+
   protected:
     Renderer();
 
@@ -174,6 +187,10 @@ class Renderer {
     virtual bool keepsFrame() const { return false; }
     // The frame buffer was made anew: the next frame is drawn whole.
     void forgetFrame();
+    // The backend's side of loseContext() and restoreContext(): forget every GPU object (the
+    // lost context took them), and make its own again in the context current now.
+    virtual void forgetContext() {}
+    virtual void remakeContext() {}
 
   private:
     // Everything queued for one render(). Two of them take turns, one filled while the other
@@ -236,6 +253,7 @@ class Renderer {
     RenderStats stats_;
     std::vector<Rect> scissorStack_;  // during execution, in world coordinates
     bool partialRedraw_ = true;
+    bool contextLost_ = false;
     FrameDamage damage_;
     std::vector<std::optional<Rect>> recordClips_;  // while recording a frame
 

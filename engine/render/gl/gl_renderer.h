@@ -26,7 +26,8 @@ class GlRenderer final : public Renderer {
     void setFrameSize(int width, int height);
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
-    // Copies the frame onto the default frame buffer of drawable size w × h.
+    // Copies the frame onto the default frame buffer of drawable size w × h (nothing while the
+    // context is lost).
     void blitFrame(int w, int h);
     // Binds the frame again (after presenting), so read-back between frames reads the frame.
     void bindFrame();
@@ -39,12 +40,17 @@ class GlRenderer final : public Renderer {
     void applyScissor(const std::optional<Rect>& world) override;
     void applyColorMask() override;
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
+    void forgetContext() override;
+    void remakeContext() override;
 
   private:
     unsigned textureHandle(Texture* texture);
     bool useProgram(Program* program);
     unsigned framebufferOf(RenderTarget* target);
     void makeFrameBuffer();
+    // The renderer's own objects (buffers, the white texture, the frame) in the context current
+    // now, under a new context generation.
+    void makeOwnObjects();
     // Points the attributes at vertices from `byteOffset` of the bound buffer, and the texture
     // unit at bytes from `unitOffset` (none: unit 0 for every vertex).
     void setAttributes(size_t byteOffset, std::optional<size_t> unitOffset);
@@ -57,7 +63,7 @@ class GlRenderer final : public Renderer {
     // Binds the stream and makes room for `bytes` more; returns where they go.
     static size_t reserve(Stream& s, size_t bytes);
 
-    uint64_t generation_;
+    uint64_t generation_ = 0;  // 0 while the context is lost
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
     Stream vertices_, indices_;
