@@ -1,18 +1,22 @@
 // The game in headless Chromium against the native runner. First a script in a desktop-sized
 // page (handed in before the page loads): the browser's trace equals the native one, no console
-// errors, the page's screenshots saved; a reload of a page that keeps its data folder reads the
-// store the first run wrote. Then a player's page on a desktop: the exit prompt's dialog and a
-// window minimised and restored hand the game what the desktop does. Then a phone (844 x 390 at
-// density 3, touch, on a throttled network) and a tablet (1024 x 768 at density 2), each as a
-// first visit in a fresh profile: the bytes over the wire (every byte the server sends, the
-// service worker's caching included) held to the bound, the canvas drawn at the device's
-// density (and following a turn and a change of density), a second finger pressing Play while
-// the first is held, the frame rate, a screenshot, a reload with the server gone reaching the
-// title from the offline copy, and a new build's worker replacing the cache.
+// errors, the page's screenshots saved; the script again with its WebGL context lost mid-level
+// and given back, its trace still the native one and its pictures those of the first run; a
+// reload of a page that keeps its data folder reads the store the first run wrote. Then a
+// player's page on a desktop: the exit prompt's dialog and a window minimised and restored hand
+// the game what the desktop does, and minimised, its context lost and given back, the page
+// shows the same picture as before. Then a phone (844 x 390 at density 3, touch, on a
+// throttled network) and a tablet (1024 x 768 at density 2), each as a first visit in a fresh
+// profile: the bytes over the wire (every byte the server sends, the service worker's caching
+// included) held to the bound, the canvas drawn at the device's density (and following a turn
+// and a change of density), a second finger pressing Play while the first is held, the frame
+// rate, a screenshot, a reload with the server gone reaching the title from the offline copy,
+// and a new build's worker replacing the cache.
 // No trace line may differ: the page's sound device (muted by the browser's flag) opens as SDL's
 // dummy one does natively, and nothing else the trace holds depends on the platform.
 // Usage: node web_test.mjs SITE SCRIPT NATIVE_TRACE NATIVE_PROMPT_TRACE OUT_DIR
-//   (SEED from LV_SEED, default 5489; NATIVE_PROMPT_TRACE: the native run of prompt.txt below)
+//   (SEED from LV_SEED, default 5489; NATIVE_PROMPT_TRACE: the native run of prompt.txt below;
+//   LV_IMAGE_DIFF: the native build's lv_image_diff, which compares the pictures)
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -21,6 +25,7 @@ import { serve } from '../../platform/web/serve.mjs';
 
 const [site, scriptFile, nativeTraceFile, nativePromptFile, out] = process.argv.slice(2);
 const seed = process.env.LV_SEED || '5489';
+const imageDiff = process.env.LV_IMAGE_DIFF;
 const require = createRequire(path.join(process.env.LV_NODE_MODULES || '.', 'x.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -80,12 +85,14 @@ function listen(page) {
 const timeOf = (line) => Number(line.split(' ')[0]);
 const untimed = (line) => line.slice(line.indexOf(' ') + 1);
 
-// One scripted page run: its console and the page's figures.
-async function run(page, query, script) {
+// One scripted page run: its console and the page's figures. `during(seen)`, if given, acts on
+// the page while the script plays.
+async function run(page, query, script, during) {
   const seen = listen(page);
   await page.evaluateOnNewDocument((text) => { window.lvScriptText = text; }, script);
   try {
     await page.goto(base + query, { waitUntil: 'load' });
+    if (during) await during(seen);
     await page.waitForFunction(() => window.lvPage && window.lvPage.result,
                                { timeout: 15 * 60 * 1000, polling: 200 });
   } catch (e) {
@@ -120,6 +127,48 @@ async function cssPoint(page, x, y) {
 }
 
 const kb = (n) => (n / 1000).toFixed(0) + ' kB';
+
+// Pictures of the same moment match when the root mean square of their channel differences is
+// at most this (of 255): the bound the web package's lighter pictures are held to.
+const kMaxRmse = 1.0;
+// Whether two pictures (or two folders of them, by name) match, by lv_image_diff of the
+// native build; its lines are printed.
+function samePictures(before, after) {
+  try {
+    const said = execFileSync(imageDiff, ['--max-rmse', String(kMaxRmse), before, after],
+                              { encoding: 'utf8' });
+    console.log(said.trimEnd().split('\n').map((l) => 'browser:   ' + l).join('\n'));
+    return true;
+  } catch (e) {
+    console.error(String(e.stdout || e.message).trimEnd());
+    return false;
+  }
+}
+
+// The page's WebGL context taken away and given back (WEBGL_lose_context), the browser letting
+// it come back once the page has said it can take it (the lost event's default prevented),
+// each step waiting for the game to say it has seen it.
+async function loseAndRestore(tab, seen) {
+  const from = seen.info.length;
+  const said = async (pattern) => {
+    for (let waited = 0; waited < 60 * 1000; waited += 50) {
+      if (seen.info.slice(from).some((l) => pattern.test(l))) return;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error(`the game never said ${pattern}`);
+  };
+  await tab.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    window.lvLoss = { ext: canvas.getContext('webgl').getExtension('WEBGL_lose_context') };
+    canvas.addEventListener('webglcontextlost', () => { window.lvLoss.lost = true; },
+                            { once: true });
+    window.lvLoss.ext.loseContext();
+  });
+  await tab.waitForFunction(() => window.lvLoss.lost, { timeout: 60 * 1000, polling: 20 });
+  await said(/^lumivale: the graphics context is lost/);
+  await tab.evaluate(() => window.lvLoss.ext.restoreContext());
+  await said(/^lumivale: the graphics context is back$/);
+}
 
 // The canvas's pixels, its CSS box and the density, once the page has followed a change.
 async function pixelsFollow(tab, what) {
@@ -194,29 +243,71 @@ try {
   if (demo.figures.status !== 0) fail(`the script's exit status is ${demo.figures.status}`);
   if (demo.errors.length) fail(`the script's page logged errors:\n  ${demo.errors.join('\n  ')}`);
   const native = fs.readFileSync(nativeTraceFile, 'utf8').split('\n').filter((l) => l !== '');
-  if (demo.trace.length !== native.length) {
-    fail(`the browser's trace has ${demo.trace.length} lines, the native one ${native.length}`);
-  }
-  const differs = [...Array(Math.max(native.length, demo.trace.length)).keys()]
-                      .find((i) => demo.trace[i] !== native[i]);
-  if (differs !== undefined) {
-    fail(`trace line ${differs + 1} differs:\n  native:  ${native[differs]}\n` +
-         `  browser: ${demo.trace[differs]}`);
-  } else {
-    console.log(`browser: ${demo.trace.length} trace lines equal to the native run's`);
-  }
+  const sameAsNative = (what, trace) => {
+    if (trace.length !== native.length) {
+      fail(`${what}: the browser's trace has ${trace.length} lines, the native one ${native.length}`);
+    }
+    const differs = [...Array(Math.max(native.length, trace.length)).keys()]
+                        .find((i) => trace[i] !== native[i]);
+    if (differs !== undefined) {
+      fail(`${what}: trace line ${differs + 1} differs:\n  native:  ${native[differs]}\n` +
+           `  browser: ${trace[differs]}`);
+    } else {
+      console.log(`browser: ${what}: ${trace.length} trace lines equal to the native run's`);
+    }
+  };
+  sameAsNative('the script', demo.trace);
   // The page's screenshots, out of its in-memory folder (their paths are information lines).
-  const shots = demo.info.map((l) => l.match(/^lumivale: screenshot (\S+)$/)).filter(Boolean);
-  for (const [, file] of shots) {
-    const bytes = await page.evaluate((f) => Array.from(FS.readFile(f)), file);
-    fs.writeFileSync(path.join(out, path.basename(file)), Buffer.from(bytes));
-  }
+  const saveShots = async (info, folder) => {
+    const shots = info.map((l) => l.match(/^lumivale: screenshot (\S+)$/)).filter(Boolean);
+    fs.mkdirSync(folder, { recursive: true });
+    for (const [, file] of shots) {
+      const bytes = await page.evaluate((f) => Array.from(FS.readFile(f)), file);
+      fs.writeFileSync(path.join(folder, path.basename(file)), Buffer.from(bytes));
+    }
+    return shots.map(([, f]) => path.basename(f));
+  };
+  const shots = await saveShots(demo.info, out);
   for (const want of ['title.png', 'room.png']) {
-    if (!shots.some(([, f]) => path.basename(f) === want)) fail(`no screenshot ${want}`);
+    if (!shots.includes(want)) fail(`no screenshot ${want}`);
   }
   const f = demo.figures;
   console.log(`browser: the script played ${f.frames} frames in ${(f.ms / 1000).toFixed(1)} s ` +
               `= ${(f.frames * 1000 / f.ms).toFixed(1)} frames/s`);
+
+  // --- The script again, its WebGL context lost mid-level (once the side girl's walk has
+  // been pictured, 12.6 s of the game before the next picture) and given back: the trace goes
+  // on as the native one, and every picture matches the first run's of the same moment.
+  {
+    const lossAfter = 'walk.png', nextShot = 'ending.png';
+    const restored = await run(page, `?seed=${seed}`, script, async (seen) => {
+      const shot = new RegExp(`^lumivale: screenshot \\S+/${lossAfter.replace('.', '\\.')}$`);
+      for (let waited = 0; !seen.info.some((l) => shot.test(l)); waited += 20) {
+        if (waited > 15 * 60 * 1000) throw new Error(`no screenshot ${lossAfter}`);
+        await new Promise((r) => setTimeout(r, 20));
+      }
+      await loseAndRestore(page, seen);
+    });
+    const at = (pattern) => restored.info.findIndex((l) => pattern.test(l));
+    const back = at(/graphics context is back$/);
+    if (back < 0 || back > at(new RegExp(nextShot.replace('.', '\\.') + '$'))) {
+      fail(`the context came back only after the screenshot ${nextShot}`);
+    }
+    if (restored.figures.status !== 0) fail(`with the lost context the exit status is ${restored.figures.status}`);
+    if (restored.errors.length) {
+      fail(`with the lost context the page logged errors:\n  ${restored.errors.join('\n  ')}`);
+    }
+    sameAsNative('the script with its context lost and given back', restored.trace);
+    const again = await saveShots(restored.info, path.join(out, 'restored'));
+    if (JSON.stringify(again) !== JSON.stringify(shots)) {
+      fail(`with the lost context the screenshots were ${again.join(', ')}`);
+    } else if (!samePictures(out, path.join(out, 'restored'))) {
+      fail('with the lost context a picture differs from the first run\'s');
+    } else {
+      console.log(`browser: the context lost after ${lossAfter} and given back: the trace and ` +
+                  `every picture as without the loss`);
+    }
+  }
 
   // --- The kept data folder: the first start writes the first-start keys, a reload reads them.
   const kept = 'wait 1\n';
@@ -279,6 +370,28 @@ try {
     } else {
       console.log('browser: a minimised and restored window paused and resumed once');
     }
+    // Minimised again, the game standing still, its WebGL context lost and given back: the
+    // page shows the same picture after as before.
+    const hide = (hidden) => player.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.hasFocus = () => !h;
+      document.dispatchEvent(new Event('visibilitychange'));
+      dispatchEvent(new Event(h ? 'blur' : 'focus'));
+    }, hidden);
+    await hide(true);
+    await waitForTrace(player, seen, / music pause$/, t + 0.5);
+    const still = path.join(out, 'still.png'), stillAgain = path.join(out, 'still_restored.png');
+    await player.screenshot({ path: still });
+    await loseAndRestore(player, seen);
+    await player.screenshot({ path: stillAgain });
+    if (!samePictures(still, stillAgain)) {
+      fail('after its context came back, the page standing still showed another picture');
+    } else {
+      console.log('browser: a page standing still showed the same picture after its context came back');
+    }
+    await hide(false);
+    const resumed = await waitForTrace(player, seen, / music resume$/, t + 0.5);
+    await waitForClock(player, seen, timeOf(resumed) + 0.5);
     if (seen.errors.length) fail(`the player's page logged errors:\n  ${seen.errors.join('\n  ')}`);
     await context.close();
   }
