@@ -1,10 +1,9 @@
-// Shader program sources, uniform values and the program cache. Compiling and binding are the gl
+// Shader program sources, uniform values and the program cache. Building and binding are a
 // backend's (gl_renderer.cpp); here a program is its source text and its uniform values.
 #include "engine/render/program.h"
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/render/device.h"
 #include "engine/render/renderer.h"
 
 namespace lv {
@@ -134,10 +133,6 @@ std::shared_ptr<Program> Program::createFromSource(std::string vertexSource,
     return p;
 }
 
-Program::~Program() {
-    device::release(device::deleteProgram, handle_, handleContext_);
-}
-
 uint64_t Program::newStateId() {
     static uint64_t next = 0;
     return ++next;
@@ -149,7 +144,6 @@ void Program::setUniformInt(const std::string& name, int value) {
     if (added || !u.isInt || u.i != value) stateId_ = newStateId();
     u.isInt = true;
     u.i = value;
-    u.dirty = true;
 }
 
 void Program::setUniformFloat(const std::string& name, float value) {
@@ -158,7 +152,6 @@ void Program::setUniformFloat(const std::string& name, float value) {
     if (added || u.isInt || !(u.f == value)) stateId_ = newStateId();
     u.isInt = false;
     u.f = value;
-    u.dirty = true;
 }
 
 int Program::uniformInt(const std::string& name, int fallback) const {

@@ -18,25 +18,23 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/render_resource.h"
+
 namespace lv {
 
-class Program {
+class Program : public RenderResource {
   public:
     enum Attribute : unsigned { kPosition = 0, kColor = 1, kTexCoord = 2, kTextureUnit = 3 };
 
-    // From two asset files; the files are read now and compiled on first use by the gl backend.
+    // From two asset files; the files are read now and built by a backend on first use.
     // Null (and one log line) when a file cannot be read.
     static std::shared_ptr<Program> createFromFiles(const std::string& vertexFile,
                                                     const std::string& fragmentFile);
     static std::shared_ptr<Program> createFromSource(std::string vertexSource,
                                                      std::string fragmentSource,
                                                      std::string name = "");
-    ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Values are kept by name and given to the GL program whenever it is next used to draw, so
-    // they may be set at any time, in a custom render command too.
+    // Values are kept by name and given to the backend's program whenever it is next used to
+    // draw, so they may be set at any time, in a custom render command too.
     void setUniformInt(const std::string& name, int value);
     void setUniformFloat(const std::string& name, float value);
     int uniformInt(const std::string& name, int fallback = 0) const;
@@ -44,6 +42,13 @@ class Program {
     // A new number, never given to another program, whenever a uniform takes a new value: two
     // draws of the same state id shade alike.
     uint64_t stateId() const { return stateId_; }
+    struct Uniform {
+        bool isInt = true;
+        int i = 0;
+        float f = 0;
+    };
+    // Every uniform set, by name.
+    const std::map<std::string, Uniform>& uniforms() const { return uniforms_; }
 
     // How many textures one draw of this program samples (u_textures[N] picked by
     // a_textureUnit); 1 for a program of the one sampler u_texture.
@@ -71,25 +76,13 @@ class Program {
     const std::string& fragmentSource() const { return fragmentSource_; }
 
   private:
-    friend class GlRenderer;  // builds, binds and feeds uniforms in its own context
     Program() = default;
-
-    struct Uniform {
-        bool isInt = true;
-        int i = 0;
-        float f = 0;
-        bool dirty = true;
-    };
 
     std::string name_, vertexSource_, fragmentSource_;
     std::map<std::string, Uniform> uniforms_;
-    unsigned handle_ = 0;
-    uint64_t handleContext_ = 0;  // the context generation the handle belongs to
-    bool failed_ = false;
     int textureUnits_ = 1;
     bool plain_ = false;
     std::shared_ptr<Program> oneTextureForm_, untintedForm_;
-    std::unordered_map<std::string, int> locations_;
     uint64_t stateId_ = newStateId();
     static uint64_t newStateId();
 };

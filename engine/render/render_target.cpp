@@ -9,7 +9,6 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/render/device.h"
 
 namespace lv {
 
@@ -19,26 +18,24 @@ std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
 }
 
 RenderTarget::RenderTarget(Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), texture_(new Texture()) {
-    texture_->name_ = "render target";
-    texture_->width_ = width;
-    texture_->height_ = height;
-    texture_->blank_ = true;
-    texture_->flippedY_ = true;
-}
+    : renderer_(renderer),
+      width_(width),
+      height_(height),
+      texture_(Texture::drawnTarget(width, height)) {}
 
-RenderTarget::~RenderTarget() {
-    device::release(device::deleteFramebuffer, framebuffer_, framebufferContext_);
-}
+RenderTarget::~RenderTarget() = default;
 
 bool RenderTarget::contentLost() const {
-    return framebufferContext_ != 0 && framebufferContext_ != device::contextGeneration;
+    return drawnAfter_ >= 0 &&
+           (renderer_->contextLost() || drawnAfter_ != renderer_->contextRestores());
 }
 
 void RenderTarget::begin(Color4F clear) {
+    drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, true, clear);
 }
 void RenderTarget::beginWithoutClear() {
+    drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, false, {});
 }
 void RenderTarget::end() {
@@ -48,7 +45,7 @@ void RenderTarget::end() {
 std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
     bool ok = false;
-    beginWithoutClear();
+    renderer_->beginTarget(this, false, {});  // a pass that reads, drawing nothing
     renderer_->addCustom([&] { ok = renderer_->readPixels(0, 0, width_, height_, pixels.data()); });
     end();
     renderer_->render();

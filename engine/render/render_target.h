@@ -31,8 +31,9 @@ class RenderTarget {
     void beginWithoutClear();
     void end();
 
-    // Its colour buffer, to draw the target as a sprite (rows bottom-up: isFlippedY()). Owned by
-    // the target, which must outlive the sprites that show it.
+    // Its colour buffer, to draw the target as a sprite (rows bottom-up: isFlippedY()). A sprite
+    // that shows it holds it like any texture: it outlives the target and shows what the
+    // target last drew.
     Texture* getTexture() { return texture_.get(); }
 
     // True when what was drawn into the target went with a lost graphics context (it reads as
@@ -48,14 +49,13 @@ class RenderTarget {
     bool saveToFile(const std::string& fileName);
 
   private:
-    friend class GlRenderer;
     RenderTarget(Renderer* renderer, int width, int height);
 
     Renderer* renderer_;
     int width_, height_;
-    std::unique_ptr<Texture> texture_;
-    unsigned framebuffer_ = 0;
-    uint64_t framebufferContext_ = 0;
+    RefPtr<Texture> texture_;
+    // The renderer's count of restored contexts when a pass last drew into it; -1: none yet.
+    int drawnAfter_ = -1;
 };
 
 // Writes premultiplied RGBA8 pixels (rows bottom-up) as a PNG with straight alpha, top row first.

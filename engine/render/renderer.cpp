@@ -18,6 +18,12 @@ namespace lv {
 
 namespace {
 Renderer* g_current = nullptr;
+// Every renderer alive, told when a resource goes. Never destroyed: resources held by statics
+// may go at exit after it would have.
+std::vector<Renderer*>& liveRenderers() {
+    static auto* live = new std::vector<Renderer*>();
+    return *live;
+}
 // Indices are 16-bit: a batch is cut before it would address more vertices.
 constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
 constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -54,15 +60,21 @@ void Renderer::setCurrent(Renderer* renderer) {
     g_current = renderer;
 }
 
+void Renderer::resourceGone(uint64_t resourceId) {
+    for (Renderer* r : liveRenderers()) r->forgetResource(resourceId);
+}
+
 Renderer::Renderer() {
     for (Queue& q : queues_) q.reset();
     passStack_.push_back(0);
+    liveRenderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     if (g_current == this) {
         g_current = nullptr;
     }
+    std::erase(liveRenderers(), this);
 }
 
 void Renderer::Queue::reset() {
@@ -391,6 +403,7 @@ void Renderer::loseContext() {
 void Renderer::restoreContext() {
     if (!contextLost_) return;
     contextLost_ = false;
+    ++contextRestores_;
     remakeContext();
     // The pixels the damage record describes went with the context.
     forgetFrame();

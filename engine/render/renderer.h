@@ -3,7 +3,10 @@
 // and blend function (up to eight textures a batch for the default program), custom commands,
 // scissor clips and render-target passes, ordered by a global z and, among equal z, by arrival.
 // Backends: gl (engine/render/gl) draws; null (engine/render/null) draws nothing but runs custom
-// commands.
+// commands. What a backend makes for a texture or a program (its GPU copy, its build) is kept in
+// the backend, in a table by the resource's id (render_resource.h): the resources hold only what
+// the CPU knows, so a backend that loses its device can drop every record at once and make each
+// again on next use.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +46,9 @@ class Renderer {
     // none is set. Never null.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
+    // A resource is gone (RenderResource's destructor): every renderer lets go of what it made
+    // for it.
+    static void resourceGone(uint64_t resourceId);
 
     virtual ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -112,8 +118,9 @@ class Renderer {
     // The graphics context can be taken away (a browser drops its WebGL context under memory
     // pressure, a phone destroys its GL surface in the background) and given back, empty. While
     // it is lost, render() executes nothing (its queue is dropped: draws, passes and custom
-    // commands alike), there are no pixels to read, and nothing is asked of the GPU. Restored,
-    // every GPU object is made again from what the CPU side holds as it is next used: textures
+    // commands alike), there are no pixels to read, and nothing is asked of the GPU: the
+    // backend drops its records at the loss. Restored, every GPU object is made again from what
+    // the CPU side holds as it is next used: textures
     // from their kept pixels or decoded again by name, programs from their source, render
     // targets empty (RenderTarget::contentLost()), the renderer's own buffers and frame at once;
     // the next frame is drawn whole. The context restored may be the same one, back (a
@@ -121,6 +128,9 @@ class Renderer {
     void loseContext();
     void restoreContext();
     bool contextLost() const { return contextLost_; }
+    // How many times the context has been given back: what was drawn before the last return
+    // went with the context before it.
+    int contextRestores() const { return contextRestores_; }
 
   protected:
     Renderer();
@@ -187,6 +197,8 @@ class Renderer {
     virtual bool keepsFrame() const { return false; }
     // The frame buffer was made anew: the next frame is drawn whole.
     void forgetFrame();
+    // Lets go of what this backend made for the resource, if anything.
+    virtual void forgetResource(uint64_t /*resourceId*/) {}
     // The backend's side of loseContext() and restoreContext(): forget every GPU object (the
     // lost context took them), and make its own again in the context current now.
     virtual void forgetContext() {}
@@ -254,6 +266,7 @@ class Renderer {
     std::vector<Rect> scissorStack_;  // during execution, in world coordinates
     bool partialRedraw_ = true;
     bool contextLost_ = false;
+    int contextRestores_ = 0;
     FrameDamage damage_;
     std::vector<std::optional<Rect>> recordClips_;  // while recording a frame
 

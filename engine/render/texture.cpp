@@ -1,5 +1,6 @@
-// Textures (their opaque box and cover rectangles), the placeholder for missing images and the
-// cache by name; decoding is image_decode.cpp's. GPU upload is the gl backend's; without one, only sizes are kept.
+// Textures (their opaque box and cover rectangles, the CPU copy of their texels), the placeholder
+// for missing images and the cache by name; decoding is image_decode.cpp's. What a backend makes
+// of a texture is its own; without a drawing backend, only sizes are kept.
 #include "engine/render/texture.h"
 
 #include <sys/stat.h>
@@ -12,18 +13,17 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/decode_index.h"
-#include "engine/render/device.h"
 #include "engine/render/renderer.h"
 
 namespace lv {
 
-namespace device {
-uint64_t contextGeneration = 0;
-void (*deleteTexture)(unsigned) = nullptr;
-void (*deleteProgram)(unsigned) = nullptr;
-void (*deleteFramebuffer)(unsigned) = nullptr;
-}  // namespace device
-
+RefPtr<Texture> Texture::make(std::string name, Source source) {
+    RefPtr<Texture> t(new Texture());
+    t->release();  // the handle's reference is the only one
+    t->name_ = std::move(name);
+    t->source_ = source;
+    return t;
+}
 
 std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba,
                                              std::string name) {
@@ -33,23 +33,80 @@ std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_
     return t;
 }
 
+RefPtr<Texture> Texture::fromDecodedFile(std::string name, int width, int height,
+                                         std::vector<uint8_t> rgba) {
+    RefPtr<Texture> t = make(std::move(name), Source::File);
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(rgba);
+    t->findOpaqueRect();
+    // Pictures from files only: a sprite shows them whole, where leaving out empty blocks pays;
+    // glyph atlases change often and draw letter by letter.
+    t->findCoverRects();
+    return t;
+}
+
+RefPtr<Texture> Texture::fromFileFacts(std::string name, int width, int height,
+                                       const Rect& opaque) {
+    RefPtr<Texture> t = make(std::move(name), Source::File);
+    t->width_ = width;
+    t->height_ = height;
+    t->opaqueRect_ = opaque;
+    t->opaqueKnown_ = true;
+    return t;
+}
+
+RefPtr<Texture> Texture::placeholder(std::string name) {
+    RefPtr<Texture> t = make(std::move(name), Source::Pixels);
+    t->placeholder_ = true;
+    t->width_ = t->height_ = kPlaceholderSize;
+    t->pixels_.resize(static_cast<size_t>(kPlaceholderSize) * kPlaceholderSize * 4);
+    for (size_t i = 0; i < t->pixels_.size(); i += 4) {
+        t->pixels_[i + 0] = 255;
+        t->pixels_[i + 1] = 0;
+        t->pixels_[i + 2] = 255;
+        t->pixels_[i + 3] = 255;
+    }
+    return t;
+}
+
+RefPtr<Texture> Texture::drawnTarget(int width, int height) {
+    RefPtr<Texture> t = make("render target", Source::Drawn);
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
 uint64_t Texture::newContentId() {
     static uint64_t next = 0;
     return ++next;
-}
-
-Texture::~Texture() {
-    device::release(device::deleteTexture, handle_, handleContext_);
 }
 
 void Texture::updatePixels(int width, int height, const uint8_t* rgba) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     pixels_.assign(rgba, rgba + static_cast<size_t>(width_) * height_ * 4);
-    fromFile_ = false;
-    dirty_ = true;
+    source_ = Source::Pixels;
     contentChanged();
     findOpaqueRect();
+}
+
+const std::vector<uint8_t>& Texture::pixels() {
+    if (source_ == Source::File && pixels_.empty()) {
+        // Let go after an upload (or never kept, without a drawing backend): decoded again.
+        int w = 0, h = 0;
+        if (!decodeImage(name_, w, h, pixels_) || w != width_ || h != height_) {
+            pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+        }
+    }
+    return pixels_;
+}
+
+void Texture::pixelsUploaded() {
+    if (source_ == Source::File) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
 }
 
 void Texture::findOpaqueRect() {
@@ -187,7 +244,7 @@ std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& 
                      static_cast<unsigned long long>(st.st_dev)};
 }
 
-bool TextureCache::learn(const std::string& name, Texture& t, std::string* why) {
+DecodeFacts TextureCache::learn(const std::string& name, std::string* why) {
     const std::string path = files::assetPath(name);
     // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
     // decoded again. One that cannot be looked at is not remembered.
@@ -219,41 +276,30 @@ bool TextureCache::learn(const std::string& name, Texture& t, std::string* why) 
             known = &learned_.insert_or_assign(path, fresh).first->second;
         }
     }
-    t.width_ = known->facts.width;
-    t.height_ = known->facts.height;
-    t.opaqueRect_ = known->facts.opaque;
-    t.opaqueKnown_ = true;
-    return known->facts.decoded;
+    return known->facts;
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) {
         return it->second.get();
     }
-    RefPtr<Texture> t(new Texture());
-    t->release();  // the handle's reference is the cache's; drop the one it was born with
-    t->name_ = name;
     // Without a drawing backend only the size and the opaque box matter; a gl renderer made
     // later decodes the file again when it first draws the texture.
     Renderer* r = Renderer::current();
     const bool keepsPixels = r && r->drawsPixels();
-    bool decoded = false;
+    RefPtr<Texture> t;
     std::string why;
     if (keepsPixels) {
         ++decodes_;
-        decoded = decodeImage(name, t->width_, t->height_, t->pixels_, &why);
-        if (decoded) {
-            t->findOpaqueRect();
-            // Pictures from files only: a sprite shows them whole, where leaving out empty
-            // blocks pays; glyph atlases change often and draw letter by letter.
-            t->findCoverRects();
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        if (decodeImage(name, w, h, rgba, &why)) {
+            t = Texture::fromDecodedFile(name, w, h, std::move(rgba));
         }
-    } else {
-        decoded = learn(name, *t, &why);
+    } else if (const DecodeFacts facts = learn(name, &why); facts.decoded) {
+        t = Texture::fromFileFacts(name, facts.width, facts.height, facts.opaque);
     }
-    if (decoded) {
-        t->fromFile_ = true;
-    } else {
+    if (!t) {
         // A texture no node holds is released at a scene change and asked for again later:
         // still one line a missing file.
         if (files::firstFailure(name)) {
@@ -264,17 +310,7 @@ Texture* TextureCache::addImage(const std::string& name) {
                     why.c_str());
             }
         }
-        t->placeholder_ = true;
-        t->width_ = t->height_ = Texture::kPlaceholderSize;
-        t->opaqueKnown_ = false;
-        t->pixels_.resize(static_cast<size_t>(Texture::kPlaceholderSize) *
-                          Texture::kPlaceholderSize * 4);
-        for (size_t i = 0; i < t->pixels_.size(); i += 4) {
-            t->pixels_[i + 0] = 255;
-            t->pixels_[i + 1] = 0;
-            t->pixels_[i + 2] = 255;
-            t->pixels_[i + 3] = 255;
-        }
+        t = Texture::placeholder(name);
     }
     Texture* raw = t.get();
     textures_.emplace(name, std::move(t));

@@ -20,20 +20,41 @@
 #include "engine/core/ref.h"
 #include "engine/render/decode_index.h"
 #include "engine/render/image_decode.h"
+#include "engine/render/render_resource.h"
 
 namespace lv {
 
-class Texture : public Ref {
+class Texture : public RenderResource {
   public:
     // Side of the placeholder square given for a missing or undecodable image.
     static constexpr int kPlaceholderSize = 64;
+
+    // Where the texels come from, which tells a backend how to make its copy of them, and how to
+    // make it again when that copy is lost.
+    enum class Source {
+        Pixels,  // given (glyph atlases, generated art, the placeholder): kept on the CPU
+        File,    // decoded from the file it is named after: the CPU copy goes once a backend
+                 // holds its own, and the file is decoded again when one needs them again
+        Drawn,   // a render target's colour buffer: drawn by a backend, never on the CPU
+    };
 
     // A texture from premultiplied RGBA8 pixels, rows from the top (glyph atlases, generated art).
     // It keeps its pixels so that it can be uploaded again to a new context. The unique_ptr
     // owns it outright: it must outlive the nodes that show it.
     static std::unique_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
                                                std::string name = "");
-    ~Texture() override;
+    // The picture of the image file `name`, decoded to premultiplied RGBA8 pixels (rows from the
+    // top); its opaque box and cover rectangles are found from them.
+    static RefPtr<Texture> fromDecodedFile(std::string name, int width, int height,
+                                           std::vector<uint8_t> rgba);
+    // The picture of the image file `name` known only by its size and opaque box (no drawing
+    // backend); a backend that draws it decodes the file.
+    static RefPtr<Texture> fromFileFacts(std::string name, int width, int height,
+                                         const Rect& opaque);
+    // The magenta square shown in place of the image `name` that cannot be loaded.
+    static RefPtr<Texture> placeholder(std::string name);
+    // A render target's colour buffer of width × height texels, rows bottom-up.
+    static RefPtr<Texture> drawnTarget(int width, int height);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -44,8 +65,9 @@ class Texture : public Ref {
     // The name it was loaded under (the file name), or the name given to fromPixels.
     const std::string& name() const { return name_; }
     bool isPlaceholder() const { return placeholder_; }
+    Source source() const { return source_; }
     // Loaded from the file it is named after (its pixels are that file's, decoded).
-    bool isFromFile() const { return fromFile_; }
+    bool isFromFile() const { return source_ == Source::File; }
     // Colours are always stored premultiplied.
     bool hasPremultipliedAlpha() const { return true; }
 
@@ -53,8 +75,16 @@ class Texture : public Ref {
     // next draw uploads them again.
     void updatePixels(int width, int height, const uint8_t* rgba);
 
+    // The texels for a backend to upload: premultiplied RGBA8, rows from the top. A file's
+    // picture whose CPU copy went is decoded again (transparent black if the file no longer
+    // decodes to the same size). Empty for a drawn texture.
+    const std::vector<uint8_t>& pixels();
+    // A backend holds the texels now: a file's picture lets its CPU copy go (pixels() brings it
+    // back); the others keep theirs.
+    void pixelsUploaded();
+
     // A render target's colour buffer: rows run bottom-up, so texture coordinates flip in y.
-    bool isFlippedY() const { return flippedY_; }
+    bool isFlippedY() const { return source_ == Source::Drawn; }
 
     // The smallest box, in texels from the top-left corner, outside which every texel is
     // transparent black (alpha 0 in premultiplied pixels), found when the pixels are decoded or
@@ -79,27 +109,20 @@ class Texture : public Ref {
     // its pixels may have changed (new pixels; a render target's pass). Two draws of the same
     // content id sample the same texels.
     uint64_t contentId() const { return contentId_; }
-
-  private:
-    friend class TextureCache;
-    friend class GlRenderer;  // uploads on first draw in its own context
-    friend class RenderTarget;
-    friend class Renderer;  // a render target's pass changes what its texture shows
-    Texture() = default;
-    static uint64_t newContentId();
+    // What it shows changed without new pixels from the CPU: the renderer calls it for a render
+    // target's texture at each pass that draws into it.
     void contentChanged() { contentId_ = newContentId(); }
 
+  private:
+    Texture() = default;
+    static RefPtr<Texture> make(std::string name, Source source);
+    static uint64_t newContentId();
+
     std::string name_;
+    Source source_ = Source::Pixels;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
-    bool fromFile_ = false;
-    std::vector<uint8_t> pixels_;  // kept until uploaded (always, for textures from pixels)
-    unsigned handle_ = 0;
-    uint64_t handleContext_ = 0;  // the context generation the handle belongs to
-    bool dirty_ = true;
-    bool nearest_ = false;  // the GL handle samples nearest texels (else linear)
-    bool flippedY_ = false;
-    bool blank_ = false;  // a render target's: allocated on the GPU, never uploaded
+    std::vector<uint8_t> pixels_;  // the CPU copy (a file's only until a backend has its own)
     bool opaqueKnown_ = false;
     bool solid_ = false;
     Rect opaqueRect_;
@@ -150,8 +173,8 @@ class TextureCache {
     };
     // Fills in the size and box of an image without keeping its pixels: remembered from an
     // earlier decode of the unchanged file, else found in the asset folder's decode index for
-    // these very bytes, else decoded now. False when it cannot be decoded.
-    bool learn(const std::string& name, Texture& t, std::string* why);
+    // these very bytes, else decoded now (`decoded` false when it cannot be).
+    DecodeFacts learn(const std::string& name, std::string* why);
     // The decode index of the current asset folder, read when first needed there.
     const DecodeIndex& decodeIndex();
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

@@ -145,10 +145,11 @@ function samePictures(before, after) {
   }
 }
 
-// The page's WebGL context taken away and given back (WEBGL_lose_context), the browser letting
-// it come back once the page has said it can take it (the lost event's default prevented),
-// each step waiting for the game to say it has seen it.
-async function loseAndRestore(tab, seen) {
+// The page's WebGL context taken away and given back (WEBGL_lose_context) once the game has
+// played `seconds` without it: the browser lets it come back after the page has said it can
+// take it (the lost event's default prevented), and the page hears of both. Returns the game's
+// seconds played without it.
+async function loseAndRestore(tab, seen, seconds) {
   const from = seen.info.length;
   const said = async (pattern) => {
     for (let waited = 0; waited < 60 * 1000; waited += 50) {
@@ -157,17 +158,25 @@ async function loseAndRestore(tab, seen) {
     }
     throw new Error(`the game never said ${pattern}`);
   };
-  await tab.evaluate(() => {
+  // Asked of the page's own frames: a script without drawing plays many frames to each.
+  await tab.evaluate((s) => {
     const canvas = document.getElementById('canvas');
-    window.lvLoss = { ext: canvas.getContext('webgl').getExtension('WEBGL_lose_context') };
-    canvas.addEventListener('webglcontextlost', () => { window.lvLoss.lost = true; },
-                            { once: true });
-    window.lvLoss.ext.loseContext();
-  });
-  await tab.waitForFunction(() => window.lvLoss.lost, { timeout: 60 * 1000, polling: 20 });
+    const loss = { ext: canvas.getContext('webgl').getExtension('WEBGL_lose_context') };
+    window.lvLoss = loss;
+    canvas.addEventListener('webglcontextlost', () => {
+      loss.lostAt = Module._lv_web_clock();
+      const wait = () => {
+        if (Module._lv_web_clock() - loss.lostAt < s) return requestAnimationFrame(wait);
+        loss.restoredAt = Module._lv_web_clock();
+        loss.ext.restoreContext();
+      };
+      requestAnimationFrame(wait);
+    }, { once: true });
+    loss.ext.loseContext();
+  }, seconds);
   await said(/^lumivale: the graphics context is lost/);
-  await tab.evaluate(() => window.lvLoss.ext.restoreContext());
   await said(/^lumivale: the graphics context is back$/);
+  return tab.evaluate(() => window.lvLoss.restoredAt - window.lvLoss.lostAt);
 }
 
 // The canvas's pixels, its CSS box and the density, once the page has followed a change.
@@ -280,13 +289,14 @@ try {
   // on as the native one, and every picture matches the first run's of the same moment.
   {
     const lossAfter = 'walk.png', nextShot = 'ending.png';
+    let gone = 0;
     const restored = await run(page, `?seed=${seed}`, script, async (seen) => {
       const shot = new RegExp(`^lumivale: screenshot \\S+/${lossAfter.replace('.', '\\.')}$`);
       for (let waited = 0; !seen.info.some((l) => shot.test(l)); waited += 20) {
         if (waited > 15 * 60 * 1000) throw new Error(`no screenshot ${lossAfter}`);
         await new Promise((r) => setTimeout(r, 20));
       }
-      await loseAndRestore(page, seen);
+      gone = await loseAndRestore(page, seen, 1.0);
     });
     const at = (pattern) => restored.info.findIndex((l) => pattern.test(l));
     const back = at(/graphics context is back$/);
@@ -304,8 +314,8 @@ try {
     } else if (!samePictures(out, path.join(out, 'restored'))) {
       fail('with the lost context a picture differs from the first run\'s');
     } else {
-      console.log(`browser: the context lost after ${lossAfter} and given back: the trace and ` +
-                  `every picture as without the loss`);
+      console.log(`browser: the context lost after ${lossAfter} for ${gone.toFixed(2)} s of ` +
+                  'the game and given back: the trace and every picture as without the loss');
     }
   }
 
@@ -382,7 +392,7 @@ try {
     await waitForTrace(player, seen, / music pause$/, t + 0.5);
     const still = path.join(out, 'still.png'), stillAgain = path.join(out, 'still_restored.png');
     await player.screenshot({ path: still });
-    await loseAndRestore(player, seen);
+    await loseAndRestore(player, seen, 0);
     await player.screenshot({ path: stillAgain });
     if (!samePictures(still, stillAgain)) {
       fail('after its context came back, the page standing still showed another picture');

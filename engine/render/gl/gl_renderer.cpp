@@ -1,5 +1,6 @@
 // OpenGL ES 2 drawing for the renderer's queue: frame buffers for the frame and render targets,
-// lazy texture upload, program building with the fixed attribute locations, one streamed vertex
+// lazy texture upload and program building (with the fixed attribute locations) into this
+// backend's records of the resources, one streamed vertex
 // and index buffer per batch, the batch's textures bound to units 0..n-1, and a colourless form
 // of the one-texture sprite program for batches whose vertices are all opaque white.
 #include "engine/render/gl/gl_renderer.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 
 #include "engine/core/log.h"
-#include "engine/render/device.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
@@ -20,18 +20,19 @@ namespace lv {
 
 namespace {
 
-uint64_t g_nextGeneration = 1;
+// The renderer made last: GL objects are deleted in its context, the current one. Objects of an
+// older context are simply forgotten, since that context takes them with it.
+const GlRenderer* g_contextOwner = nullptr;
 
-void deleteTextureGl(unsigned h) {
-    GLuint t = h;
-    glDeleteTextures(1, &t);
-}
-void deleteProgramGl(unsigned h) {
-    glDeleteProgram(h);
-}
-void deleteFramebufferGl(unsigned h) {
-    GLuint f = h;
-    glDeleteFramebuffers(1, &f);
+void deleteTextureRecord(unsigned handle, unsigned framebuffer) {
+    if (framebuffer) {
+        GLuint f = framebuffer;
+        glDeleteFramebuffers(1, &f);
+    }
+    if (handle) {
+        GLuint t = handle;
+        glDeleteTextures(1, &t);
+    }
 }
 
 GLuint makeTexture(int w, int h, const void* pixels) {
@@ -98,25 +99,19 @@ GlRenderer::GlRenderer(int width, int height) {
 }
 
 GlRenderer::~GlRenderer() {
-    if (generation_ != 0 && device::contextGeneration == generation_) {
+    dropRecords(ownsContext());
+    if (ownsContext()) {
         GLuint buffers[4] = {vertices_.buffer, indices_.buffer, blitVbo_, blitIbo_};
         glDeleteBuffers(4, buffers);
         GLuint textures[2] = {white_, frameTex_};
         glDeleteTextures(2, textures);
         glDeleteFramebuffers(1, &frameFbo_);
-        device::contextGeneration = 0;
+        g_contextOwner = nullptr;
     }
 }
 
 void GlRenderer::makeOwnObjects() {
-    // A generation of its own for the context current now: every handle made in an earlier one
-    // reads as stale, so it is made again on first use and never given back to this one (whose
-    // new objects may well carry the same numbers).
-    generation_ = g_nextGeneration++;
-    device::contextGeneration = generation_;
-    device::deleteTexture = deleteTextureGl;
-    device::deleteProgram = deleteProgramGl;
-    device::deleteFramebuffer = deleteFramebufferGl;
+    g_contextOwner = this;
     GLuint buffers[4] = {};
     glGenBuffers(4, buffers);
     vertices_ = {GL_ARRAY_BUFFER, buffers[0], 1 << 20};
@@ -139,10 +134,39 @@ void GlRenderer::makeOwnObjects() {
     glEnable(GL_BLEND);
 }
 
+bool GlRenderer::ownsContext() const {
+    return g_contextOwner == this;
+}
+
+void GlRenderer::dropRecords(bool contextAlive) {
+    if (contextAlive) {
+        for (const auto& [id, r] : textures_) deleteTextureRecord(r.handle, r.framebuffer);
+        for (const auto& [id, r] : programs_) {
+            if (r.handle) glDeleteProgram(r.handle);
+        }
+    }
+    textures_.clear();
+    programs_.clear();
+    boundProgram_ = 0;
+}
+
+void GlRenderer::forgetResource(uint64_t resourceId) {
+    const bool deletes = ownsContext();
+    if (auto t = textures_.find(resourceId); t != textures_.end()) {
+        if (deletes) deleteTextureRecord(t->second.handle, t->second.framebuffer);
+        textures_.erase(t);
+    } else if (auto p = programs_.find(resourceId); p != programs_.end()) {
+        if (deletes && p->second.handle) glDeleteProgram(p->second.handle);
+        if (boundProgram_ == p->second.handle) boundProgram_ = 0;
+        programs_.erase(p);
+    }
+}
+
 void GlRenderer::forgetContext() {
-    // Its objects went with it: none is given back, to this context or the next.
-    if (device::contextGeneration == generation_) device::contextGeneration = 0;
-    generation_ = 0;
+    // Its objects went with it: none is given back, to this context or the next (whose new
+    // objects may well carry the same numbers).
+    dropRecords(false);
+    if (ownsContext()) g_contextOwner = nullptr;
     vertices_ = {};
     indices_ = {};
     blitVbo_ = blitIbo_ = white_ = frameFbo_ = frameTex_ = 0;
@@ -151,7 +175,6 @@ void GlRenderer::forgetContext() {
 void GlRenderer::remakeContext() {
     makeOwnObjects();
     // A fresh context has GL's defaults: what is kept of its state is set again on next use.
-    boundProgram_ = nullptr;
     boundBlend_.reset();
     passClip_.reset();
     applyColorMask();
@@ -189,19 +212,16 @@ void GlRenderer::beginFrame(Color4F clear) {
 }
 
 unsigned GlRenderer::framebufferOf(RenderTarget* target) {
-    if (target->framebuffer_ == 0 || target->framebufferContext_ != generation_) {
-        const GLuint tex = textureHandle(target->texture_.get());
-        GLuint fbo = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    TextureRecord& r = *textureRecord(target->getTexture());
+    if (r.framebuffer == 0) {
+        glGenFramebuffers(1, &r.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, r.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, r.handle, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            log("gl: the %dx%d render target is incomplete", target->width_, target->height_);
+            log("gl: the %dx%d render target is incomplete", target->width(), target->height());
         }
-        target->framebuffer_ = fbo;
-        target->framebufferContext_ = generation_;
     }
-    return target->framebuffer_;
+    return r.framebuffer;
 }
 
 void GlRenderer::beginPass(const PassTarget& pass) {
@@ -242,59 +262,50 @@ void GlRenderer::beginPass(const PassTarget& pass) {
 
 void GlRenderer::endPass(const PassTarget&) {}
 
-unsigned GlRenderer::textureHandle(Texture* t) {
+GlRenderer::TextureRecord* GlRenderer::textureRecord(Texture* t) {
     if (!t) {
-        return white_;
+        return nullptr;
     }
-    const bool stale = t->handle_ == 0 || t->handleContext_ != generation_;
-    if (!stale && !t->dirty_) {
-        return t->handle_;
+    TextureRecord& r = textures_[t->resourceId()];
+    const bool made = r.handle != 0;
+    if (t->source() == Texture::Source::Drawn) {
+        if (!made) r.handle = makeTexture(t->getPixelsWide(), t->getPixelsHigh(), nullptr);
+        return &r;
     }
-    if (t->blank_) {
-        if (stale) {
-            t->handle_ = makeTexture(t->width_, t->height_, nullptr);
-            t->handleContext_ = generation_;
-            t->nearest_ = false;
-        }
-        t->dirty_ = false;
-        return t->handle_;
+    if (made && r.content == t->contentId()) {
+        return &r;
     }
-    if (t->pixels_.empty() && t->fromFile_) {
-        // Dropped after the first upload (or decoded without a drawing backend): decode again.
-        int w = 0, h = 0;
-        if (!decodeImage(t->name_, w, h, t->pixels_) || w != t->width_ || h != t->height_) {
-            t->pixels_.assign(static_cast<size_t>(t->width_) * t->height_ * 4, 0);
-        }
-    }
-    if (stale) {
-        t->handle_ = makeTexture(t->width_, t->height_, t->pixels_.data());
-        t->handleContext_ = generation_;
-        t->nearest_ = false;
+    const std::vector<uint8_t>& pixels = t->pixels();
+    if (!made) {
+        r.handle = makeTexture(t->getPixelsWide(), t->getPixelsHigh(), pixels.data());
     } else {
-        glBindTexture(GL_TEXTURE_2D, t->handle_);
+        glBindTexture(GL_TEXTURE_2D, r.handle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width_, t->height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t->pixels_.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->getPixelsWide(), t->getPixelsHigh(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
     }
-    t->dirty_ = false;
-    if (t->fromFile_) {
-        t->pixels_.clear();
-        t->pixels_.shrink_to_fit();
-    }
-    return t->handle_;
+    r.content = t->contentId();
+    t->pixelsUploaded();
+    return &r;
+}
+
+unsigned GlRenderer::textureHandle(Texture* t) {
+    const TextureRecord* r = textureRecord(t);
+    return r ? r->handle : white_;
 }
 
 bool GlRenderer::useProgram(Program* p) {
-    if (p->failed_) {
+    ProgramRecord& r = programs_[p->resourceId()];
+    if (r.failed) {
         return false;
     }
-    if (p->handle_ == 0 || p->handleContext_ != generation_) {
-        const GLuint vs = compile(GL_VERTEX_SHADER, p->vertexSource_, p->name_);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, p->fragmentSource_, p->name_);
+    if (r.handle == 0) {
+        const GLuint vs = compile(GL_VERTEX_SHADER, p->vertexSource(), p->name());
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, p->fragmentSource(), p->name());
         if (!vs || !fs) {
             glDeleteShader(vs);
             glDeleteShader(fs);
-            p->failed_ = true;
+            r.failed = true;
             return false;
         }
         const GLuint prog = glCreateProgram();
@@ -312,17 +323,12 @@ bool GlRenderer::useProgram(Program* p) {
         if (!ok) {
             char info[1024] = {};
             glGetProgramInfoLog(prog, sizeof info, nullptr, info);
-            log("shader \"%s\": does not link: %s", p->name_.c_str(), info);
+            log("shader \"%s\": does not link: %s", p->name().c_str(), info);
             glDeleteProgram(prog);
-            p->failed_ = true;
+            r.failed = true;
             return false;
         }
-        p->handle_ = prog;
-        p->handleContext_ = generation_;
-        p->locations_.clear();
-        for (auto& [name, u] : p->uniforms_) {
-            u.dirty = true;
-        }
+        r.handle = prog;
         glUseProgram(prog);
         const GLint sampler = glGetUniformLocation(prog, "u_texture");
         if (sampler >= 0) {
@@ -341,28 +347,28 @@ bool GlRenderer::useProgram(Program* p) {
             const GLfloat identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
             glUniformMatrix4fv(mvp, 1, GL_FALSE, identity);
         }
-        boundProgram_ = nullptr;
+        boundProgram_ = 0;
     }
-    if (boundProgram_ != p) {
-        glUseProgram(p->handle_);
-        boundProgram_ = p;
+    if (boundProgram_ != r.handle) {
+        glUseProgram(r.handle);
+        boundProgram_ = r.handle;
     }
-    for (auto& [name, u] : p->uniforms_) {
-        if (!u.dirty) {
-            continue;
-        }
-        auto it = p->locations_.find(name);
-        if (it == p->locations_.end()) {
-            it = p->locations_.emplace(name, glGetUniformLocation(p->handle_, name.c_str())).first;
-        }
-        if (it->second >= 0) {
-            if (u.isInt) {
-                glUniform1i(it->second, u.i);
-            } else {
-                glUniform1f(it->second, u.f);
+    // The uniforms' values whenever one of them changed since this program was last given them.
+    if (r.state != p->stateId()) {
+        for (const auto& [name, u] : p->uniforms()) {
+            auto it = r.locations.find(name);
+            if (it == r.locations.end()) {
+                it = r.locations.emplace(name, glGetUniformLocation(r.handle, name.c_str())).first;
+            }
+            if (it->second >= 0) {
+                if (u.isInt) {
+                    glUniform1i(it->second, u.i);
+                } else {
+                    glUniform1f(it->second, u.f);
+                }
             }
         }
-        u.dirty = false;
+        r.state = p->stateId();
     }
     return true;
 }
@@ -417,16 +423,18 @@ void GlRenderer::drawBatch(Batch& batch) {
     }
     // A texture's first upload binds it to the active unit, so each unit is made active before
     // its texture is asked for; from the last down, so that unit 0 is the active one after.
+    TextureRecord* first = nullptr;
     for (int i = batch.textureCount - 1; i >= 0; --i) {
         glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, textureHandle(batch.textures[i]));
+        first = textureRecord(batch.textures[i]);
+        glBindTexture(GL_TEXTURE_2D, first ? first->handle : white_);
     }
-    if (lone && lone->nearest_ != exact) {
+    if (lone && first->nearest != exact) {
         // Unit 0 is the active one and holds it.
         const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        lone->nearest_ = exact;
+        first->nearest = exact;
     }
     if (!boundBlend_ || !(*boundBlend_ == batch.blend)) {
         // (one, zero) replaces what is there: the same as no blending, which costs less.

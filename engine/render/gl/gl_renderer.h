@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -42,14 +44,40 @@ class GlRenderer final : public Renderer {
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
     void forgetContext() override;
     void remakeContext() override;
+    void forgetResource(uint64_t resourceId) override;
 
   private:
+    // What this backend made for a texture, by its resource id: made on first use from what the
+    // texture keeps on the CPU (a drawn one's comes blank).
+    struct TextureRecord {
+        unsigned handle = 0;
+        unsigned framebuffer = 0;  // a drawn texture's, once a pass draws into it
+        uint64_t content = 0;      // the content id whose texels it holds (given or decoded)
+        bool nearest = false;      // it samples nearest texels (else linear)
+    };
+    // What it made for a program: the program built from its sources (or that they failed),
+    // the uniform state it was last given, and its uniforms' locations.
+    struct ProgramRecord {
+        unsigned handle = 0;
+        bool failed = false;
+        uint64_t state = 0;
+        std::unordered_map<std::string, int> locations;
+    };
+    // The texture's record, its texels uploaded when they are not there yet or changed; null
+    // for no texture.
+    TextureRecord* textureRecord(Texture* texture);
     unsigned textureHandle(Texture* texture);
     bool useProgram(Program* program);
     unsigned framebufferOf(RenderTarget* target);
+    // Lets go of every record, and of the GL objects in them while the context is there
+    // (`contextAlive`); a resource drawn again afterwards is made anew from its CPU side.
+    void dropRecords(bool contextAlive);
+    // True while this renderer's context is the one that GL objects are deleted in: the
+    // renderer made last, until it goes.
+    bool ownsContext() const;
     void makeFrameBuffer();
     // The renderer's own objects (buffers, the white texture, the frame) in the context current
-    // now, under a new context generation.
+    // now, where it becomes the renderer whose context GL objects are deleted in.
     void makeOwnObjects();
     // Points the attributes at vertices from `byteOffset` of the bound buffer, and the texture
     // unit at bytes from `unitOffset` (none: unit 0 for every vertex).
@@ -63,7 +91,9 @@ class GlRenderer final : public Renderer {
     // Binds the stream and makes room for `bytes` more; returns where they go.
     static size_t reserve(Stream& s, size_t bytes);
 
-    uint64_t generation_ = 0;  // 0 while the context is lost
+    // Records by resource id. unordered_map keeps references to its elements valid as it grows.
+    std::unordered_map<uint64_t, TextureRecord> textures_;
+    std::unordered_map<uint64_t, ProgramRecord> programs_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
     Stream vertices_, indices_;
@@ -78,7 +108,7 @@ class GlRenderer final : public Renderer {
         int x = 0, y = 0, w = 0, h = 0;
     };
     std::optional<PixelBox> passClip_;
-    Program* boundProgram_ = nullptr;
+    unsigned boundProgram_ = 0;
     std::optional<BlendFunc> boundBlend_;
 };
 

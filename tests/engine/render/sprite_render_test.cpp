@@ -361,7 +361,25 @@ TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUpright) {
     EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
     EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
     EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3));
-    // The target owns its texture: the sprite showing it goes first.
+    copy.reset();
+    AutoreleasePool::instance().drain();
+}
+
+TEST_F(SpriteRender, ASpriteShowingARenderTargetKeepsItsLastPictureWhenTheTargetGoes) {
+    auto target = RenderTarget::create(20, 10);
+    RefPtr<Sprite> source = Sprite::create("quarters.png");
+    source->setAnchorPoint({0, 0});
+    target->begin();
+    source->visit(context->renderer(), Affine::identity());
+    target->end();
+    RefPtr<Sprite> copy = Sprite::createWithTexture(target->getTexture());
+    copy->setAnchorPoint({0, 0});
+    drawAlone(*copy, 20, 10);
+    target.reset();
+    const auto px = drawAlone(*copy, 20, 10);
+    EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
+    EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
+    EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3));
     copy.reset();
     AutoreleasePool::instance().drain();
 }
