@@ -3,7 +3,8 @@
 // browser's storage, the canvas's pixels at the screen's density, the loading bar, the browser's
 // back gesture, a hidden tab or a window without focus handed to the game, a lost WebGL
 // context given back, and on a touch screen fullscreen in landscape at the first touch. Once
-// the game runs, a service worker keeps the build for playing offline. A test may hand in a script as window.lvScriptText.
+// the game runs, a service worker keeps the build for playing offline. A test may hand in a
+// script as window.lvScriptText.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);

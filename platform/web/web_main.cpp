@@ -36,9 +36,9 @@ struct WebRun {
     std::optional<GameSession::ScriptRun> scriptRun;
     double lastMs = 0;
     bool drawn = false;  // the first frame has been played
+    long shown = 0;      // animation frames that stepped the game (the page's frame rate)
     // The canvas's WebGL context (0 without one), watched for the browser taking it away.
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
-    long shown = 0;      // animation frames that stepped the game (the page's frame rate)
 };
 WebRun* g_run = nullptr;
 

@@ -16,7 +16,8 @@
 // dummy one does natively, and nothing else the trace holds depends on the platform.
 // Usage: node web_test.mjs SITE SCRIPT NATIVE_TRACE NATIVE_PROMPT_TRACE OUT_DIR
 //   (SEED from LV_SEED, default 5489; NATIVE_PROMPT_TRACE: the native run of prompt.txt below;
-//   LV_IMAGE_DIFF: the native build's lv_image_diff, which compares the pictures)
+//   LV_IMAGE_DIFF: the native build's lv_image_diff, which compares the pictures; LV_RUNNER: its
+//   runner, for the native trace of a script made here)
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -26,6 +27,7 @@ import { serve } from '../../platform/web/serve.mjs';
 const [site, scriptFile, nativeTraceFile, nativePromptFile, out] = process.argv.slice(2);
 const seed = process.env.LV_SEED || '5489';
 const imageDiff = process.env.LV_IMAGE_DIFF;
+const runner = process.env.LV_RUNNER;
 const require = createRequire(path.join(process.env.LV_NODE_MODULES || '.', 'x.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -251,8 +253,8 @@ try {
                    [...demo.info, ...demo.errors.map((e) => 'error: ' + e)].join('\n') + '\n');
   if (demo.figures.status !== 0) fail(`the script's exit status is ${demo.figures.status}`);
   if (demo.errors.length) fail(`the script's page logged errors:\n  ${demo.errors.join('\n  ')}`);
-  const native = fs.readFileSync(nativeTraceFile, 'utf8').split('\n').filter((l) => l !== '');
-  const sameAsNative = (what, trace) => {
+  const sameAsNative = (what, trace, nativeText = fs.readFileSync(nativeTraceFile, 'utf8')) => {
+    const native = nativeText.split('\n').filter((l) => l !== '');
     if (trace.length !== native.length) {
       fail(`${what}: the browser's trace has ${trace.length} lines, the native one ${native.length}`);
     }
@@ -285,12 +287,31 @@ try {
               `= ${(f.frames * 1000 / f.ms).toFixed(1)} frames/s`);
 
   // --- The script again, its WebGL context lost mid-level (once the side girl's walk has
-  // been pictured, 12.6 s of the game before the next picture) and given back: the trace goes
-  // on as the native one, and every picture matches the first run's of the same moment.
+  // been pictured) and given back, the game going on without it: the trace goes on as the
+  // native one, and every picture matches the first run's of the same moment. A script
+  // without drawing plays a great many frames to each of the page's, so the script stops in the
+  // frame its level's ending is pictured in, the app in the background for ten hours of frames
+  // (nothing moves, nothing is drawn): the context is back by then.
   {
-    const lossAfter = 'walk.png', nextShot = 'ending.png';
+    const lossAfter = 'walk.png', stopAt = 'ending.png';
+    const lines = script.split('\n');
+    const at = lines.findIndex((l) => l.trim() === `screenshot ${stopAt}`);
+    const wait = at > 0 && lines[at - 1].match(/^wait (\S+)$/);
+    if (!wait) throw new Error(`the demo has no wait before its screenshot ${stopAt}`);
+    // Away from the frame the wait ends on: that frame still runs, the next ones do not.
+    lines.splice(at - 1, 2, `frames ${Math.round(Number(wait[1]) * 60) - 1}`, 'background',
+                 'wait 36000', lines[at], 'foreground');
+    const stopped = lines.join('\n');
+    const nativeStopped = path.join(out, 'stopped');
+    fs.mkdirSync(nativeStopped, { recursive: true });
+    fs.writeFileSync(path.join(nativeStopped, 'script.txt'),
+                     lines.filter((l) => !l.startsWith('screenshot')).join('\n'));
+    execFileSync(runner, ['--headless', '--no-draw', '--seed', seed, '--script',
+                          path.join(nativeStopped, 'script.txt'), '--data-dir',
+                          path.join(nativeStopped, 'data'), '--trace',
+                          path.join(nativeStopped, 'trace.txt')], { stdio: 'ignore' });
     let gone = 0;
-    const restored = await run(page, `?seed=${seed}`, script, async (seen) => {
+    const restored = await run(page, `?seed=${seed}`, stopped, async (seen) => {
       const shot = new RegExp(`^lumivale: screenshot \\S+/${lossAfter.replace('.', '\\.')}$`);
       for (let waited = 0; !seen.info.some((l) => shot.test(l)); waited += 20) {
         if (waited > 15 * 60 * 1000) throw new Error(`no screenshot ${lossAfter}`);
@@ -298,16 +319,19 @@ try {
       }
       gone = await loseAndRestore(page, seen, 1.0);
     });
-    const at = (pattern) => restored.info.findIndex((l) => pattern.test(l));
-    const back = at(/graphics context is back$/);
-    if (back < 0 || back > at(new RegExp(nextShot.replace('.', '\\.') + '$'))) {
-      fail(`the context came back only after the screenshot ${nextShot}`);
+    const said = (pattern) => restored.info.findIndex((l) => pattern.test(l));
+    const back = said(/graphics context is back$/);
+    if (back < 0 || back > said(new RegExp(stopAt.replace('.', '\\.') + '$'))) {
+      fail(`the context came back only after the screenshot ${stopAt}`);
     }
-    if (restored.figures.status !== 0) fail(`with the lost context the exit status is ${restored.figures.status}`);
+    if (restored.figures.status !== 0) {
+      fail(`with the lost context the exit status is ${restored.figures.status}`);
+    }
     if (restored.errors.length) {
       fail(`with the lost context the page logged errors:\n  ${restored.errors.join('\n  ')}`);
     }
-    sameAsNative('the script with its context lost and given back', restored.trace);
+    sameAsNative('the script with its context lost and given back', restored.trace,
+                 fs.readFileSync(path.join(nativeStopped, 'trace.txt'), 'utf8'));
     const again = await saveShots(restored.info, path.join(out, 'restored'));
     if (JSON.stringify(again) !== JSON.stringify(shots)) {
       fail(`with the lost context the screenshots were ${again.join(', ')}`);
