@@ -147,38 +147,58 @@ function samePictures(before, after) {
   }
 }
 
-// The page's WebGL context taken away and given back (WEBGL_lose_context) once the game has
-// played `seconds` without it: the browser lets it come back after the page has said it can
-// take it (the lost event's default prevented), and the page hears of both. Returns the game's
-// seconds played without it.
-async function loseAndRestore(tab, seen, seconds) {
+// The page's WebGL context taken away (WEBGL_lose_context) once the game's clock reaches `at`
+// (at once without), and given back once the game has played a second without it since the
+// page heard of the loss (which may come late), or stands still. Both are asked of the page's
+// own frames: a script without drawing plays many frames to each. The browser gives it back
+// only to a page that has said it can take it (the lost event's default prevented); whether the
+// page did is checked, and it is given back all the same, to see what the page then shows.
+// Returns the game's seconds from the loss to the return.
+async function loseAndRestore(tab, seen, at = 0) {
   const from = seen.info.length;
-  const said = async (pattern) => {
-    for (let waited = 0; waited < 60 * 1000; waited += 50) {
-      if (seen.info.slice(from).some((l) => pattern.test(l))) return;
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    throw new Error(`the game never said ${pattern}`);
-  };
-  // Asked of the page's own frames: a script without drawing plays many frames to each.
-  await tab.evaluate((s) => {
+  await tab.evaluate((lossAt) => {
     const canvas = document.getElementById('canvas');
     const loss = { ext: canvas.getContext('webgl').getExtension('WEBGL_lose_context') };
     window.lvLoss = loss;
-    canvas.addEventListener('webglcontextlost', () => {
-      loss.lostAt = Module._lv_web_clock();
+    const clock = () => (Module.calledRun ? Module._lv_web_clock() : -1);
+    // After the page's own listeners, which come first.
+    canvas.addEventListener('webglcontextlost', (e) => {
+      loss.prevented = e.defaultPrevented;
+      e.preventDefault();
+      loss.lostAt = clock();
+      let last = loss.lostAt, still = 0;
       const wait = () => {
-        if (Module._lv_web_clock() - loss.lostAt < s) return requestAnimationFrame(wait);
-        loss.restoredAt = Module._lv_web_clock();
+        const now = clock();
+        still = now === last ? still + 1 : 0;
+        last = now;
+        if (now - loss.lostAt < 1 && still < 2) return requestAnimationFrame(wait);
         loss.ext.restoreContext();
       };
       requestAnimationFrame(wait);
     }, { once: true });
-    loss.ext.loseContext();
-  }, seconds);
-  await said(/^lumivale: the graphics context is lost/);
-  await said(/^lumivale: the graphics context is back$/);
-  return tab.evaluate(() => window.lvLoss.restoredAt - window.lvLoss.lostAt);
+    canvas.addEventListener('webglcontextrestored', () => {
+      loss.backAt = clock();
+      loss.back = true;
+    }, { once: true });
+    const lose = () => {
+      if (clock() < lossAt) return requestAnimationFrame(lose);
+      loss.loseAt = clock();
+      loss.ext.loseContext();
+    };
+    lose();
+  }, at);
+  await tab.waitForFunction(() => window.lvLoss.back, { timeout: 15 * 60 * 1000, polling: 50 });
+  const loss = await tab.evaluate(() => ({ ...window.lvLoss, ext: undefined }));
+  if (!loss.prevented) fail('the page did not say it can take its lost WebGL context back');
+  // The console's lines come on their own way: a moment is left for them.
+  const said = (pattern) => seen.info.slice(from).some((l) => pattern.test(l));
+  const heard = () => said(/^lumivale: the graphics context is lost/) &&
+                      said(/^lumivale: the graphics context is back$/);
+  for (let waited = 0; !heard() && waited < 5000; waited += 50) {
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  if (!heard()) fail('the game did not hear of its WebGL context lost and given back');
+  return loss.backAt - loss.loseAt;
 }
 
 // The canvas's pixels, its CSS box and the density, once the page has followed a change.
@@ -290,8 +310,9 @@ try {
   // been pictured) and given back, the game going on without it: the trace goes on as the
   // native one, and every picture matches the first run's of the same moment. A script
   // without drawing plays a great many frames to each of the page's, so the script stops in the
-  // frame its level's ending is pictured in, the app in the background for ten hours of frames
-  // (nothing moves, nothing is drawn): the context is back by then.
+  // frame its level's ending is pictured in, the app in the background for a day of frames
+  // (nothing moves, nothing is drawn): the context is back by then, at the latest once the game
+  // stands still.
   {
     const lossAfter = 'walk.png', stopAt = 'ending.png';
     const lines = script.split('\n');
@@ -300,9 +321,10 @@ try {
     if (!wait) throw new Error(`the demo has no wait before its screenshot ${stopAt}`);
     // Away from the frame the wait ends on: that frame still runs, the next ones do not.
     lines.splice(at - 1, 2, `frames ${Math.round(Number(wait[1]) * 60) - 1}`, 'background',
-                 'wait 36000', lines[at], 'foreground');
+                 'wait 86400', lines[at], 'foreground');
     const stopped = lines.join('\n');
     const nativeStopped = path.join(out, 'stopped');
+    fs.rmSync(nativeStopped, { recursive: true, force: true });  // an empty data folder
     fs.mkdirSync(nativeStopped, { recursive: true });
     fs.writeFileSync(path.join(nativeStopped, 'script.txt'),
                      lines.filter((l) => !l.startsWith('screenshot')).join('\n'));
@@ -310,14 +332,20 @@ try {
                           path.join(nativeStopped, 'script.txt'), '--data-dir',
                           path.join(nativeStopped, 'data'), '--trace',
                           path.join(nativeStopped, 'trace.txt')], { stdio: 'ignore' });
+    // Half a second of the game after the walk is pictured: its time in frames, as the runner
+    // counts them.
+    const shot = lines.indexOf(`screenshot ${lossAfter}`);
+    if (shot < 0) throw new Error(`the demo has no screenshot ${lossAfter}`);
+    let frames = 0;
+    for (const line of lines.slice(0, shot)) {
+      const [op, arg] = line.trim().split(/\s+/);
+      if (op === 'wait') frames += Math.round(Number(arg) * 60);
+      if (op === 'frames') frames += Number(arg);
+      if (op === 'tap') frames += 1;
+    }
     let gone = 0;
     const restored = await run(page, `?seed=${seed}`, stopped, async (seen) => {
-      const shot = new RegExp(`^lumivale: screenshot \\S+/${lossAfter.replace('.', '\\.')}$`);
-      for (let waited = 0; !seen.info.some((l) => shot.test(l)); waited += 20) {
-        if (waited > 15 * 60 * 1000) throw new Error(`no screenshot ${lossAfter}`);
-        await new Promise((r) => setTimeout(r, 20));
-      }
-      gone = await loseAndRestore(page, seen, 1.0);
+      gone = await loseAndRestore(page, seen, frames / 60 + 0.5);
     });
     const said = (pattern) => restored.info.findIndex((l) => pattern.test(l));
     const back = said(/graphics context is back$/);
@@ -338,8 +366,9 @@ try {
     } else if (!samePictures(out, path.join(out, 'restored'))) {
       fail('with the lost context a picture differs from the first run\'s');
     } else {
-      console.log(`browser: the context lost after ${lossAfter} for ${gone.toFixed(2)} s of ` +
-                  'the game and given back: the trace and every picture as without the loss');
+      console.log(`browser: the context lost 0.5 s after ${lossAfter} for ` +
+                  `${gone.toFixed(2)} s of the game and given back: the trace and every ` +
+                  'picture as without the loss');
     }
   }
 
@@ -416,7 +445,7 @@ try {
     await waitForTrace(player, seen, / music pause$/, t + 0.5);
     const still = path.join(out, 'still.png'), stillAgain = path.join(out, 'still_restored.png');
     await player.screenshot({ path: still });
-    await loseAndRestore(player, seen, 0);
+    await loseAndRestore(player, seen);
     await player.screenshot({ path: stillAgain });
     if (!samePictures(still, stillAgain)) {
       fail('after its context came back, the page standing still showed another picture');
