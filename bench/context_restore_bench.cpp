@@ -25,11 +25,11 @@ using namespace lv;
 
 // What level 1's room shows, bottom to top.
 constexpr const char* kPictures[] = {
-    "main_bg_level_1.png", "level_1_bg.png",       "Table_1.png",
-    "Table_1Camera.png",   "Table_1Flower.png",    "level_1_Object_1.png",
-    "cabate_Close.png",    "temp_Room_UP.png",     "Window_Close.png",
-    "txttime.png",         "level_1_Bad.png",      "Door_Close.png",
-    "Table_2.png",         "Phone_Off.png",        "Table_1_Towale_Camera_Up.png",
+    "main_bg_level_1.png",   "level_1_bg.png",    "Table_1.png",
+    "Table_1Camera.png",     "Table_1Flower.png", "level_1_Object_1.png",
+    "cabate_Close.png",      "temp_Room_UP.png",  "Window_Close.png",
+    "txttime.png",           "level_1_Bad.png",   "Door_Close.png",
+    "Table_2.png",           "Phone_Off.png",     "Table_1_Towale_Camera_Up.png",
     "level_1_Milk_Glass.png"};
 
 struct Room {

@@ -167,7 +167,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeOn
 // The host's GL surface went, and its GL context with it (the activity in the background
 // without keeping its context): the game goes on, drawing nothing, until the surface is back.
 extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeSurfaceLost(JNIEnv*,
-                                                                                        jclass) {
+                                                                                          jclass) {
     if (g_view) g_view->renderer->loseContext();
 }
 
