@@ -2,8 +2,8 @@
 // render() — textured quads and triangle lists in world (design) coordinates batched by program
 // and blend function (up to eight textures a batch for the default program), custom commands,
 // scissor clips and render-target passes, ordered by a global z and, among equal z, by arrival.
-// Backends: gl (engine/render/gl) draws; null (engine/render/null) draws nothing but runs custom
-// commands.
+// Backends, each a library of its own: gl (engine/render/gl) draws; null (engine/render/null)
+// draws nothing but runs custom commands.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +38,9 @@ class Renderer {
     // is the least a GL ES 2 (and WebGL 1) fragment shader is guaranteed.
     static constexpr int kMaxBatchTextures = 8;
 
-    // The renderer textures and render targets are made for: the gl renderer of the open
-    // graphics context, or a null renderer set by the caller; a process-wide null renderer when
-    // none is set. Never null.
+    // The renderer textures and render targets are made for, which whoever starts the game
+    // sets (the platform, a test): the gl renderer of the open graphics context, or a null
+    // renderer. Null until one is set; a texture made then keeps no pixels, as on the null one.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
 
@@ -243,8 +243,5 @@ class Renderer {
     Size designSize_{1024, 768};
     bool colorMask_[4] = {true, true, true, true};
 };
-
-// The null backend: nothing is drawn, custom commands still run, read-back is an error.
-std::unique_ptr<Renderer> createNullRenderer();
 
 }  // namespace lv
