@@ -15,6 +15,7 @@
 #include "engine/host/host.h"
 #include "engine/host/record/record_host.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/trace/trace.h"
 #include "levels/common_class.h"
 #include "levels/level_base.h"
@@ -39,6 +40,8 @@ void prepare() {
     d->reset();
     d->setFrameDrawer(nullptr);
     if (const char* assets = std::getenv("LV_ASSETS")) lv::files::setAssetDir(assets);
+    static const std::unique_ptr<lv::Renderer> null = lv::createNullRenderer();
+    lv::Renderer::setCurrent(null.get());
     lv::setAudio(std::make_unique<lv::RecordAudio>());
     lv::host().install(std::make_unique<lv::RecordHost>());
     lv::trace::setCapture(false);

@@ -7,6 +7,7 @@
 
 #include "engine/nodes/label.h"
 #include "engine/nodes/particle_system.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/files.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/skeleton/skeleton_animation.h"
 

@@ -25,6 +25,7 @@
 #include "engine/host/local/local_host.h"
 #include "engine/random/random.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"

@@ -1,10 +1,10 @@
-// Shared half of every audio backend: clamping, effect ids and the trace lines.
+// Shared half of every audio backend: clamping, effect ids and the trace lines, and the silence
+// that stands in while no backend is installed.
 #include "engine/audio/audio.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/sdl/sdl_audio.h"
 #include "engine/trace/trace.h"
 
 namespace lv {
@@ -25,6 +25,22 @@ float tracedVolume(const char* kind, float volume) {
     trace::emit(kind, "volume " + trace::number(clamped));
     return clamped;
 }
+
+// No backend installed: the front's own work (ids, volumes, the trace) and nothing else.
+class Silence final : public Audio {
+  protected:
+    void startMusic(const std::string&, bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void stopMusic() override {}
+    void applyMusicVolume(float) override {}
+    bool musicPlaying() const override { return false; }
+    void startEffect(unsigned, const std::string&, bool, float, float, float) override {}
+    void stopOneEffect(unsigned) override {}
+    void stopEveryEffect() override {}
+    void applyEffectsVolume(float) override {}
+    bool effectPlaying(unsigned) const override { return false; }
+};
 
 std::unique_ptr<Audio>& current() {
     static std::unique_ptr<Audio> backend;
@@ -94,7 +110,7 @@ bool Audio::isEffectPlaying(unsigned id) const {
 
 Audio& audio() {
     auto& backend = current();
-    if (!backend) backend = createSdlAudio();
+    if (!backend) backend = std::make_unique<Silence>();
     return *backend;
 }
 

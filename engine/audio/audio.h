@@ -60,10 +60,11 @@ class Audio {
     unsigned lastId_ = 0;
 };
 
-// The process-wide audio. Until one is installed, the first call opens the sdl backend.
+// The process-wide audio: the backend that whoever starts the game installed (the runner's sdl
+// one, a test's record one). With none installed it is silence: every call still writes its
+// trace line and returns its id, nothing plays and nothing counts as playing.
 Audio& audio();
-// Installs a backend (the runner's sdl one, a test's record one); nullptr closes the current
-// one, and the next audio() opens the sdl backend again.
+// Installs a backend; nullptr closes the current one and leaves silence.
 void setAudio(std::unique_ptr<Audio> backend);
 
 }  // namespace lv

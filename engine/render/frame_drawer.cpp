@@ -6,13 +6,12 @@
 #include <limits>
 
 #include "engine/core/node.h"
-#include "engine/render/gl/graphics_context.h"
 #include "engine/render/program.h"
 
 namespace lv {
 
-SceneFrameDrawer::SceneFrameDrawer(GraphicsContext& context)
-    : context_(&context), renderer_(&context.renderer()) {}
+SceneFrameDrawer::SceneFrameDrawer(FrameSurface& surface)
+    : surface_(&surface), renderer_(&surface.renderer()) {}
 
 SceneFrameDrawer::SceneFrameDrawer(Renderer& renderer) : renderer_(&renderer) {}
 
@@ -23,8 +22,8 @@ void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
     if (design.width > 0 && design.height > 0) {
         renderer_->setDesignSize(design);
     }
-    if (context_) {
-        context_->beginFrame({0, 0, 0, 1});
+    if (surface_) {
+        surface_->beginFrame({0, 0, 0, 1});
     }
     renderer_->setGlobalZ(0);
     scene.visit(*renderer_, Affine::identity());
@@ -52,8 +51,8 @@ void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
     }
     renderer_->render();
     renderer_->setGlobalZ(0);
-    if (context_) {
-        context_->present();
+    if (surface_) {
+        surface_->present();
     }
     ++frames_;
 }

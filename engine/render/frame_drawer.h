@@ -1,7 +1,7 @@
 // The director's frame drawer on a renderer: visits the scene into the queue, executes it, lays
-// the fade veil over the whole window and, on a graphics context, clears and presents the frame.
-// On the null renderer the scene is only visited (custom commands still run); while the
-// graphics context is lost, not even that.
+// the fade veil over the whole window and, on a frame surface (a backend's window or offscreen
+// frame), clears and presents the frame. On the null renderer the scene is only visited
+// (custom commands still run); while the graphics context is lost, not even that.
 #pragma once
 
 #include <functional>
@@ -11,12 +11,21 @@
 
 namespace lv {
 
-class GraphicsContext;
+// What a backend draws frames into and shows them on (the gl backend's graphics context).
+class FrameSurface {
+  public:
+    virtual ~FrameSurface() = default;
+    virtual Renderer& renderer() = 0;
+    // Starts a frame: the frame buffer is cleared to `clear`.
+    virtual void beginFrame(Color4F clear) = 0;
+    // Shows the frame drawn since beginFrame.
+    virtual void present() = 0;
+};
 
 class SceneFrameDrawer final : public FrameDrawer {
   public:
-    // Frames drawn into a graphics context's window or offscreen frame.
-    explicit SceneFrameDrawer(GraphicsContext& context);
+    // Frames drawn into a surface and shown on it.
+    explicit SceneFrameDrawer(FrameSurface& surface);
     // Frames only queued and executed on a renderer (the null backend).
     explicit SceneFrameDrawer(Renderer& renderer);
 
@@ -28,7 +37,7 @@ class SceneFrameDrawer final : public FrameDrawer {
     std::function<void(Renderer&)> overlay;
 
   private:
-    GraphicsContext* context_ = nullptr;
+    FrameSurface* surface_ = nullptr;
     Renderer* renderer_;
     int frames_ = 0;
 };

@@ -50,10 +50,6 @@ void Renderer::sortCommands(std::vector<Command>& cmds) {
 }
 
 Renderer* Renderer::current() {
-    if (!g_current) {
-        static std::unique_ptr<Renderer> fallback = createNullRenderer();
-        return fallback.get();
-    }
     return g_current;
 }
 void Renderer::setCurrent(Renderer* renderer) {

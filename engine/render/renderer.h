@@ -2,11 +2,11 @@
 // render() — textured quads and triangle lists in world (design) coordinates batched by program
 // and blend function (up to eight textures a batch for the default program), custom commands,
 // scissor clips and render-target passes, ordered by a global z and, among equal z, by arrival.
-// Backends: gl (engine/render/gl) draws; null (engine/render/null) draws nothing but runs custom
-// commands. What a backend makes for a texture or a program (its GPU copy, its build) is kept in
-// the backend, in a table by the resource's id (render_resource.h): the resources hold only what
-// the CPU knows, so a backend that loses its device can drop every record at once and make each
-// again on next use.
+// Backends, each a library of its own: gl (engine/render/gl) draws; null (engine/render/null)
+// draws nothing but runs custom commands. What a backend makes for a texture or a program (its
+// GPU copy, its build) is kept in the backend, in a table by the resource's id
+// (render_resource.h): the resources hold only what the CPU knows, so a backend that loses its
+// device can drop every record at once and make each again on next use.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +41,9 @@ class Renderer {
     // is the least a GL ES 2 (and WebGL 1) fragment shader is guaranteed.
     static constexpr int kMaxBatchTextures = 8;
 
-    // The renderer textures and render targets are made for: the gl renderer of the open
-    // graphics context, or a null renderer set by the caller; a process-wide null renderer when
-    // none is set. Never null.
+    // The renderer textures and render targets are made for, which whoever starts the game
+    // sets (the platform, a test): the gl renderer of the open graphics context, or a null
+    // renderer. Null until one is set; a texture made then keeps no pixels, as on the null one.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
     // A resource is gone (RenderResource's destructor): every renderer lets go of what it made
@@ -274,8 +274,5 @@ class Renderer {
     Size designSize_{1024, 768};
     bool colorMask_[4] = {true, true, true, true};
 };
-
-// The null backend: nothing is drawn, custom commands still run, read-back is an error.
-std::unique_ptr<Renderer> createNullRenderer();
 
 }  // namespace lv

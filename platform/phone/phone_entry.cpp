@@ -3,7 +3,8 @@
 // native start-up entry. The host activity's GL surface then drives the game through the
 // natives below, all on its GL thread: init (the view and launch), one frame a draw, pause and
 // resume, its surface (and GL context) lost and made again, touches and keys. Relies on jni.h,
-// EGL (to see whether a GL context is current) and the engine's gl renderer.
+// EGL (to see whether a GL context is current), the engine's gl and null renderers and its sdl
+// audio.
 #include <EGL/egl.h>
 #include <SDL.h>
 #include <jni.h>
@@ -13,6 +14,8 @@
 
 #include "app/game_application.h"
 #include "common/globals.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/sdl/sdl_audio.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/core/files.h"
@@ -22,6 +25,7 @@
 #include "engine/host/jni/jni_host.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
@@ -137,7 +141,11 @@ extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeIn
     lv::Director* director = lv::Director::getInstance();
     director->setFrameSize(float(width), float(height));
     app->initGLContextAttrs();
-    if (!g_view) openView(width, height);
+    if (!g_view) {
+        // The sound device, like the view, is the process's: opened once, kept over a relaunch.
+        lv::setAudio(lv::createSdlAudio());
+        openView(width, height);
+    }
     director->setFrameDrawer(g_view->drawer.get());
     g_launched = app->applicationDidFinishLaunching();
 }

@@ -13,6 +13,7 @@
 #include "engine/core/touch.h"
 #include "engine/host/host.h"
 #include "engine/random/random.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/trace/trace.h"
 
@@ -38,6 +39,12 @@ void GameTest::SetUp() {
     audio_ = audio.get();
     setAudio(std::move(audio));
     host_ = &lv::host().install(std::make_unique<RecordHost>());
+    // The null renderer, unless the suite opened a graphics context: one for the process, as
+    // what the game keeps from test to test (a render target) may point at it.
+    if (!Renderer::current()) {
+        static const std::unique_ptr<Renderer> null = createNullRenderer();
+        Renderer::setCurrent(null.get());
+    }
 
     random::seed(5489u);
     resetGameGlobals();

@@ -1,6 +1,7 @@
 // The fixture every game test builds on: the real Director on virtual time (frames of exactly
-// 1/60 s), the record audio and host backends, a fresh key-value folder, fresh game globals, a
-// fixed random seed, and touches injected as real view-pixel events at design points.
+// 1/60 s), the record audio and host backends, the null renderer (unless the suite opened a
+// graphics context), a fresh key-value folder, fresh game globals, a fixed random seed, and
+// touches injected as real view-pixel events at design points.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,13 +1,16 @@
 // The floors of the tree, read from its #include lines: the engine knows no game, the game's
 // floors include only downwards (app -> levels -> screens -> ui, host -> common -> engine), no
 // game file includes an engine backend or a system library the engine wraps, and only platform/
-// and tests choose backends. One row a folder; a broken rule names the file and its line.
+// and tests choose backends. Inside the engine its modules have floors of their own, and a
+// module's front never names a backend. One row a folder, one a module; a broken rule names the
+// file and its line.
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -102,7 +105,7 @@ std::vector<std::string> violations(const Rule& rule, const std::vector<Include>
 
 const std::vector<Rule>& rules() {
     static const std::vector<Rule> kRules = {
-        // The engine's fronts may name their own backends (a cache that makes a GL texture).
+        // Which engine file may name which backend is the module table's to say (below).
         {"engine", {"engine"}, true, true},
         {"common", {"common", "engine"}, false, false},
         {"host", {"host", "common", "engine"}, false, false},
@@ -116,6 +119,71 @@ const std::vector<Rule>& rules() {
          true},
     };
     return kRules;
+}
+
+// The engine's modules by floor: a module includes only modules on floors below its own, so
+// that two on one floor know nothing of each other.
+const std::map<std::string, int>& moduleFloors() {
+    static const std::map<std::string, int> kFloors = {
+        // The ground: nothing of the engine.
+        {"trace", 0},
+        {"random", 0},
+        // Nodes, the director, actions, files and the log, which write the trace.
+        {"core", 1},
+        // The services on the core.
+        {"storage", 2},
+        {"audio", 2},
+        {"host", 2},
+        {"render", 2},
+        // What draws through the renderer.
+        {"nodes", 3},
+        {"skeleton", 3},
+    };
+    return kFloors;
+}
+
+// Where an engine path stands: engine/<module>/<file>, or engine/<module>/<backend>/<file>.
+struct ModulePlace {
+    std::string module;
+    std::string backend;  // empty for the module's front
+};
+
+ModulePlace placeOf(const std::string& path) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t slash = path.find('/', from);
+        parts.push_back(path.substr(from, slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    ModulePlace place;
+    if (parts.size() >= 3) place.module = parts[1];
+    if (parts.size() >= 4) place.backend = parts[2];
+    return place;
+}
+
+// The quoted engine includes of engine files that break the module table: a module that has no
+// floor, an include of a module on the same floor or above, a front that names a backend of its
+// own module, a backend that names another backend, anyone naming another module's backend.
+std::vector<std::string> moduleViolations(const std::vector<Include>& includes) {
+    const std::map<std::string, int>& floors = moduleFloors();
+    std::vector<std::string> broken;
+    for (const Include& inc : includes) {
+        if (inc.angled || floorOf(inc.target) != "engine") continue;
+        const std::string where = inc.file + ":" + std::to_string(inc.line) + " " + inc.target;
+        const ModulePlace from = placeOf(inc.file);
+        const ModulePlace to = placeOf(inc.target);
+        const auto fromFloor = floors.find(from.module);
+        const auto toFloor = floors.find(to.module);
+        if (fromFloor == floors.end() || toFloor == floors.end()) {
+            broken.push_back(where + " (a module with no floor)");
+        } else if (from.module == to.module) {
+            if (!to.backend.empty() && to.backend != from.backend) broken.push_back(where);
+        } else if (!to.backend.empty() || toFloor->second >= fromFloor->second) {
+            broken.push_back(where);
+        }
+    }
+    return broken;
 }
 
 TEST(IncludeOrderTest, EveryFolderIncludesOnlyTheFloorsBelowIt) {
@@ -144,13 +212,44 @@ TEST(IncludeOrderTest, CatchesWrongIncludesAndLetsTheRightOnesThrough) {
         {levels, {"levels/a.cpp", 4, "SDL2/SDL.h", true}, true},
         {levels, {"levels/a.cpp", 5, "vector", true}, false},
         {engine, {"engine/core/a.cpp", 6, "levels/level_1.h", false}, true},
-        {engine, {"engine/render/a.cpp", 7, "engine/render/gl/gl_renderer.h", false}, false},
         {common, {"common/a.cpp", 8, "ui/hand_indication.h", false}, true},
         {common, {"common/a.cpp", 9, "common/design.h", false}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(violations(c.rule, {c.include}).size(), c.broken ? 1u : 0u)
             << c.include.file << " " << c.include.target;
+    }
+}
+
+TEST(IncludeOrderTest, EngineModulesIncludeOnlyTheFloorsBelowThemAndNoFrontItsBackend) {
+    EXPECT_THAT(moduleViolations(includesUnder("engine")), ::testing::IsEmpty());
+}
+
+TEST(IncludeOrderTest, CatchesIncludesAgainstTheModuleTable) {
+    struct Case {
+        const char* file;
+        const char* target;
+        bool broken;
+    };
+    const Case cases[] = {
+        {"engine/nodes/sprite.cpp", "engine/render/renderer.h", false},
+        {"engine/render/gl/gl_renderer.cpp", "engine/render/gl/gl_renderer.h", false},
+        {"engine/render/gl/gl_renderer.cpp", "engine/render/texture.h", false},
+        {"engine/audio/sdl/sdl_audio.cpp", "engine/core/files.h", false},
+        {"engine/core/node.cpp", "engine/trace/trace.h", false},
+        {"engine/render/frame_drawer.cpp", "engine/render/gl/graphics_context.h", true},
+        {"engine/audio/audio.cpp", "engine/audio/sdl/sdl_audio.h", true},
+        {"engine/render/gl/gl_renderer.cpp", "engine/render/null/null_renderer.h", true},
+        {"engine/nodes/label.cpp", "engine/render/gl/gl_renderer.h", true},
+        {"engine/render/renderer.cpp", "engine/nodes/sprite.h", true},
+        {"engine/trace/trace.cpp", "engine/core/log.h", true},
+        {"engine/storage/key_value_store.cpp", "engine/audio/audio.h", true},
+        {"engine/physics/body.cpp", "engine/core/node.h", true},
+        {"engine/core/node.cpp", "engine/physics/body.h", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(moduleViolations({{c.file, 1, c.target, false}}).size(), c.broken ? 1u : 0u)
+            << c.file << " " << c.target;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/gl/graphics_context.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"

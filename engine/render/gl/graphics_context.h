@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/render/frame_drawer.h"
 #include "engine/render/renderer.h"
 
 struct SDL_Window;
 
 namespace lv {
 
-class GraphicsContext {
+class GraphicsContext final : public FrameSurface {
   public:
     // Opens a window (or an offscreen surface when headless) of width × height pixels with a GL
     // ES 2 context and makes its renderer current. Null and one log line on failure.
@@ -31,19 +32,19 @@ class GraphicsContext {
     // The second, on the drawing thread: makes the context current there and creates its
     // renderer, which becomes the current one.
     void attach();
-    ~GraphicsContext();
+    ~GraphicsContext() override;
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
-    Renderer& renderer();
+    Renderer& renderer() override;
 
     // Starts a frame: the frame buffer is cleared to `clear`; the design is stretched onto it.
-    void beginFrame(Color4F clear = {0, 0, 0, 1});
+    void beginFrame(Color4F clear = {0, 0, 0, 1}) override;
     // Executes everything queued for the frame.
     void endFrame();
     // Shows the last frame in the window and swaps. Headless, the frame stays in the driver's
     // queue; every kFramesPerWait frames the queue is waited for.
-    void present();
+    void present() override;
     static constexpr int kFramesPerWait = 16;
     // Headless, how many frames go by between two waits (1: each frame is drawn to its end
     // before the next, every one of them rasterised in full, as a window's are).

@@ -1,7 +1,8 @@
 // The null backend: the queue is ordered and custom commands run as on the gl backend, but
 // nothing is drawn and there are no pixels to read back (a logged error, never an empty answer).
+#include "engine/render/null/null_renderer.h"
+
 #include "engine/core/log.h"
-#include "engine/render/renderer.h"
 
 namespace lv {
 

@@ -1,6 +1,6 @@
 // The layer above the backends: every call writes its trace line in the house format, with
 // volumes and effect arguments clamped before the backend sees them; the record backend keeps
-// the calls and the process-wide slot hands them to it.
+// the calls and the process-wide slot hands them to it; with no backend installed, silence.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,6 +97,31 @@ TEST(AudioTrace, RecordBackendKeepsPlayingState) {
     EXPECT_EQ(a.calls()[1].op, Op::PlayEffect);
     EXPECT_EQ(a.calls()[1].file, "Kiss.mp3");
     EXPECT_TRUE(a.calls()[1].loop);
+}
+
+// Nothing installed (or the backend closed): the same trace as with a backend, fresh ids,
+// nothing playing, and a backend installed later takes over.
+TEST(AudioTrace, WithNoBackendTheGameIsSilentAndStillTraced) {
+    lv::setAudio(nullptr);
+    lv::trace::clear();
+    lv::Audio& silent = lv::audio();
+    silent.playBackgroundMusic("bg_wedding_game.mp3", true);
+    silent.setBackgroundMusicVolume(2.0f);
+    EXPECT_FALSE(silent.isBackgroundMusicPlaying());
+    EXPECT_EQ(silent.playEffect("Walk.mp3", true), 1u);
+    EXPECT_EQ(silent.playEffect("Kiss.mp3", true), 2u);
+    EXPECT_FALSE(silent.isEffectPlaying(1));
+    EXPECT_THAT(lv::trace::details("music"),
+                ElementsAre("play \"bg_wedding_game.mp3\" loop", "volume 1"));
+    EXPECT_THAT(lv::trace::details("effect"),
+                ElementsAre("play \"Walk.mp3\" loop id=1", "play \"Kiss.mp3\" loop id=2"));
+
+    auto record = std::make_unique<RecordAudio>();
+    RecordAudio& installed = *record;
+    lv::setAudio(std::move(record));
+    lv::audio().playEffect("tap button.mp3");
+    EXPECT_EQ(installed.calls().size(), 1u);
+    lv::setAudio(nullptr);
 }
 
 }  // namespace

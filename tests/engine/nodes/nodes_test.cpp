@@ -19,6 +19,7 @@
 #include "engine/nodes/scroll_view.h"
 #include "engine/nodes/sprite.h"
 #include "engine/random/random.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/culling.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"

@@ -14,6 +14,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/ref.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/trace/trace.h"

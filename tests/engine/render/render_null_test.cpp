@@ -3,6 +3,7 @@
 // the placeholder with one log line.
 #include <gtest/gtest.h>
 
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"

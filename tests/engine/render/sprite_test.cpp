@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"

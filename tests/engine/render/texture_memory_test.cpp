@@ -15,6 +15,7 @@
 #include "engine/core/files.h"
 #include "engine/core/ref.h"
 #include "engine/render/decode_index.h"
+#include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_fixture.h"
