@@ -23,6 +23,12 @@ class FramePresenter {
     // state the renderer keeps track of (program, blend, write mask, scissor) is left as found.
     void present(lv::GlRenderer& gl, SDL_Window* window, const PixelRect& picture);
 
+    // The driver fills pixels on the processor (a software rasteriser): every pixel of a frame
+    // is paid for in CPU time and battery, so the frame is drawn no bigger than the design and
+    // scaled up here.
+    bool softwareRasteriser() const { return software_; }
+
   private:
     unsigned program_ = 0, buffer_ = 0;
+    bool software_ = false;
 };
