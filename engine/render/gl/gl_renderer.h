@@ -39,6 +39,8 @@ class GlRenderer final : public Renderer {
     void applyScissor(const std::optional<Rect>& world) override;
     void applyColorMask() override;
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
+    bool saveUnderlay() override;
+    void drawUnderlay() override;
 
   private:
     unsigned textureHandle(Texture* texture);
@@ -60,6 +62,8 @@ class GlRenderer final : public Renderer {
     uint64_t generation_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
+    unsigned underlayTex_ = 0;  // the frame's size, sampled nearest
+    int underlayW_ = 0, underlayH_ = 0;
     Stream vertices_, indices_;
     unsigned white_ = 0;
     unsigned blitVbo_ = 0, blitIbo_ = 0;
