@@ -6,12 +6,23 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace {
 
 constexpr GLuint kPosition = 0, kTexCoord = 1;
+
+// Mesa's software drivers name themselves so in GL_RENDERER.
+bool isSoftwareRenderer(const char* name) {
+    if (!name) return false;
+    for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (std::strstr(name, word)) return true;
+    }
+    return false;
+}
 
 GLuint compile(GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
@@ -29,6 +40,7 @@ GLuint compile(GLenum type, const char* source) {
 }  // namespace
 
 FramePresenter::FramePresenter() {
+    software_ = isSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     build();
 }
 

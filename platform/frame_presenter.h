@@ -29,7 +29,13 @@ class FramePresenter {
     void loseContext();
     void restoreContext();
 
+    // The driver fills pixels on the processor (a software rasteriser): every pixel of a frame
+    // is paid for in CPU time and battery, so the frame is drawn no bigger than the design and
+    // scaled up here.
+    bool softwareRasteriser() const { return software_; }
+
   private:
     void build();
     unsigned program_ = 0, buffer_ = 0;
+    bool software_ = false;
 };

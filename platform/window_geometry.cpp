@@ -37,6 +37,12 @@ std::optional<FramePoint> windowToFrame(const PixelRect& picture, int frameW, in
                       float(double(py) * frameH / picture.h)};
 }
 
+PixelRect drawnFrame(const PixelRect& shown, int mostW, int mostH) {
+    if (shown.w <= mostW && shown.h <= mostH) return {0, 0, shown.w, shown.h};
+    const PixelRect fit = letterbox(mostW, mostH, shown.w, shown.h);
+    return {0, 0, fit.w, fit.h};
+}
+
 PixelRect firstWindow(int frameW, int frameH, const PixelRect& usable) {
     const int roomW = std::max(usable.w - 2 * kBorderAllowance, kMinWindowW);
     const int roomH = std::max(usable.h - 2 * kTitleBarAllowance, kMinWindowH);

@@ -25,6 +25,11 @@ struct FramePoint {
 std::optional<FramePoint> windowToFrame(const PixelRect& picture, int frameW, int frameH, int x,
                                         int y, bool clamp = false);
 
+// The size the frame is drawn at for a picture of `shown`: the picture's own size, or where that
+// is more than mostW × mostH, the largest size of the picture's shape within it, which the
+// presenter then scales up to the picture.
+PixelRect drawnFrame(const PixelRect& shown, int mostW, int mostH);
+
 // The smallest window the game is shown in: below it buttons and text no longer read.
 constexpr int kMinWindowW = 320, kMinWindowH = 240;
 

@@ -67,10 +67,17 @@ void GameSession::fitFrame() {
     // frame is drawn at the size it is shown and nothing is scaled twice.
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(context_->window(), &w, &h);
-    const PixelRect shown = letterbox(w, h, options_.frameWidth(), options_.frameHeight);
+    PixelRect drawn = letterbox(w, h, options_.frameWidth(), options_.frameHeight);
+    if (presenter_ && presenter_->softwareRasteriser()) {
+        // The art holds no more detail than the design: a bigger frame on a software
+        // rasteriser costs CPU for every pixel and shows little more than the presenter's
+        // scaling of a design-sized one.
+        const Size design = Director::getInstance()->getDesignResolutionSize();
+        drawn = drawnFrame(drawn, int(design.width), int(design.height));
+    }
     auto& gl = static_cast<GlRenderer&>(context_->renderer());
-    if (shown.w > 0 && shown.h > 0 && (shown.w != gl.frameWidth() || shown.h != gl.frameHeight())) {
-        gl.setFrameSize(shown.w, shown.h);
+    if (drawn.w > 0 && drawn.h > 0 && (drawn.w != gl.frameWidth() || drawn.h != gl.frameHeight())) {
+        gl.setFrameSize(drawn.w, drawn.h);
     }
 }
 

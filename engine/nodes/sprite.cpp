@@ -173,10 +173,11 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
         return;
     }
     const std::vector<Rect>& cover = texture_->getCoverRects();
-    // Only a quad along the screen's axes: cover rectangles meet at T-junctions, where the
-    // edges of a turned quad would not meet exactly.
+    const std::vector<uint8_t>& cells = texture_->getCoverCells();
+    // Cover rectangles only for a quad along the screen's axes: they meet at T-junctions,
+    // where the edges of a turned quad would not meet exactly. A turned one takes the cells.
     const bool upright = quad[0].pos.y == quad[1].pos.y && quad[0].pos.x == quad[3].pos.x;
-    if (cover.empty() || !upright || !trims()) {
+    if ((upright ? cover.empty() : cells.empty()) || !trims()) {
         renderer.addQuad(quad, texture_.get(), program_.get(), blend_);
         return;
     }
@@ -207,10 +208,10 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
     };
     coverVertices_.clear();
     coverIndices_.clear();
-    for (const Rect& r : cover) {
+    auto addPart = [&](const Rect& r) {
         const float x0 = std::max(r.minX(), u0), x1 = std::min(r.maxX(), u1);
         const float y0 = std::max(r.minY(), v0), y1 = std::min(r.maxY(), v1);
-        if (x1 <= x0 || y1 <= y0) continue;
+        if (x1 <= x0 || y1 <= y0) return;
         const auto base = static_cast<uint16_t>(coverVertices_.size());
         // Counter-clockwise as the sprite's own quad: its corner order follows the quad's.
         const float xs[2] = {quad[0].tex.x * tw <= quad[1].tex.x * tw ? x0 : x1,
@@ -223,6 +224,20 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
         coverVertices_.push_back(at(xs[0], ys[1]));
         for (uint16_t k : {0, 1, 2, 0, 2, 3})
             coverIndices_.push_back(static_cast<uint16_t>(base + k));
+    };
+    if (upright) {
+        for (const Rect& r : cover) addPart(r);
+    } else {
+        // Every corner of the grid is one point of the texture, the same for each cell that
+        // has it, so neighbouring cells share their edges exactly.
+        const int columns = texture_->coverColumns();
+        const auto cell = static_cast<float>(Texture::kCoverCell);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (!cells[i]) continue;
+            const float cx = static_cast<float>(i % columns) * cell,
+                        cy = static_cast<float>(i / columns) * cell;
+            addPart(Rect(cx, cy, std::min(cell, tw - cx), std::min(cell, th - cy)));
+        }
     }
     if (!coverVertices_.empty()) {
         renderer.addTriangles(coverVertices_.data(), coverVertices_.size(), coverIndices_.data(),

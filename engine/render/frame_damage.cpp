@@ -122,12 +122,14 @@ FrameDamage::Parts FrameDamage::finish() {
     recording_ ^= 1;
     Parts parts;
     const Parts whole{{view_}, 1};
+    sharedStart_ = 0;
     if (!last.valid || !(last.setting == now.setting)) {
         return whole;
     }
     const size_t n = now.draws.size(), m = last.draws.size();
     size_t head = 0;
     while (head < n && head < m && same(now, now.draws[head], last, last.draws[head])) ++head;
+    sharedStart_ = head;
     size_t tail = 0;
     while (tail < n - head && tail < m - head &&
            same(now, now.draws[n - 1 - tail], last, last.draws[m - 1 - tail])) {

@@ -49,6 +49,9 @@ class FrameDamage {
     // frame is not known or its setting differs. Close or overlapping boxes of change are
     // joined, and when parts would cover most of the view the whole view is given.
     Parts finish();
+    // How many draws the frame just finished begins with that the last one began with too
+    // (0 when the last frame is not known or its setting differs).
+    size_t sharedStart() const { return sharedStart_; }
     // The frame buffer no longer holds the last frame recorded (it was made anew, or drawn
     // into outside a recorded frame): the next frame is drawn whole.
     void forget();
@@ -77,6 +80,7 @@ class FrameDamage {
     Frame frames_[2];  // the one being recorded and the last one; they take turns
     int recording_ = 0;
     Rect view_;
+    size_t sharedStart_ = 0;
 };
 
 }  // namespace lv

@@ -258,7 +258,8 @@ void Renderer::render() {
     q.reset();
 }
 
-void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
+void Renderer::executePass(Queue& queue, int index, Program* defaultProgram, size_t from,
+                           size_t saveAt) {
     Pass& pass = queue.passes[index];
     beginPass(pass.where);
     // This pass's clips start above those of the pass that queued it, which do not apply here.
@@ -267,7 +268,12 @@ void Renderer::executePass(Queue& queue, int index, Program* defaultProgram) {
 
     std::vector<Command>& cmds = pass.commands;
     sortCommands(cmds);
-    for (size_t at = 0; at < cmds.size(); ++at) {
+    if (from > 0) drawUnderlay();
+    for (size_t at = from; at < cmds.size(); ++at) {
+        if (at == saveAt) {
+            flushBatch();
+            underlay_.valid = saveUnderlay();
+        }
         Command& c = cmds[at];
         ++stats_.commands;
         switch (c.kind) {
@@ -320,29 +326,63 @@ void Renderer::executeFrame(Queue& queue, Program* defaultProgram) {
     const FrameDamage::Parts parts = recordFrame(frame, queue, defaultProgram);
     const Rect view = viewRect();
     stats_.redrawn = parts.area() / (view.size.width * view.size.height);
-    if (parts.count == 1 && parts.rects[0] == view) {
-        executePass(queue, 0, defaultProgram);
-        return;
-    }
     // Each part is a pass over every draw, so what must run once (a custom command, a render
     // target's pass) makes one part of all.
     const bool once =
         std::any_of(frame.commands.begin(), frame.commands.end(), [](const Command& c) {
             return c.kind == Command::Kind::Custom || c.kind == Command::Kind::Pass;
         });
+    const bool whole = parts.count == 1 && parts.rects[0] == view;
+    // The underlay holds while the frame begins with its draws; a frame that has to run
+    // everything once (a render target's pass among the draws it would leave out) drops it.
+    const size_t shared = damage_.sharedStart();
+    if (once || shared < underlay_.draws) underlay_ = {};
+    // Kept anew where the frame is drawn whole and more of its start has stood still for
+    // three frames than the underlay holds: saved on the way, once those draws are drawn.
+    const size_t still = std::min(shared, lastShared_);
+    lastShared_ = shared;
+    size_t from = 0, saveAt = kNoCommand;
+    if (!once && whole && still >= kUnderlayLeast && still > underlay_.draws &&
+        (saveAt = underlayEnd(frame.commands, still)) != kNoCommand) {
+        underlay_ = {false, still};
+    } else if (underlay_.valid && parts.count > 0) {
+        from = underlayEnd(frame.commands, underlay_.draws);
+        if (from == kNoCommand) from = 0;
+        stats_.underlaid = from > 0 ? static_cast<int>(underlay_.draws) : 0;
+    }
+    if (whole) {
+        executePass(queue, 0, defaultProgram, from, saveAt);
+        if (saveAt != kNoCommand && !underlay_.valid) underlay_ = {};
+        return;
+    }
     if (parts.count <= 1 || once) {
         Rect all = parts.count > 0 ? parts.rects[0] : Rect();
         for (int i = 1; i < parts.count; ++i) all = unionOf(all, parts.rects[i]);
         // Nothing changed: still one pass, clipped to nothing, so that what the frame queued
         // runs as ever (render targets, custom commands) and nothing is drawn.
         frame.where.clip = all;
-        executePass(queue, 0, defaultProgram);
+        executePass(queue, 0, defaultProgram, from);
         return;
     }
     for (int i = 0; i < parts.count; ++i) {
         frame.where.clip = parts.rects[i];
-        executePass(queue, 0, defaultProgram);
+        executePass(queue, 0, defaultProgram, from);
     }
+}
+
+size_t Renderer::underlayEnd(const std::vector<Command>& cmds, size_t draws) const {
+    // The first command after the last of those draws where no clip is open, before the next
+    // draw: the scissor is the pass's own there, as it is where the underlay is drawn.
+    const RecordedDraw& last = recordDraws_[draws - 1];
+    const size_t next = draws < recordDraws_.size() ? recordDraws_[draws].command : cmds.size();
+    size_t depth = last.clips;
+    for (size_t at = last.command + 1; at <= next; ++at) {
+        if (depth == 0) return at;
+        if (at == cmds.size()) break;
+        if (cmds[at].kind == Command::Kind::PushScissor) ++depth;
+        if (cmds[at].kind == Command::Kind::PopScissor) --depth;
+    }
+    return kNoCommand;
 }
 
 FrameDamage::Parts Renderer::recordFrame(const Pass& frame, const Queue& queue,
@@ -353,9 +393,13 @@ FrameDamage::Parts Renderer::recordFrame(const Pass& frame, const Queue& queue,
     std::copy(std::begin(colorMask_), std::end(colorMask_), setting.mask);
     damage_.begin(setting, viewRect());
     recordClips_.clear();
-    for (const Command& c : frame.commands) {
+    recordDraws_.clear();
+    for (size_t at = 0; at < frame.commands.size(); ++at) {
+        const Command& c = frame.commands[at];
         switch (c.kind) {
             case Command::Kind::Triangles: {
+                // As the damage tracker counts draws: one with no vertices is none.
+                if (c.vertexCount > 0) recordDraws_.push_back({at, recordClips_.size()});
                 const Program* p = c.program ? c.program : defaultProgram;
                 damage_.addTriangles(
                     &queue.vertices[c.firstVertex], c.vertexCount, &queue.indices[c.firstIndex],
@@ -364,6 +408,7 @@ FrameDamage::Parts Renderer::recordFrame(const Pass& frame, const Queue& queue,
                 break;
             }
             case Command::Kind::Custom:
+                recordDraws_.push_back({at, recordClips_.size()});
                 damage_.addUnknown();
                 break;
             case Command::Kind::PushScissor:
@@ -388,6 +433,9 @@ void Renderer::setPartialRedraw(bool on) {
 
 void Renderer::forgetFrame() {
     damage_.forget();
+    // The copy of a still picture was taken of the old frame (and, after a lost context, its
+    // texture is gone): the next whole frame keeps a new one.
+    underlay_ = {};
 }
 
 void Renderer::loseContext() {

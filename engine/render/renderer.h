@@ -32,6 +32,7 @@ struct RenderStats {
     int vertices = 0;   // vertices drawn by it
     int commands = 0;   // commands it executed
     float redrawn = 0;  // the share of the frame it drew again (1: all; 0: none, or no frame)
+    int underlaid = 0;  // the frame's first draws that its kept underlay stood in for
 };
 
 class Renderer {
@@ -203,6 +204,11 @@ class Renderer {
     // lost context took them), and make its own again in the context current now.
     virtual void forgetContext() {}
     virtual void remakeContext() {}
+    // The underlay, for a backend that keeps its frame: saveUnderlay() copies the frame pass's
+    // pixels as they are now (false when it cannot), drawUnderlay() puts that copy back over
+    // the part of the frame being drawn, unblended, texel for pixel.
+    virtual bool saveUnderlay() { return false; }
+    virtual void drawUnderlay() {}
 
   private:
     // Everything queued for one render(). Two of them take turns, one filled while the other
@@ -218,7 +224,11 @@ class Renderer {
     Queue& filling() { return queues_[filling_]; }
     const Queue& filling() const { return queues_[filling_]; }
 
-    void executePass(Queue& queue, int index, Program* defaultProgram);
+    // Executes a pass. For the frame pass: its commands before `from` are left out, the
+    // underlay drawn in their place; and before command `saveAt` the underlay is saved.
+    static constexpr size_t kNoCommand = ~size_t{0};
+    void executePass(Queue& queue, int index, Program* defaultProgram, size_t from = 0,
+                     size_t saveAt = kNoCommand);
     // In execution order: by global z, then arrival.
     static void sortCommands(std::vector<Command>& cmds);
     // The frame pass with partial redraw: recorded, then executed once for each part that
@@ -269,6 +279,28 @@ class Renderer {
     int contextRestores_ = 0;
     FrameDamage damage_;
     std::vector<std::optional<Rect>> recordClips_;  // while recording a frame
+    // The frame's draws as recorded: the command each is, and how many clips are open at it.
+    struct RecordedDraw {
+        size_t command;
+        size_t clips;
+    };
+    std::vector<RecordedDraw> recordDraws_;
+    // Where the frame's commands after its first `draws` draws begin, at no open clip; none
+    // when a clip stays open up to the next draw.
+    size_t underlayEnd(const std::vector<Command>& cmds, size_t draws) const;
+    // The underlay: the frame as its first `draws` draws leave it, kept while every frame
+    // begins with those same draws. A frame whose change lies above a still picture (a ray
+    // turning over a room behind a veil) then starts each part from that copy instead of
+    // drawing the still draws again. A pixel comes out as in a whole redraw: the copy holds
+    // exactly what those draws left there, and the draws above it are drawn as ever.
+    struct Underlay {
+        bool valid = false;
+        size_t draws = 0;
+    };
+    // Fewest draws worth keeping: a copy costs about what drawing one full-frame picture does.
+    static constexpr size_t kUnderlayLeast = 3;
+    Underlay underlay_;
+    size_t lastShared_ = 0;  // the frame before's sharedStart()
 
   protected:
     Size designSize_{1024, 768};

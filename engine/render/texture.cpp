@@ -127,6 +127,8 @@ void Texture::findOpaqueRect() {
 
 void Texture::findCoverRects() {
     coverRects_.clear();
+    coverCells_.clear();
+    coverColumns_ = 0;
     // Blocks of kBlock × kBlock texels; pictures smaller than kLeast texels are left whole.
     constexpr int kBlock = 16;
     constexpr int kLeast = 256 * 256;
@@ -171,6 +173,24 @@ void Texture::findCoverRects() {
                   by1 = std::min(bh - 1, (b.y1 + 1) / kBlock);
         for (int by = by0; by <= by1; ++by) {
             for (int bx = bx0; bx <= bx1; ++bx) needed[static_cast<size_t>(by) * bw + bx] = 1;
+        }
+    }
+    // The cells of a turned draw, each two blocks a side; at most as many as 16-bit vertex
+    // numbers reach, four a cell.
+    static_assert(kCoverCell == 2 * kBlock);
+    const int cw = (bw + 1) / 2, ch = (bh + 1) / 2;
+    if (cw * ch <= 16383) {
+        std::vector<uint8_t> cells(static_cast<size_t>(cw) * ch, 0);
+        size_t count = 0;
+        for (int by = 0; by < bh; ++by) {
+            for (int bx = 0; bx < bw; ++bx) {
+                uint8_t& cell = cells[static_cast<size_t>(by / 2) * cw + bx / 2];
+                if (needed[static_cast<size_t>(by) * bw + bx] && !cell) cell = 1, ++count;
+            }
+        }
+        if (count <= 0.8 * cells.size()) {
+            coverCells_ = std::move(cells);
+            coverColumns_ = cw;
         }
     }
     // Runs of needed blocks along each row of blocks; a run the row above had too grows down.

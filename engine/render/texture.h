@@ -100,6 +100,13 @@ class Texture : public RenderResource {
     // within one texel of one that shows anything; a draw of the picture needs to cover only
     // them. Empty when the opaque box is as good (or the pixels were never known).
     const std::vector<Rect>& getCoverRects() const { return coverRects_; }
+    // The same for such a picture drawn turned: a grid of kCoverCell-texel cells, one byte a
+    // cell row by row from the top, set where the cell holds a texel within one texel of one
+    // that shows. Cells of one grid meet corner to corner whatever the transform, where the
+    // rectangles above would meet at T-junctions. Empty when they would leave out little.
+    static constexpr int kCoverCell = 32;
+    const std::vector<uint8_t>& getCoverCells() const { return coverCells_; }
+    int coverColumns() const { return coverColumns_; }
 
     // True when every texel is fully opaque (alpha 255), known from its decoded or given pixels:
     // drawn at full opacity it hides what is under it, whatever the blend.
@@ -127,6 +134,8 @@ class Texture : public RenderResource {
     bool solid_ = false;
     Rect opaqueRect_;
     std::vector<Rect> coverRects_;
+    std::vector<uint8_t> coverCells_;
+    int coverColumns_ = 0;
     void findCoverRects();
     uint64_t contentId_ = newContentId();
     void findOpaqueRect();

@@ -10,6 +10,7 @@
 // as a whole JSON object, and no looping effect of a scene that is gone still plays. Each run is
 // one row of a table of levels and runner configurations.
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -366,9 +367,12 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
     for (const uint32_t seed : {11u, 2027u}) {
         SCOPED_TRACE("level " + std::to_string(level) + ", " + config.name + ", seed " +
                      std::to_string(seed));
+        // The process's number in the name: two test runs at once (two build folders on one
+        // machine) would otherwise write and remove each other's script.
         const fs::path script =
-            fs::temp_directory_path() / ("lumivale-monkey-" + std::to_string(level) + "-" +
-                                         config.name + "-" + std::to_string(seed) + ".txt");
+            fs::temp_directory_path() /
+            ("lumivale-monkey-" + std::to_string(getpid()) + "-" + std::to_string(level) + "-" +
+             config.name + "-" + std::to_string(seed) + ".txt");
         const std::string route = squeezed(intoLevel(level), config);
         std::ofstream(script) << route
                               << squeezed(storm(seed * 131 + level, level, 600, config), config);

@@ -70,6 +70,24 @@ TEST(Letterbox, ADragThatLeavesThePictureFollowsItsEdge) {
     EXPECT_FLOAT_EQ(below->y, 719);
 }
 
+TEST(DrawnFrame, APictureBeyondTheLimitIsDrawnAtTheLargestSizeOfItsShapeWithin) {
+    const struct {
+        PixelRect shown;
+        PixelRect drawn;
+    } cases[] = {
+        {{160, 0, 960, 720}, {0, 0, 960, 720}},     // within the limit: its own size
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}},     // the limit itself
+        {{0, 0, 1280, 960}, {0, 0, 1024, 768}},     // 4:3 beyond it: the limit
+        {{240, 0, 1440, 1080}, {0, 0, 1024, 768}},  // a picture's corner plays no part
+        {{0, 0, 1025, 769}, {0, 0, 1024, 768}},     // a rounding's pixel over both ways
+        {{0, 0, 1100, 600}, {0, 0, 1024, 559}},     // wider than 4:3: the width decides
+        {{0, 0, 900, 800}, {0, 0, 864, 768}},       // taller: the height decides
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(drawnFrame(c.shown, 1024, 768), c.drawn) << c.shown.w << "x" << c.shown.h;
+    }
+}
+
 TEST(FirstWindow, FitsTheDisplayScaledDownCentredWithItsTitleBarOnScreen) {
     const struct {
         const char* display;

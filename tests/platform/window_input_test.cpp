@@ -5,6 +5,7 @@
 // Backspace are the back key, losing the focus sends the game to the background until it comes
 // back, F11 and Alt+Enter toggle fullscreen, and a recorded session plays again headless to the
 // same trace.
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -316,7 +318,17 @@ TEST(WindowSession, AWideOrTallWindowLetterboxesTheFrameAndBarsTouchNothing) {
          {0, 225, 600, 450},
          {{300, 100}, {300, 700}, {0, 225}, {300, 450}},
          {"down 0 768", "up 0 768", "down 512 384", "up 512 384"}},
+        // Bigger than the design: on a software rasteriser drawn at the design's size and
+        // scaled up, the touches as ever.
+        {"big 1600 x 1200",
+         1600,
+         1200,
+         {0, 0, 1600, 1200},
+         {{0, 0}, {800, 600}},
+         {"down 0 768", "up 0 768", "down 512 384", "up 512 384"}},
     };
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = driver && std::strstr(driver, "llvmpipe");
     for (const auto& c : cases) {
         resize(c.w, c.h);
         EXPECT_EQ(session.picture(), c.picture) << c.window;
@@ -325,9 +337,10 @@ TEST(WindowSession, AWideOrTallWindowLetterboxesTheFrameAndBarsTouchNothing) {
         session.frame();
         EXPECT_EQ(probe->events, c.touched) << c.window;
         // The frame is drawn at the picture's own size, not stretched from the window's.
+        const bool scaled = software && c.picture.w > 1024;
         auto* gl = static_cast<lv::GlRenderer*>(lv::Renderer::current());
-        EXPECT_EQ(gl->frameWidth(), c.picture.w) << c.window;
-        EXPECT_EQ(gl->frameHeight(), c.picture.h) << c.window;
+        EXPECT_EQ(gl->frameWidth(), scaled ? 1024 : c.picture.w) << c.window;
+        EXPECT_EQ(gl->frameHeight(), scaled ? 768 : c.picture.h) << c.window;
     }
 
     // A press on the picture dragged onto a bar goes on along the picture's edge.

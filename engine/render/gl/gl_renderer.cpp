@@ -103,8 +103,8 @@ GlRenderer::~GlRenderer() {
     if (ownsContext()) {
         GLuint buffers[4] = {vertices_.buffer, indices_.buffer, blitVbo_, blitIbo_};
         glDeleteBuffers(4, buffers);
-        GLuint textures[2] = {white_, frameTex_};
-        glDeleteTextures(2, textures);
+        GLuint textures[3] = {white_, frameTex_, underlayTex_};
+        glDeleteTextures(underlayTex_ ? 3 : 2, textures);
         glDeleteFramebuffers(1, &frameFbo_);
         g_contextOwner = nullptr;
     }
@@ -169,7 +169,7 @@ void GlRenderer::forgetContext() {
     if (ownsContext()) g_contextOwner = nullptr;
     vertices_ = {};
     indices_ = {};
-    blitVbo_ = blitIbo_ = white_ = frameFbo_ = frameTex_ = 0;
+    blitVbo_ = blitIbo_ = white_ = frameFbo_ = frameTex_ = underlayTex_ = 0;
 }
 
 void GlRenderer::remakeContext() {
@@ -562,6 +562,42 @@ bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return true;
+}
+
+bool GlRenderer::saveUnderlay() {
+    glActiveTexture(GL_TEXTURE0);
+    if (!underlayTex_ || underlayW_ != frameW_ || underlayH_ != frameH_) {
+        if (underlayTex_) glDeleteTextures(1, &underlayTex_);
+        underlayTex_ = makeTexture(frameW_, frameH_, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        underlayW_ = frameW_;
+        underlayH_ = frameH_;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, underlayTex_);
+    }
+    // From the frame buffer bound now, the frame's; a copy ignores the scissor.
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frameW_, frameH_);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::drawUnderlay() {
+    if (!underlayTex_) return;
+    Program* p = ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
+    // White vertices and one texture: the plainest form of the sprite program.
+    if (p && p->oneTextureForm()) p = p->untintedForm() ? p->untintedForm() : p->oneTextureForm();
+    if (!useProgram(p)) return;
+    for (int i = p->textureUnits() - 1; i >= 0; --i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, i == 0 ? underlayTex_ : white_);
+    }
+    // Copied as it is, into the frame's viewport under the part's scissor.
+    glDisable(GL_BLEND);
+    boundBlend_.reset();
+    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);
+    setAttributes(0, std::nullopt);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
 }
 
 void GlRenderer::blitFrame(int w, int h) {

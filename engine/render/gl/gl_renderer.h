@@ -45,6 +45,8 @@ class GlRenderer final : public Renderer {
     void forgetContext() override;
     void remakeContext() override;
     void forgetResource(uint64_t resourceId) override;
+    bool saveUnderlay() override;
+    void drawUnderlay() override;
 
   private:
     // What this backend made for a texture, by its resource id: made on first use from what the
@@ -96,6 +98,8 @@ class GlRenderer final : public Renderer {
     std::unordered_map<uint64_t, ProgramRecord> programs_;
     int frameW_ = 0, frameH_ = 0;
     unsigned frameFbo_ = 0, frameTex_ = 0;
+    unsigned underlayTex_ = 0;  // the frame's size, sampled nearest
+    int underlayW_ = 0, underlayH_ = 0;
     Stream vertices_, indices_;
     unsigned white_ = 0;
     unsigned blitVbo_ = 0, blitIbo_ = 0;

@@ -3,6 +3,7 @@
 // drawn whole; and what is drawn again is only what changed.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -235,6 +236,82 @@ TEST_F(PartialRedraw, DrawingOverTheFrameOutsideAFrameMakesTheNextWhole) {
     EXPECT_EQ(r().stats().redrawn, 1);
     draw(scene);
     EXPECT_EQ(r().stats().redrawn, 0);
+}
+
+TEST_F(PartialRedraw, ATurningTopOverAStillPictureStartsFromAKeptCopyOfIt) {
+    // A still picture (backdrop, a texture, a veil, a clipped quad), a translucent square
+    // turning over the whole view and a small quad on top, as a result screen's ray turns.
+    struct Frame {
+        float turn = 0;
+        float under = 100;  // where a quad under the ray stands
+        bool targetDrawn = false;
+    };
+    auto drawFrame = [&](const Frame& f) {
+        context->beginFrame({0, 0, 0, 1});
+        quad(0, 0, 1024, 768, {30, 60, 90, 255});
+        quad(f.under, 100, 150.5f, 90.25f, {255, 255, 255, 255}, texture_.get());
+        quad(0, 0, 1024, 768, {0, 0, 0, 96});
+        r().pushScissor({600, 400, 200, 200});
+        quad(560, 380, 300, 300, {200, 200, 200, 200}, texture_.get());
+        r().popScissor();
+        if (f.targetDrawn) {
+            target_->begin({0, 0, 0, 0});
+            quad(0, 0, 64, 64, {90, 90, 90, 255});
+            target_->end();
+        }
+        const float c = std::cos(f.turn), s = std::sin(f.turn), h = 700;
+        Vertex ray[4];
+        const Vec2 corner[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            ray[i] = {{512 + corner[i].x * c - corner[i].y * s,
+                       384 + corner[i].x * s + corner[i].y * c},
+                      {120, 120, 60, 120},
+                      uv[i]};
+        }
+        r().addQuad(ray, texture_.get(), nullptr, BlendFunc::alphaPremultiplied());
+        quad(450, 330, 124, 108, {255, 255, 255, 255}, texture_.get());
+        context->endFrame();
+        std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4);
+        EXPECT_TRUE(r().readPixels(0, 0, kW, kH, px.data()));
+        return px;
+    };
+    // What the still picture holds: its four draws, or none where the frame starts from
+    // nothing kept.
+    const struct {
+        const char* name;
+        std::function<void(Frame&)> change;
+        int underlaid;
+    } steps[] = {
+        {"first frame", [](Frame&) {}, 0},
+        {"the ray turns", [](Frame& f) { f.turn += 0.1f; }, 0},
+        {"turns again: the picture has stood still long enough to keep",
+         [](Frame& f) { f.turn += 0.1f; }, 0},
+        {"turns over the kept picture", [](Frame& f) { f.turn += 0.1f; }, 4},
+        {"and again", [](Frame& f) { f.turn += 0.1f; }, 4},
+        {"a quad under the ray moves: drawn whole",
+         [](Frame& f) { f.turn += 0.1f, f.under = 300; }, 0},
+        {"still one frame", [](Frame& f) { f.turn += 0.1f; }, 0},
+        {"kept anew", [](Frame& f) { f.turn += 0.1f; }, 0},
+        {"over the new copy", [](Frame& f) { f.turn += 0.1f; }, 4},
+        {"nothing changes", [](Frame&) {}, 0},
+        {"a render target is drawn in the frame: drawn whole",
+         [](Frame& f) { f.turn += 0.1f, f.targetDrawn = true; }, 0},
+        {"the frame after it", [](Frame& f) { f.turn += 0.1f, f.targetDrawn = false; }, 0},
+    };
+    Frame frame;
+    std::vector<std::vector<uint8_t>> kept;
+    for (const auto& step : steps) {
+        step.change(frame);
+        kept.push_back(drawFrame(frame));
+        EXPECT_EQ(r().stats().underlaid, step.underlaid) << step.name;
+    }
+    r().setPartialRedraw(false);
+    frame = Frame();
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change(frame);
+        EXPECT_EQ(differing(kept[i], drawFrame(frame)), 0u) << steps[i].name;
+    }
 }
 
 }  // namespace

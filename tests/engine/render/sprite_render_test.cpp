@@ -250,15 +250,26 @@ TEST_F(SpriteRender, ABigPictureThatShowsLittleDrawsOnlyItsCoverWithTheSamePixel
         for (float x : {47.f, 48.f, 79.f, 80.f}) EXPECT_TRUE(covered(x, y)) << x << "," << y;
     }
     EXPECT_TRUE(covered(249, 219) && covered(310, 240));
+    // Drawn turned it takes the cells of a grid instead, here 10 × 8 of them: the block's
+    // texels with their fringe reach six (two rows of three), the bar's four.
+    const std::vector<uint8_t>& cells = t->getCoverCells();
+    ASSERT_EQ(cells.size(), 80u);
+    EXPECT_EQ(t->coverColumns(), 10);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), 1), 10);
+    EXPECT_TRUE(cells[0 * 10 + 1] && cells[1 * 10 + 2] && cells[7 * 10 + 9]);
 
-    // Drawn through its cover, against the whole quad.
+    // Drawn through its cover, against the whole quad. Turned, the cells' shared edges cross
+    // the block: a pixel drawn twice or missed there differs by far more than a step.
     const Placement cases[] = {
         {"on whole pixels", {200, 160}, 1, 1, 0, false, false, {}, 255},
         {"on fractions of pixels", {200.3f, 159.6f}, 1, 1, 0, false, false, {}, 255},
         {"scaled", {199.5f, 160}, 1.15f, 0.9f, 0, false, false, {}, 255},
         {"mirrored", {200, 160}, 1, 1.1f, 0, true, true, {}, 255},
         {"part of it", {200, 160}, 1, 1, 0, false, false, {0, 0, 200, 128}, 255},
-        {"turned (drawn whole)", {200, 160}, 0.9f, 0.9f, 20, false, false, {}, 255},
+        {"turned", {200, 160}, 0.9f, 0.9f, 20, false, false, {}, 255},
+        {"turned a quarter, on fractions", {200.4f, 160.7f}, 1, 1, 90, false, false, {}, 255},
+        {"turned, mirrored and scaled", {200, 160}, 1.3f, 0.8f, -37, true, false, {}, 255},
+        {"turned, part of it", {200, 160}, 1.2f, 1.2f, 141, false, true, {40, 20, 240, 200}, 255},
         {"faded", {200, 160}, 1, 1, 0, false, false, {}, 120},
     };
     for (const Placement& c : cases) {
