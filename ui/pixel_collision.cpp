@@ -15,6 +15,7 @@
 #include "engine/core/director.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/culling.h"
+#include "engine/render/image_decode.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"

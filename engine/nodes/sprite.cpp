@@ -8,6 +8,7 @@
 #include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 
 namespace lv {

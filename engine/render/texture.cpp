@@ -1,19 +1,13 @@
-// Textures (their opaque box and cover rectangles, the CPU copy of their texels), the placeholder
-// for missing images and the cache by name; decoding is image_decode.cpp's. What a backend makes
-// of a texture is its own; without a drawing backend, only sizes are kept.
+// Textures: their opaque box and cover rectangles, the CPU copy of their texels, the placeholder
+// for missing images; decoding is image_decode.cpp's. What a backend makes of a texture is its
+// own.
 #include "engine/render/texture.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "engine/core/director.h"
-#include "engine/core/files.h"
-#include "engine/core/log.h"
-#include "engine/render/decode_index.h"
-#include "engine/render/renderer.h"
+#include "engine/render/image_decode.h"
 
 namespace lv {
 
@@ -216,129 +210,6 @@ void Texture::findCoverRects() {
         covered > 0.8f * opaqueRect_.size.width * opaqueRect_.size.height) {
         coverRects_.clear();
     }
-}
-
-TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
-}
-
-TextureCache::TextureCache() {
-    // Registered once, when the first texture is asked for: before that nothing is cached.
-    Director::getInstance()->addSceneChangeHook(
-        [] { TextureCache::getInstance().removeUnusedTextures(); });
-}
-
-TextureCache::~TextureCache() = default;
-
-std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
-    }
-    auto ns = [](const timespec& t) {
-        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-    };
-    return FileStamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
-                     static_cast<unsigned long long>(st.st_ino),
-                     static_cast<unsigned long long>(st.st_dev)};
-}
-
-DecodeFacts TextureCache::learn(const std::string& name, std::string* why) {
-    const std::string path = files::assetPath(name);
-    // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
-    // decoded again. One that cannot be looked at is not remembered.
-    const std::optional<FileStamp> stamp = stampOf(path);
-    const Learned* known = nullptr;
-    if (stamp) {
-        auto it = learned_.find(path);
-        if (it != learned_.end() && it->second.file == *stamp) known = &it->second;
-    }
-    Learned fresh;
-    if (!known) {
-        // The asset folder's decode index, made by the build, may hold what this very file
-        // decodes to; otherwise it is decoded now.
-        const std::optional<std::string> bytes = readImageFile(name, why);
-        const DecodeFacts* indexed = nullptr;
-        if (const DecodeIndex& index = decodeIndex(); bytes && !index.empty()) {
-            indexed = index.find(name, *bytes);
-        }
-        if (indexed) {
-            fresh.facts = *indexed;
-        } else if (bytes) {
-            ++decodes_;
-            DecodeFacts& f = fresh.facts;
-            f.decoded = decodeImageBoxBytes(*bytes, f.width, f.height, f.opaque, why);
-        }
-        known = &fresh;
-        if (stamp) {
-            fresh.file = *stamp;
-            known = &learned_.insert_or_assign(path, fresh).first->second;
-        }
-    }
-    return known->facts;
-}
-
-Texture* TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) {
-        return it->second.get();
-    }
-    // Without a drawing backend only the size and the opaque box matter; a gl renderer made
-    // later decodes the file again when it first draws the texture.
-    Renderer* r = Renderer::current();
-    const bool keepsPixels = r && r->drawsPixels();
-    RefPtr<Texture> t;
-    std::string why;
-    if (keepsPixels) {
-        ++decodes_;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        if (decodeImage(name, w, h, rgba, &why)) {
-            t = Texture::fromDecodedFile(name, w, h, std::move(rgba));
-        }
-    } else if (const DecodeFacts facts = learn(name, &why); facts.decoded) {
-        t = Texture::fromFileFacts(name, facts.width, facts.height, facts.opaque);
-    }
-    if (!t) {
-        // A texture no node holds is released at a scene change and asked for again later:
-        // still one line a missing file.
-        if (files::firstFailure(name)) {
-            if (why.empty()) {
-                log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
-            } else {
-                log("texture: cannot load \"%s\" (%s), drawing a placeholder", name.c_str(),
-                    why.c_str());
-            }
-        }
-        t = Texture::placeholder(name);
-    }
-    Texture* raw = t.get();
-    textures_.emplace(name, std::move(t));
-    return raw;
-}
-
-Texture* TextureCache::getTextureForKey(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
-}
-
-void TextureCache::removeUnusedTextures() {
-    // A count of one is the cache's own reference.
-    std::erase_if(textures_, [](const auto& kv) { return kv.second->getReferenceCount() == 1; });
-}
-
-void TextureCache::removeAllTextures() {
-    textures_.clear();
-    learned_.clear();
-    index_.reset();
-}
-
-const DecodeIndex& TextureCache::decodeIndex() {
-    if (!index_ || indexDir_ != files::assetDir()) {
-        indexDir_ = files::assetDir();
-        index_ = DecodeIndex::load(files::assetPath(DecodeIndex::kFileName));
-    }
-    return *index_;
 }
 
 }  // namespace lv

@@ -21,6 +21,7 @@
 #include "engine/random/random.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/render_fixture.h"

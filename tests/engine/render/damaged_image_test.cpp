@@ -14,8 +14,10 @@
 
 #include "engine/core/files.h"
 #include "engine/core/ref.h"
+#include "engine/render/image_decode.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/render/render_fixture.h"
 

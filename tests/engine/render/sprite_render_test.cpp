@@ -17,6 +17,7 @@
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace lv {
