@@ -19,10 +19,8 @@ RefPtr<Texture> Texture::make(std::string name, Source source) {
     return t;
 }
 
-std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba,
-                                             std::string name) {
-    std::unique_ptr<Texture> t(new Texture());
-    t->name_ = std::move(name);
+RefPtr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba, std::string name) {
+    RefPtr<Texture> t = make(std::move(name), Source::Pixels);
     t->updatePixels(width, height, rgba);
     return t;
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,9 @@ class Texture : public RenderResource {
     };
 
     // A texture from premultiplied RGBA8 pixels, rows from the top (glyph atlases, generated art).
-    // It keeps its pixels so that it can be uploaded again to a new context. The unique_ptr
-    // owns it outright: it must outlive the nodes that show it.
-    static std::unique_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
-                                               std::string name = "");
+    // It keeps its pixels so that it can be uploaded again to a new context.
+    static RefPtr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
+                                      std::string name = "");
     // The picture of the image file `name`, decoded to premultiplied RGBA8 pixels (rows from the
     // top); its opaque box and cover rectangles are found from them.
     static RefPtr<Texture> fromDecodedFile(std::string name, int width, int height,
