@@ -26,7 +26,7 @@ RefPtr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba, 
 }
 
 RefPtr<Texture> Texture::fromDecodedFile(std::string name, int width, int height,
-                                         std::vector<uint8_t> rgba) {
+                                         std::vector<uint8_t> rgba, const CoverTuning& cover) {
     RefPtr<Texture> t = make(std::move(name), Source::File);
     t->width_ = width;
     t->height_ = height;
@@ -34,7 +34,7 @@ RefPtr<Texture> Texture::fromDecodedFile(std::string name, int width, int height
     t->findOpaqueRect();
     // Pictures from files only: a sprite shows them whole, where leaving out empty blocks pays;
     // glyph atlases change often and draw letter by letter.
-    t->findCoverRects();
+    t->findCoverRects(cover);
     return t;
 }
 
@@ -117,13 +117,15 @@ void Texture::findOpaqueRect() {
     for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
 }
 
-void Texture::findCoverRects() {
+void Texture::findCoverRects(const CoverTuning& tuning) {
     coverRects_.clear();
-    // Blocks of kBlock × kBlock texels; pictures smaller than kLeast texels are left whole.
-    constexpr int kBlock = 16;
-    constexpr int kLeast = 256 * 256;
-    if (solid_ || width_ * height_ < kLeast || opaqueRect_.size.width <= 0) return;
-    const int bw = (width_ + kBlock - 1) / kBlock, bh = (height_ + kBlock - 1) / kBlock;
+    // Blocks of block × block texels; pictures of fewer texels than the least are left whole.
+    const int block = tuning.block;
+    if (block <= 0 || solid_ || width_ * height_ < tuning.leastTexels ||
+        opaqueRect_.size.width <= 0) {
+        return;
+    }
+    const int bw = (width_ + block - 1) / block, bh = (height_ + block - 1) / block;
     // Each block's box of texels that show (x0 > x1 when none).
     struct Box {
         int x0 = std::numeric_limits<int>::max(), y0 = std::numeric_limits<int>::max();
@@ -134,7 +136,7 @@ void Texture::findCoverRects() {
         const auto* row =
             reinterpret_cast<const uint8_t*>(pixels_.data()) + static_cast<size_t>(y) * width_ * 4;
         for (int bx = 0; bx < bw; ++bx) {
-            const int from = bx * kBlock, to = std::min(width_, from + kBlock);
+            const int from = bx * block, to = std::min(width_, from + block);
             int first = -1, last = -1;
             for (int x = from; x < to; ++x) {
                 uint32_t bytes;
@@ -145,7 +147,7 @@ void Texture::findCoverRects() {
                 }
             }
             if (first < 0) continue;
-            Box& b = boxes[static_cast<size_t>(y / kBlock) * bw + bx];
+            Box& b = boxes[static_cast<size_t>(y / block) * bw + bx];
             b.x0 = std::min(b.x0, first);
             b.x1 = std::max(b.x1, last);
             b.y0 = std::min(b.y0, y);
@@ -157,10 +159,8 @@ void Texture::findCoverRects() {
     std::vector<uint8_t> needed(boxes.size(), 0);
     for (const Box& b : boxes) {
         if (b.x1 < 0) continue;
-        const int bx0 = std::max(0, (b.x0 - 1) / kBlock),
-                  bx1 = std::min(bw - 1, (b.x1 + 1) / kBlock);
-        const int by0 = std::max(0, (b.y0 - 1) / kBlock),
-                  by1 = std::min(bh - 1, (b.y1 + 1) / kBlock);
+        const int bx0 = std::max(0, (b.x0 - 1) / block), bx1 = std::min(bw - 1, (b.x1 + 1) / block);
+        const int by0 = std::max(0, (b.y0 - 1) / block), by1 = std::min(bh - 1, (b.y1 + 1) / block);
         for (int by = by0; by <= by1; ++by) {
             for (int bx = bx0; bx <= bx1; ++bx) needed[static_cast<size_t>(by) * bw + bx] = 1;
         }
@@ -195,17 +195,15 @@ void Texture::findCoverRects() {
     done.insert(done.end(), open.begin(), open.end());
     float covered = 0;
     for (const Open& o : done) {
-        const float x0 = static_cast<float>(o.bx0 * kBlock),
-                    y0 = static_cast<float>(o.by0 * kBlock);
-        const float x1 = static_cast<float>(std::min(width_, o.bx1 * kBlock));
-        const float y1 = static_cast<float>(std::min(height_, o.by1 * kBlock));
+        const float x0 = static_cast<float>(o.bx0 * block), y0 = static_cast<float>(o.by0 * block);
+        const float x1 = static_cast<float>(std::min(width_, o.bx1 * block));
+        const float y1 = static_cast<float>(std::min(height_, o.by1 * block));
         coverRects_.emplace_back(x0, y0, x1 - x0, y1 - y0);
         covered += (x1 - x0) * (y1 - y0);
     }
     // Worth more quads only when they leave out a good part of the opaque box.
-    constexpr size_t kMostRects = 64;
-    if (coverRects_.size() > kMostRects ||
-        covered > 0.8f * opaqueRect_.size.width * opaqueRect_.size.height) {
+    if (coverRects_.size() > tuning.mostRects ||
+        covered > tuning.mostShare * opaqueRect_.size.width * opaqueRect_.size.height) {
         coverRects_.clear();
     }
 }

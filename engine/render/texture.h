@@ -12,6 +12,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/render/render_resource.h"
+#include "engine/render/render_tuning.h"
 
 namespace lv {
 
@@ -34,9 +35,9 @@ class Texture : public RenderResource {
     static RefPtr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
                                       std::string name = "");
     // The picture of the image file `name`, decoded to premultiplied RGBA8 pixels (rows from the
-    // top); its opaque box and cover rectangles are found from them.
+    // top); its opaque box is found from them, and its cover rectangles as `cover` has them.
     static RefPtr<Texture> fromDecodedFile(std::string name, int width, int height,
-                                           std::vector<uint8_t> rgba);
+                                           std::vector<uint8_t> rgba, const CoverTuning& cover);
     // The picture of the image file `name` known only by its size and opaque box (no drawing
     // backend); a backend that draws it decodes the file.
     static RefPtr<Texture> fromFileFacts(std::string name, int width, int height,
@@ -117,7 +118,7 @@ class Texture : public RenderResource {
     bool solid_ = false;
     Rect opaqueRect_;
     std::vector<Rect> coverRects_;
-    void findCoverRects();
+    void findCoverRects(const CoverTuning& tuning);
     uint64_t contentId_ = newContentId();
     void findOpaqueRect();
 };

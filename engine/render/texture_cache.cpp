@@ -38,7 +38,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
         if (decodeImage(name, w, h, rgba, &why)) {
-            t = Texture::fromDecodedFile(name, w, h, std::move(rgba));
+            t = Texture::fromDecodedFile(name, w, h, std::move(rgba), r->tuning().cover);
         }
     } else if (const DecodeFacts facts = memo_.learn(name, &why); facts.decoded) {
         t = Texture::fromFileFacts(name, facts.width, facts.height, facts.opaque);
