@@ -29,6 +29,18 @@ GLuint compile(GLenum type, const char* source) {
 }  // namespace
 
 FramePresenter::FramePresenter() {
+    build();
+}
+
+void FramePresenter::loseContext() {
+    program_ = buffer_ = 0;
+}
+
+void FramePresenter::restoreContext() {
+    if (!program_ && !buffer_) build();
+}
+
+void FramePresenter::build() {
     const GLuint vs = compile(GL_VERTEX_SHADER,
                               "attribute vec2 a_position;\n"
                               "attribute vec2 a_texCoord;\n"
@@ -69,10 +81,11 @@ FramePresenter::FramePresenter() {
 
 FramePresenter::~FramePresenter() {
     if (program_) glDeleteProgram(program_);
-    glDeleteBuffers(1, &buffer_);
+    if (buffer_) glDeleteBuffers(1, &buffer_);
 }
 
 void FramePresenter::present(lv::GlRenderer& gl, SDL_Window* window, const PixelRect& picture) {
+    if (gl.contextLost()) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     if (!program_) {

@@ -21,8 +21,15 @@ class FramePresenter {
 
     // Draws the renderer's last frame at `picture` (drawable pixels, y down) and swaps. The GL
     // state the renderer keeps track of (program, blend, write mask, scissor) is left as found.
+    // Nothing while the renderer's context is lost.
     void present(lv::GlRenderer& gl, SDL_Window* window, const PixelRect& picture);
 
+    // The context was lost, taking the program and buffer with it; made again in the context
+    // current at restoreContext().
+    void loseContext();
+    void restoreContext();
+
   private:
+    void build();
     unsigned program_ = 0, buffer_ = 0;
 };

@@ -95,6 +95,12 @@ class GameSession {
     // sizes its canvas itself); the frame follows before the next frame is drawn.
     void setWindowSize(int w, int h);
 
+    // The view's GL context taken away and given back, empty (a browser's page says when): the
+    // game goes on meanwhile, drawing nothing; once it is back, everything it draws with is made
+    // again and a game standing still (paused) draws its moment again at once.
+    void loseContext();
+    void restoreContext();
+
     // The window (not headless): fullscreen on the display it is on, or back to the size and
     // place it had before.
     bool fullscreen() const;

@@ -20,7 +20,7 @@ HostViewDrawer::HostViewDrawer(GraphicsContext* context, Renderer& renderer,
 }
 
 void HostViewDrawer::drawFrame(Node& scene, Color4B veil) {
-    if (skip) return;
+    if (skip || renderer_.contextLost()) return;
     if (beforeFrame) beforeFrame();
     if (context_) context_->beginFrame({0, 0, 0, 1});
     scene_.drawFrame(scene, veil);

@@ -32,14 +32,16 @@ bool GameSession::playSome(ScriptRun& run, long budget) {
     int& status = run.status;
     const std::vector<ScriptCommand>& commands = run.script.commands;
     // --draw-shots-only: a frame is drawn only when the next command that shows anything is a
-    // screenshot. Drawing changes nothing else a run does (the window skips frames it falls
-    // behind on the same way), so the trace stays that of a run that draws every frame.
+    // screenshot or a dump. Drawing changes nothing else a run does (the window skips frames it
+    // falls behind on the same way), so the trace stays that of a run that draws every frame.
+    // With --no-draw as well, only those frames are walked by the null renderer: the drawing
+    // code still meets the state every dump shows, without a walk of every frame in between.
     auto drawFrameIf = [&](size_t at, bool lastFrame) {
         if (!options_.drawShotsOnly || !drawer_) return;
         bool shot = false;
         for (size_t k = at + 1; lastFrame && k < commands.size(); ++k) {
             const ScriptCommand& next = commands[k];
-            if (next.op == Op::Screenshot) shot = true;
+            if (next.op == Op::Screenshot || next.op == Op::Dump) shot = true;
             if (shot || next.op == Op::Tap ||
                 ((next.op == Op::Wait || next.op == Op::Frames) && next.frames > 0))
                 break;

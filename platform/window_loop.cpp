@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,22 @@ void GameSession::present() {
     presenter_->present(static_cast<GlRenderer&>(context_->renderer()), context_->window(),
                         letterbox(w, h, options_.frameWidth(), options_.frameHeight));
     if (frameStats_) frameStats_->frameShown(Director::getInstance()->getTime());
+}
+
+void GameSession::loseContext() {
+    if (!context_ || context_->renderer().contextLost()) return;
+    context_->renderer().loseContext();
+    if (presenter_) presenter_->loseContext();
+    std::cerr << "lumivale: the graphics context is lost; the game goes on without drawing\n";
+}
+
+void GameSession::restoreContext() {
+    if (!context_ || !context_->renderer().contextLost()) return;
+    context_->renderer().restoreContext();
+    if (presenter_) presenter_->restoreContext();
+    std::cerr << "lumivale: the graphics context is back\n";
+    // A running game draws its next frame anyway.
+    if (!Director::getInstance()->isAnimating()) Director::getInstance()->drawScene();
 }
 
 void GameSession::setWindowSize(int w, int h) {

@@ -78,6 +78,11 @@ void PixelCollision::PixelReaderNode::onDraw() {
 
 // ---- the singleton -------------------------------------------------------------------------
 
+// Drawing and reading back needs a drawing backend whose context is there (not lost).
+bool PixelCollision::gpuAnswers(const lv::Renderer& renderer) {
+    return renderer.drawsPixels() && !renderer.contextLost();
+}
+
 PixelCollision* PixelCollision::getInstance() {
     if (!s_instance) s_instance = new PixelCollision();
     return s_instance;
@@ -161,7 +166,7 @@ void PixelCollision::queueProbe(lv::Renderer& renderer, lv::Sprite* sprite, cons
 bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point) {
     if (!sprite) return false;
     lv::Renderer& renderer = ensureTargets();
-    if (!renderer.drawsPixels()) return collidesOnCpu(sprite, point);
+    if (!gpuAnswers(renderer)) return collidesOnCpu(sprite, point);
     if (answersOnCpu_) {
         const Answer answer = answerOnCpu(sprite, point, false);
         if (answer != Answer::Unsure) {
@@ -191,7 +196,7 @@ bool PixelCollision::collidesWithPoint(lv::Sprite* sprite, const lv::Vec2& point
 int PixelCollision::firstCollidingSprite(const std::vector<lv::Sprite*>& sprites,
                                          const lv::Vec2& point) {
     lv::Renderer& renderer = ensureTargets();
-    if (!renderer.drawsPixels()) {
+    if (!gpuAnswers(renderer)) {
         for (size_t i = 0; i < sprites.size(); ++i) {
             if (sprites[i] && collidesOnCpu(sprites[i], point)) return static_cast<int>(i);
         }
@@ -316,7 +321,7 @@ bool PixelCollision::collidesWithSprite(lv::Sprite* a, lv::Sprite* b, bool pixel
     if (w == 0 || h == 0) return false;
 
     lv::Renderer& renderer = ensureTargets();
-    if (!renderer.drawsPixels() || !program_) return spritesOverlapOnCpu(a, b, x0, y0, w, h);
+    if (!gpuAnswers(renderer) || !program_) return spritesOverlapOnCpu(a, b, x0, y0, w, h);
 
     lv::RenderTarget& target = screenTarget();
     target.begin({0, 0, 0, 0});

@@ -6,7 +6,8 @@
 // answer for certain.
 // Also a sprite-against-sprite overlap test drawn in two solid colours. Relies on the engine's
 // render targets, shader programs, colour mask, custom commands and read-back. Without a
-// drawing backend (null renderer) the same question is answered from the decoded image.
+// drawing backend (null renderer), or while its graphics context is lost, the same question is
+// answered from the decoded image.
 #pragma once
 
 #include <cstdint>
@@ -120,6 +121,8 @@ class PixelCollision {
     // answers that last one too, by the best estimate (without a drawing backend).
     enum class Answer { Hit, Miss, Unsure };
     Answer answerOnCpu(lv::Sprite* sprite, const lv::Vec2& point, bool settle);
+    // Whether the GPU can settle a question now.
+    static bool gpuAnswers(const lv::Renderer& renderer);
     // The answers without a drawing backend: the sprite's decoded image sampled under the point.
     bool collidesOnCpu(lv::Sprite* sprite, const lv::Vec2& point);
     bool spritesOverlapOnCpu(lv::Sprite* a, lv::Sprite* b, int x0, int y0, int w, int h);

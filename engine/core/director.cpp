@@ -162,14 +162,17 @@ void Director::step(double dt) {
         // By index: a hook may add another (a cache made on first use).
         for (size_t i = 0; i < sceneHooks_.size(); ++i) sceneHooks_[i]();
     }
-    if (drawer_ && running_) {
-        if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
-            if (Node* shown = t->shownScene()) drawer_->drawFrame(*shown, t->veil());
-        } else {
-            drawer_->drawFrame(*running_, {0, 0, 0, 0});
-        }
-    }
+    drawScene();
     AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    if (!drawer_ || !running_) return;
+    if (auto* t = dynamic_cast<TransitionFade*>(running_.get())) {
+        if (Node* shown = t->shownScene()) drawer_->drawFrame(*shown, t->veil());
+    } else {
+        drawer_->drawFrame(*running_, {0, 0, 0, 0});
+    }
 }
 
 void Director::dispatchInput(bool lifecycleOnly) {

@@ -94,6 +94,9 @@ class Director {
     uint64_t getFrameCount() const { return frameCount_; }
     // The dt of the frame being stepped (or of the last one).
     double getDeltaTime() const { return dt_; }
+    // Step 5 alone: the running scene drawn as it stands, the clock and everything else left
+    // as they are (a view whose pixels were lost while the game stands still, paused).
+    void drawScene();
     void setFrameDrawer(FrameDrawer* drawer) { drawer_ = drawer; }
     FrameDrawer* getFrameDrawer() const { return drawer_; }
     // Runs `hook` at step 4 of every frame in which the running scene changed, after the change,

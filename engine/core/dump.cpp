@@ -1,43 +1,70 @@
 // The `dump` node lines.
 #include "engine/core/dump.h"
 
+#include <charconv>
+
 #include "engine/core/node.h"
 #include "engine/core/transition.h"
 #include "engine/trace/trace.h"
 
 namespace lv {
 
-std::string dumpLine(const Node& n, int depth) {
+namespace {
+
+// Whole numbers appended without a string of their own: a storm's dumps are a hundred thousand
+// lines.
+template <typename Int>
+void appendInt(std::string& s, Int value) {
+    char buf[24];
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
+void appendLine(std::string& s, const Node& n, int depth) {
     using trace::number;
-    std::string s = std::to_string(depth);
+    appendInt(s, depth);
     s += ' ';
     s += n.typeName();
-    s += " z=" + std::to_string(n.getLocalZOrder());
-    s += " tag=" + std::to_string(n.getTag());
-    s += " pos=(" + number(n.getPositionX()) + "," + number(n.getPositionY()) + ")";
-    s += " scale=(" + number(n.getScaleX()) + "," + number(n.getScaleY()) + ")";
-    s += " rot=" + number(n.getRotation());
-    s += " opacity=" + std::to_string(int(n.getOpacity()));
+    s += " z=";
+    appendInt(s, n.getLocalZOrder());
+    s += " tag=";
+    appendInt(s, n.getTag());
+    s.append(" pos=(").append(number(n.getPositionX())).append(",");
+    s.append(number(n.getPositionY())).append(")");
+    s.append(" scale=(").append(number(n.getScaleX())).append(",");
+    s.append(number(n.getScaleY())).append(")");
+    s.append(" rot=").append(number(n.getRotation()));
+    s += " opacity=";
+    appendInt(s, int(n.getOpacity()));
     s += n.isVisible() ? " visible=1" : " visible=0";
-    s += " actions=" + std::to_string(n.getNumberOfRunningActions());
-    if (!n.getName().empty()) s += " name=" + trace::quote(n.getName());
+    s += " actions=";
+    appendInt(s, n.getNumberOfRunningActions());
+    if (!n.getName().empty()) s.append(" name=").append(trace::quote(n.getName()));
     n.appendDumpFields(s);
+}
+
+// One line's text a node, made in the same string: the tree is written without a string of
+// its own for each line.
+void dumpNode(std::string& line, const Node& n, int depth) {
+    line.clear();
+    appendLine(line, n, depth);
+    trace::emit("node", line);
+    for (const Node* child : n.getChildren()) dumpNode(line, *child, depth + 1);
+}
+
+}  // namespace
+
+std::string dumpLine(const Node& n, int depth) {
+    std::string s;
+    appendLine(s, n, depth);
     return s;
 }
 
-namespace {
-void dumpNode(const Node& n, int depth) {
-    trace::emit("node", dumpLine(n, depth));
-    for (const Node* child : n.getChildren()) dumpNode(*child, depth + 1);
-}
-}  // namespace
-
 void dumpTree(const Node& root) {
-    if (const auto* t = dynamic_cast<const TransitionFade*>(&root); t && t->getIncoming()) {
-        dumpNode(*t->getIncoming(), 0);
-        return;
-    }
-    dumpNode(root, 0);
+    const trace::Block buffered;
+    std::string line;
+    line.reserve(256);
+    const auto* t = dynamic_cast<const TransitionFade*>(&root);
+    dumpNode(line, t && t->getIncoming() ? *t->getIncoming() : root, 0);
 }
 
 }  // namespace lv

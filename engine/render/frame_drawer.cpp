@@ -17,6 +17,8 @@ SceneFrameDrawer::SceneFrameDrawer(GraphicsContext& context)
 SceneFrameDrawer::SceneFrameDrawer(Renderer& renderer) : renderer_(&renderer) {}
 
 void SceneFrameDrawer::drawFrame(Node& scene, Color4B veil) {
+    // Nothing to draw into: the scene goes on, unseen, until the context is back.
+    if (renderer_->contextLost()) return;
     const Size design = Director::getInstance()->getDesignResolutionSize();
     if (design.width > 0 && design.height > 0) {
         renderer_->setDesignSize(design);

@@ -1,6 +1,7 @@
 // The director's frame drawer on a renderer: visits the scene into the queue, executes it, lays
 // the fade veil over the whole window and, on a graphics context, clears and presents the frame.
-// On the null renderer the scene is only visited (custom commands still run).
+// On the null renderer the scene is only visited (custom commands still run); while the
+// graphics context is lost, not even that.
 #pragma once
 
 #include <functional>

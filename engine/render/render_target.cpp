@@ -27,10 +27,17 @@ RenderTarget::RenderTarget(Renderer* renderer, int width, int height)
 
 RenderTarget::~RenderTarget() = default;
 
+bool RenderTarget::contentLost() const {
+    return drawnAfter_ >= 0 &&
+           (renderer_->contextLost() || drawnAfter_ != renderer_->contextRestores());
+}
+
 void RenderTarget::begin(Color4F clear) {
+    drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, true, clear);
 }
 void RenderTarget::beginWithoutClear() {
+    drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, false, {});
 }
 void RenderTarget::end() {
@@ -40,7 +47,7 @@ void RenderTarget::end() {
 std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
     bool ok = false;
-    beginWithoutClear();
+    renderer_->beginTarget(this, false, {});  // a pass that reads, drawing nothing
     renderer_->addCustom([&] { ok = renderer_->readPixels(0, 0, width_, height_, pixels.data()); });
     end();
     renderer_->render();

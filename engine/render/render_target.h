@@ -34,6 +34,11 @@ class RenderTarget : public Ref {
     // target last drew.
     Texture* getTexture() { return texture_.get(); }
 
+    // True when what was drawn into the target went with a lost graphics context (it reads as
+    // transparent black now), until a pass draws into it in the context current now: an owner
+    // that draws it once and shows it for long (a cached layer) draws it again then.
+    bool contentLost() const;
+
     // Executes what is queued, then reads the whole target: rows bottom-up, premultiplied RGBA8.
     // None (logged) on the null backend.
     std::optional<std::vector<uint8_t>> readPixels();
@@ -47,6 +52,8 @@ class RenderTarget : public Ref {
     Renderer* renderer_;
     int width_, height_;
     RefPtr<Texture> texture_;
+    // The renderer's count of restored contexts when a pass last drew into it; -1: none yet.
+    int drawnAfter_ = -1;
 };
 
 // Writes premultiplied RGBA8 pixels (rows bottom-up) as a PNG with straight alpha, top row first.

@@ -237,6 +237,11 @@ void Renderer::render() {
     seq_ = 0;
 
     stats_ = {};
+    if (contextLost_) {
+        // Nothing to draw into, nor to read: a custom command would only read what is not there.
+        q.reset();
+        return;
+    }
     Program* defaultProgram =
         ProgramCache::getInstance().getProgram(ProgramCache::kDefaultSprite).get();
     // Render-target passes change what their textures show, for whatever samples them now.
@@ -394,6 +399,21 @@ void Renderer::setPartialRedraw(bool on) {
 
 void Renderer::forgetFrame() {
     damage_.forget();
+}
+
+void Renderer::loseContext() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    forgetContext();
+}
+
+void Renderer::restoreContext() {
+    if (!contextLost_) return;
+    contextLost_ = false;
+    ++contextRestores_;
+    remakeContext();
+    // The pixels the damage record describes went with the context.
+    forgetFrame();
 }
 
 void Renderer::applyInnerScissor(size_t base) {

@@ -119,6 +119,23 @@ class Renderer {
     void setPartialRedraw(bool on);
     bool partialRedraw() const { return partialRedraw_; }
 
+    // The graphics context can be taken away (a browser drops its WebGL context under memory
+    // pressure, a phone destroys its GL surface in the background) and given back, empty. While
+    // it is lost, render() executes nothing (its queue is dropped: draws, passes and custom
+    // commands alike), there are no pixels to read, and nothing is asked of the GPU: the
+    // backend drops its records at the loss. Restored, every GPU object is made again from what
+    // the CPU side holds as it is next used: textures
+    // from their kept pixels or decoded again by name, programs from their source, render
+    // targets empty (RenderTarget::contentLost()), the renderer's own buffers and frame at once;
+    // the next frame is drawn whole. The context restored may be the same one, back (a
+    // browser's), or a new one current now (a phone's). Both calls are idempotent.
+    void loseContext();
+    void restoreContext();
+    bool contextLost() const { return contextLost_; }
+    // How many times the context has been given back: what was drawn before the last return
+    // went with the context before it.
+    int contextRestores() const { return contextRestores_; }
+
   protected:
     Renderer();
 
@@ -186,6 +203,10 @@ class Renderer {
     void forgetFrame();
     // Lets go of what this backend made for the resource, if anything.
     virtual void forgetResource(uint64_t /*resourceId*/) {}
+    // The backend's side of loseContext() and restoreContext(): forget every GPU object (the
+    // lost context took them), and make its own again in the context current now.
+    virtual void forgetContext() {}
+    virtual void remakeContext() {}
 
   private:
     // Everything queued for one render(). Two of them take turns, one filled while the other
@@ -244,6 +265,8 @@ class Renderer {
     RenderStats stats_;
     std::vector<Rect> scissorStack_;  // during execution, in world coordinates
     bool partialRedraw_ = true;
+    bool contextLost_ = false;
+    int contextRestores_ = 0;
     FrameDamage damage_;
     std::vector<std::optional<Rect>> recordClips_;  // while recording a frame
 

@@ -15,7 +15,10 @@ namespace {
 struct Sink {
     double time = 0.0;
     std::FILE* stream = nullptr;
+    int blocks = 0;  // Blocks alive: lines wait for the last one's end to be flushed
     bool capture = true;
+    double stampTime = 0;
+    std::string stamp, line;  // the last line's time stamp, and the line being written
     std::vector<std::string> lines;
 };
 
@@ -35,24 +38,44 @@ double time() {
 
 void emit(std::string_view kind, std::string_view details) {
     Sink& s = sink();
-    char stamp[32];
     // Frames land on multiples of 1/60 s; rounding to the millisecond keeps 7.0 at "7.000".
-    std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
-    std::string line;
-    line.reserve(details.size() + kind.size() + 16);
-    line.append(stamp).append(" ").append(kind);
+    // Made again only when the clock moved: a dump's hundreds of lines share one.
+    if (s.time != s.stampTime || s.stamp.empty()) {
+        char stamp[32];
+        const int n =
+            std::snprintf(stamp, sizeof stamp, "%.3f", std::round(s.time * 1000.0) / 1000.0);
+        s.stamp.assign(stamp, size_t(std::clamp(n, 0, int(sizeof stamp) - 1)));
+        s.stampTime = s.time;
+    }
+    // Made in one string kept for the next line: a runner keeps no copy, and a storm writes a
+    // hundred thousand lines.
+    std::string& line = s.line;
+    line.assign(s.stamp).append(" ").append(kind);
     if (!details.empty()) line.append(" ").append(details);
     if (s.stream) {
+        line += '\n';
         std::fwrite(line.data(), 1, line.size(), s.stream);
-        std::fputc('\n', s.stream);
-        std::fflush(s.stream);
+        if (s.blocks == 0) std::fflush(s.stream);
+        line.pop_back();
     }
-    if (s.capture) s.lines.push_back(std::move(line));
+    if (s.capture) s.lines.push_back(line);
 }
 
 void setStream(std::FILE* stream) {
-    sink().stream = stream;
+    Sink& s = sink();
+    // What a block wrote so far goes out on the stream it was written to.
+    if (s.stream && s.blocks > 0) std::fflush(s.stream);
+    s.stream = stream;
 }
+
+Block::Block() {
+    ++sink().blocks;
+}
+Block::~Block() {
+    Sink& s = sink();
+    if (--s.blocks == 0 && s.stream) std::fflush(s.stream);
+}
+
 void setCapture(bool on) {
     sink().capture = on;
 }

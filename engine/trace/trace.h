@@ -18,8 +18,20 @@ double time();
 // "add", "node").
 void emit(std::string_view kind, std::string_view details);
 
-// The stream lines are written to as they are made (nullptr: none). Not owned.
+// The stream lines are written to as they are made (nullptr: none), each flushed at once, so
+// that a run that dies leaves every line before it. Not owned.
 void setStream(std::FILE* stream);
+
+// While one lives, lines reach the stream unflushed, and the last one to end flushes them: a
+// dump writes a whole tree, hundreds of lines, in the stream's buffered writes instead of a
+// write a line.
+class Block {
+  public:
+    Block();
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+};
 
 // In-memory capture, on by default; tests read and clear it.
 void setCapture(bool on);

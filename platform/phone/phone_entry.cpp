@@ -2,8 +2,8 @@
 // the VM to the jni host backend, with the class loader of the host's own classes, and calls the
 // native start-up entry. The host activity's GL surface then drives the game through the
 // natives below, all on its GL thread: init (the view and launch), one frame a draw, pause and
-// resume, touches and keys. Relies on jni.h, EGL (to see whether a GL context is current) and
-// the engine's gl renderer.
+// resume, its surface (and GL context) lost and made again, touches and keys. Relies on jni.h,
+// EGL (to see whether a GL context is current) and the engine's gl renderer.
 #include <EGL/egl.h>
 #include <SDL.h>
 #include <jni.h>
@@ -37,6 +37,7 @@ class SurfaceFrameDrawer final : public lv::FrameDrawer {
   public:
     explicit SurfaceFrameDrawer(lv::GlRenderer& gl) : gl_(gl), scene_(gl) {}
     void drawFrame(lv::Node& scene, lv::Color4B veil) override {
+        if (gl_.contextLost()) return;  // the surface is gone: nothing to draw into
         gl_.beginFrame({0, 0, 0, 1});
         scene_.drawFrame(scene, veil);
         gl_.blitFrame(gl_.frameWidth(), gl_.frameHeight());
@@ -161,6 +162,33 @@ extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeOn
     if (lv::Application* app = lv::Application::getInstance(); app && g_launched) {
         app->applicationWillEnterForeground();
     }
+}
+
+// The host's GL surface went, and its GL context with it (the activity in the background
+// without keeping its context): the game goes on, drawing nothing, until the surface is back.
+extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeSurfaceLost(JNIEnv*,
+                                                                                          jclass) {
+    if (g_view) g_view->renderer->loseContext();
+}
+
+// The host made a new surface of width × height pixels, with a new GL context current on its GL
+// thread (its surface's creation after the first): everything the game draws with is made again
+// in it, the same way as a browser's context given back. The host may learn of the loss only
+// now, so this is a loss and a return in one.
+extern "C" JNIEXPORT void JNICALL Java_com_quillon_lumivale_AppActivity_nativeSurfaceRecreated(
+    JNIEnv*, jclass, jint width, jint height) {
+    if (!g_view) return;  // not started yet: nativeInit opens the view on this surface
+    lv::Renderer& renderer = *g_view->renderer;
+    renderer.loseContext();
+    if (auto* gl = dynamic_cast<lv::GlRenderer*>(&renderer)) {
+        if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+            lv::log("phone: a new surface with no GL context current; nothing is drawn");
+            return;
+        }
+        gl->setFrameSize(width, height);
+    }
+    lv::Director::getInstance()->setFrameSize(float(width), float(height));
+    renderer.restoreContext();
 }
 
 // Touches in surface pixels, origin top left.

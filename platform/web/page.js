@@ -1,9 +1,10 @@
 // Starts the game on the page: the runner's flags from the address (?script=URL, seed,
 // frame-height, banner-height, no-host, mute, keep, trace), the writable folder kept in the
 // browser's storage, the canvas's pixels at the screen's density, the loading bar, the browser's
-// back gesture, a hidden tab or a window without focus handed to the game, and on a touch
-// screen fullscreen in landscape at the first touch. Once the game runs, a service worker keeps
-// the build for playing offline. A test may hand in a script as window.lvScriptText.
+// back gesture, a hidden tab or a window without focus handed to the game, a lost WebGL
+// context given back, and on a touch screen fullscreen in landscape at the first touch. Once
+// the game runs, a service worker keeps the build for playing offline. A test may hand in a
+// script as window.lvScriptText.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -158,6 +159,17 @@
   addEventListener('popstate', () => {
     history.pushState({ lumivale: true }, '');
     if (Module.calledRun) Module._lv_web_back();
+  });
+  // Phones take a page's WebGL context away (memory pressure, a tab in the background) and may
+  // give it back, empty, if the page says it can restore it (the lost event's default
+  // prevented). Meanwhile the game plays on without drawing; once it is back it makes everything
+  // it draws with again.
+  canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    if (Module.calledRun) Module._lv_web_context_lost();
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    if (Module.calledRun) Module._lv_web_context_restored();
   });
   document.addEventListener('visibilitychange', lookAway);
   addEventListener('blur', lookAway);

@@ -4,7 +4,8 @@
 // tab, a window without focus: the page alone decides, SDL's own focus events are not used);
 // with a script the run is headless on virtual time as on the desktop, played a slice of frames
 // per animation frame so the page stays alive, and its end is reported to the page (which keeps
-// the writable folder in browser storage). Relies on emscripten and SDL2.
+// the writable folder in browser storage). The WebGL context the browser takes away and gives
+// back is handed over too. Relies on emscripten and SDL2.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -36,6 +37,8 @@ struct WebRun {
     double lastMs = 0;
     bool drawn = false;  // the first frame has been played
     long shown = 0;      // animation frames that stepped the game (the page's frame rate)
+    // The canvas's WebGL context (0 without one), watched for the browser taking it away.
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
 };
 WebRun* g_run = nullptr;
 
@@ -75,6 +78,9 @@ void firstFrameShown(WebRun& run) {
 void loop() {
     WebRun& run = *g_run;
     const double now = emscripten_get_now();
+    // Gone from the moment the browser took it, though its event may come a frame later: no
+    // frame asks anything of it meanwhile.
+    if (run.gl && emscripten_is_webgl_context_lost(run.gl)) run.session->loseContext();
     if (run.scriptRun) {
         bool more = true;
         do {
@@ -113,6 +119,16 @@ EMSCRIPTEN_KEEPALIVE void lv_web_hidden(int hidden) {
     g_run->session->setBackground(hidden != 0);
     if (hidden) g_run->session->frame();
     g_run->lastMs = 0;
+}
+
+// The canvas's WebGL context taken away (its event's default prevented by the page, so that the
+// browser may give it back) and given back, empty.
+EMSCRIPTEN_KEEPALIVE void lv_web_context_lost() {
+    if (g_run && g_run->session) g_run->session->loseContext();
+}
+
+EMSCRIPTEN_KEEPALIVE void lv_web_context_restored() {
+    if (g_run && g_run->session) g_run->session->restoreContext();
 }
 
 // The canvas's size in pixels: its CSS box times the screen's density (page.js).
@@ -154,6 +170,7 @@ int main(int argc, char** argv) {
         finish(1);
         return 1;
     }
+    run.gl = emscripten_webgl_get_current_context();
     // The page says when the app is away (page.js): SDL would also send the window's focus,
     // lost and found again around the browser's own dialogs and when a window is restored.
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 0, nullptr);

@@ -142,8 +142,11 @@ TEST_F(Level4Run, TakesAPictureOfTheWardrobeShutEachDoorOpenADragOverTheBagAndTh
 
 // Without a banner the screens are not shrunk: layer points are script points. The runs only dump
 // and take no picture, so they draw nothing (the same trace and dumps, many times faster); the
-// small frame has the design stretched onto it as onto any other.
+// small frame has the design stretched onto it as onto any other. Each run plays the one before
+// it again and goes on: the scene is walked in every frame of the last one only, which plays
+// every frame the others did, and in the others only where they dump.
 constexpr const char* kGrowFlags = "--no-draw --seed 2027 --banner-height 0 --frame-height 192";
+constexpr const char* kOnlyDumps = " --draw-shots-only";
 
 // Launch, level select turned to level 4, the story overlay closed.
 const char* kToTheLevel = R"(wait 7.1
@@ -210,13 +213,13 @@ class GrownScript {
         }
         text_ << "up 564 61\nwait 0.2\n";
     }
-    // Plays the script so far with `tail` after it, from launch.
-    std::unique_ptr<ScriptRun> play(const std::string& tail) {
+    // Plays the script so far with `tail` after it, from launch, with `flags` added.
+    std::unique_ptr<ScriptRun> play(const std::string& tail, const std::string& flags = "") {
         const fs::path file = dir_ / "grown.txt";
         std::ofstream(file) << text_.str() << tail;
         const char* source = std::getenv("LV_SOURCE_DIR");
         const std::string relative = fs::relative(file, source ? source : ".").string();
-        return std::make_unique<ScriptRun>(relative, kGrowFlags);
+        return std::make_unique<ScriptRun>(relative, kGrowFlags + flags);
     }
 
   private:
@@ -232,7 +235,7 @@ TEST(Level4Grown, AnotherSeedIsWonByReadingEachRequestOffTheBubble) {
     std::set<int> kinds;
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE("request " + std::to_string(n));
-        const auto run = script.play("dump\nquit\n");
+        const auto run = script.play("dump\nquit\n", kOnlyDumps);
         ASSERT_EQ(run->status(), 0) << run->errors();
         // The drags so far were all matches again: the run repeats what the last one did.
         int matched = 0;

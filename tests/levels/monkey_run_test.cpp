@@ -1,13 +1,14 @@
 // A monkey: from launch into each level in turn, then a seeded storm of random taps, drags,
 // two-finger bursts, touches the system cuts off (cancels, trips to the background with fingers
 // down), back keys and trips to the background, played by the built runner with no drawing
-// (fast, and every check here reads the trace). After each storm: the run ended by itself (no
-// crash, no sanitizer report), the storm began in the level it was sent to, input was never left
-// off for longer than the longest lock a screen takes plus a second, nothing stays lifted and no
-// hold goes on kissing once every finger is up or cut off, the banner and the box ad are back as
-// they were at every scene change, the store reads back as a whole JSON object, and no looping
-// effect of a scene that is gone still plays. Each run is one row of a table of levels and
-// runner configurations.
+// (fast, and every check here reads the trace; the null renderer walks the scene in the frame
+// before each dump, so that the drawing code meets every state the checks look at). After each
+// storm: the run ended by itself (no crash, no sanitizer report), the storm began in the level
+// it was sent to, input was never left off for longer than the longest lock a screen takes plus
+// a second, nothing stays lifted and no hold goes on kissing once every finger is up or cut off,
+// the banner and the box ad are back as they were at every scene change, the store reads back
+// as a whole JSON object, and no looping effect of a scene that is gone still plays. Each run is
+// one row of a table of levels and runner configurations.
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -283,11 +284,11 @@ Findings read(const std::vector<TraceLine>& lines) {
             if (l.details.find(" Show_Box_Landscape_Right ") != std::string::npos) boxUp = true;
             if (l.details.find(" Hide_Box ") != std::string::npos) boxUp = false;
         } else if (l.kind == "node") {
-            const Node n = parseNode(l.details);
-            if (n.depth == 0) dumps.push_back(l.time);
-            if (f.stormAt < 0 && n.depth == 1) {
+            // Only the depth is wanted of most of the many dump lines.
+            if (l.details.rfind("0 ", 0) == 0) dumps.push_back(l.time);
+            if (f.stormAt < 0 && l.details.rfind("1 ", 0) == 0) {
                 f.stormAt = l.time;
-                f.stormScene = n.type;
+                f.stormScene = parseNode(l.details).type;
             }
         } else if (l.kind == "effect") {
             const size_t id = l.details.find(" id=");
@@ -323,7 +324,9 @@ Findings read(const std::vector<TraceLine>& lines) {
     // (level 1) or 1000 (level 4); a done one stays there at opacity 254, a packed one shrinks
     // to nothing.
     for (const TraceLine& l : lines) {
-        if (l.kind != "node" || l.time <= f.stormAt) continue;
+        if (l.kind != "node" || l.time <= f.stormAt || l.details.rfind("2 Sprite ", 0) != 0) {
+            continue;
+        }
         const Node n = parseNode(l.details);
         if (n.depth == 2 && n.type == "Sprite" && (n.z == 900 || n.z == 1000) && n.opacity == 255 &&
             n.visible && n.scaleX != 0 && n.scaleY != 0) {
@@ -369,8 +372,8 @@ TEST_P(MonkeyTest, AStormOnEveryLevelLeavesTheGameStandingAndUsable) {
         const std::string route = squeezed(intoLevel(level), config);
         std::ofstream(script) << route
                               << squeezed(storm(seed * 131 + level, level, 600, config), config);
-        ScriptRun run(script.string(),
-                      "--no-draw --seed " + std::to_string(seed) + " " + config.flags);
+        ScriptRun run(script.string(), "--no-draw --draw-shots-only --seed " +
+                                           std::to_string(seed) + " " + config.flags);
         if (!std::getenv("LV_KEEP")) fs::remove(script);
 
         ASSERT_EQ(run.status(), 0) << run.errors();

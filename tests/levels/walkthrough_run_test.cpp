@@ -1,8 +1,9 @@
 // The whole game played by the built runner: scenarios/walkthrough.txt from launch through all
 // eight levels and back, read from its trace. The long run draws nothing (--no-draw, its
-// screenshot lines left out) and plays the script twice in one process: the tests read its first
-// round, and the second must play the same game; the pictures come from a run that draws only
-// the frames they take, whose trace must be the first round's.
+// screenshot lines left out; the null renderer still walks the scene in every frame, the one run
+// that takes the drawing code through every level's frames) and plays the script twice in one
+// process: the tests read its first round, and the second must play the same game; the pictures
+// come from a run that draws only the frames they take, whose trace must be the first round's.
 #include <gmock/gmock.h>
 #include <unistd.h>
 

@@ -64,6 +64,15 @@ TEST(PhoneLibrary, TheLoadHookStartsTheGameAndLaunchAsksTheHostForTheBanner) {
     ASSERT_EQ(call(kActivity, "frames", kText, "1"), "ok");
     EXPECT_GT(std::stoi(call(kAd, "heightQueries", kNoArg, nullptr)), afterFrames);
     EXPECT_EQ(call(kAd, "drain", kNoArg, nullptr), "");
+    // The surface gone and made again (no GL here: the null renderer's view): the game's
+    // frames go on meanwhile and after.
+    const int beforeSurface = std::stoi(call(kAd, "heightQueries", kNoArg, nullptr));
+    ASSERT_EQ(call(kActivity, "surfaceGoneAndBack", kText, "5"), "ok");
+    const int whileGone = std::stoi(call(kAd, "heightQueries", kNoArg, nullptr));
+    EXPECT_GE(whileGone, beforeSurface + 5);
+    ASSERT_EQ(call(kActivity, "frames", kText, "1"), "ok");
+    EXPECT_GT(std::stoi(call(kAd, "heightQueries", kNoArg, nullptr)), whileGone);
+    EXPECT_EQ(call(kAd, "drain", kNoArg, nullptr), "");
 
     const std::string output = lv::testvm::takeOutput();
     EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;

@@ -178,6 +178,22 @@ TEST_F(RunnerTest, WithoutTheDefaultFontTheBannerSaysSoOnceNotEveryFrame) {
     EXPECT_EQ(logLines(run.trace, "no default font DejaVuSans.ttf"), 1) << run.trace;
 }
 
+// On the null renderer as well, --draw-shots-only walks the scene only in the frames that a
+// screenshot or a dump shows: the banner's label, made the first time it is drawn, says that it
+// has no font in the frame before the dump, and never in a run without one.
+TEST_F(RunnerTest, WithNoDrawShotsOnlyWalksOnlyTheFrameBeforeEachDump) {
+    const fs::path assets =
+        assetsWithout([](const std::string& name) { return name == "DejaVuSans.ttf"; });
+    const std::string flags = "--no-draw --draw-shots-only --assets '" + assets.string() + "'";
+    const RunResult dumped = play("wait 1\ndump\nwait 1\n", flags);
+    ASSERT_EQ(dumped.status, 0) << dumped.errors;
+    EXPECT_EQ(logLines(dumped.trace, "no default font"), 1) << dumped.trace;
+    EXPECT_TRUE(has(dumped.trace, "1.000 log \"Label: no font")) << dumped.trace;
+    const RunResult plain = play("wait 2\n", flags);
+    ASSERT_EQ(plain.status, 0) << plain.errors;
+    EXPECT_EQ(logLines(plain.trace, "no default font"), 0) << plain.trace;
+}
+
 // Real processes and real signals: the wait for the run to start and for it to end are bounded.
 TEST_F(RunnerTest, SigtermAndSigintEndAHeadlessRunPromptlyWithItsTraceWritten) {
     using Clock = std::chrono::steady_clock;
@@ -446,11 +462,12 @@ TEST_F(RunnerTest, RoundsGoOnFromWhereTheRoundBeforeLeftAndSayWhatMemoryTheyUse)
 }
 
 TEST_F(RunnerTest, ASeedLineStartsTheDrawsAgainAsARunWithThatSeed) {
-    // The title draws its sparkles when it is built at 7.0 s; the dump shows their sizes.
-    const std::string seeded = nodeLines(play("wait 7.1\ndump\n", "--seed 9").trace);
+    // The title draws its sparkles when it is built at 7.0 s; the dump shows their sizes, with
+    // or without drawing.
+    const std::string seeded = nodeLines(play("wait 7.1\ndump\n", "--seed 9 --no-draw").trace);
     ASSERT_NE(seeded, "");
-    EXPECT_EQ(nodeLines(play("seed 9\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
-    EXPECT_NE(nodeLines(play("seed 9 3\nwait 7.1\ndump\n", "--seed 1").trace), seeded);
+    EXPECT_EQ(nodeLines(play("seed 9\nwait 7.1\ndump\n", "--seed 1 --no-draw").trace), seeded);
+    EXPECT_NE(nodeLines(play("seed 9 3\nwait 7.1\ndump\n", "--seed 1 --no-draw").trace), seeded);
 }
 
 TEST_F(RunnerTest, DrawingOnlyForTheScreenshotsGivesTheSameTraceAndPictures) {

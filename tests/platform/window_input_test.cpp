@@ -454,20 +454,20 @@ std::pair<int, int> at(const GameSession& session, float x, float y) {
 TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
     TempDir dir;
     resetGameGlobals();  // a launch of its own, as the replay's process has
-    RunnerOptions options = windowOptions(dir.path / "window", 720);
-    options.bannerHeight = 90;
+    RunnerOptions options = windowOptions(dir.path / "window", 360);
+    options.bannerHeight = 45;
     options.record = (dir.path / "recorded" / "session.txt").string();  // a folder to be made
     options.trace = (dir.path / "window_trace.txt").string();
     {
         GameSession session(options);
         std::string error;
         ASSERT_TRUE(session.start(error)) << error;
-        resize(1280, 720);  // a wide window: the picture starts 160 px in
+        resize(640, 360);  // a wide window: the picture starts 80 px in
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) session.frame();
         };
         frames(624);     // the loading bar, then the title's first 3.4 s
-        click(60, 400);  // a bar: nothing
+        click(30, 200);  // a bar: nothing
         const auto play = at(session, 171, 283);
         button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, play.first, play.second);
         frames(1);
@@ -487,7 +487,7 @@ TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
         key(SDL_KEYDOWN, SDLK_ESCAPE);  // the title's back key: the host's exit prompt
         key(SDL_KEYUP, SDLK_ESCAPE);
         frames(30);
-        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+        button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 320, 180);
         frames(2);
         window(SDL_WINDOWEVENT_FOCUS_LOST);  // the held press is cut off
         frames(20);
@@ -501,7 +501,7 @@ TEST(WindowSession, ARecordedSessionPlaysAgainHeadlessToTheSameTrace) {
     }
     const std::string script = slurp(dir.path / "recorded" / "session.txt");
     EXPECT_NE(script.find("# run: --seed "), std::string::npos) << script;
-    EXPECT_NE(script.find("--frame-height 720 --banner-height 90\n"), std::string::npos);
+    EXPECT_NE(script.find("--frame-height 360 --banner-height 45\n"), std::string::npos);
     for (const char* line : {"\ndown ", "\nmove ", "\nup ", "\nback\n", "\nprompt stay\n",
                              "\ncancel ", "\nbackground\n", "\nforeground\n"}) {
         EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;

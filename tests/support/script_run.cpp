@@ -3,9 +3,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -13,11 +15,16 @@ namespace lv::test {
 
 namespace {
 
+// The whole file in one read: a storm's trace is megabytes, read back by every run.
 std::string readFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!in || ec) return {};
+    std::string text(size, '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
+    return text;
 }
 
 }  // namespace
@@ -82,14 +89,26 @@ size_t findLine(const std::vector<TraceLine>& lines, const std::string& kind,
 
 std::vector<TraceLine> parseTrace(const std::string& text) {
     std::vector<TraceLine> out;
-    std::istringstream in(text);
-    std::string raw;
-    while (std::getline(in, raw)) {
-        std::istringstream fields(raw);
-        TraceLine line;
-        fields >> line.time >> line.kind;
-        std::getline(fields >> std::ws, line.details);
-        out.push_back(line);
+    out.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    const std::string_view all(text);
+    // Fields are split by blanks; a run of them counts as one.
+    auto word = [](std::string_view& rest) {
+        const size_t from = std::min(rest.find_first_not_of(' '), rest.size());
+        const size_t to = std::min(rest.find(' ', from), rest.size());
+        const std::string_view w = rest.substr(from, to - from);
+        rest.remove_prefix(to);
+        return w;
+    };
+    for (size_t at = 0; at < all.size();) {
+        const size_t end = std::min(all.find('\n', at), all.size());
+        std::string_view rest = all.substr(at, end - at);
+        at = end + 1;
+        TraceLine& line = out.emplace_back();
+        const std::string_view time = word(rest);
+        std::from_chars(time.data(), time.data() + time.size(), line.time);
+        line.kind = word(rest);
+        const size_t from = rest.find_first_not_of(' ');
+        if (from != std::string_view::npos) line.details = rest.substr(from);
     }
     return out;
 }

@@ -2,7 +2,8 @@
 // pixels, opaque pixels without red, opacity 0, a covering sprite, rotation, scale and a
 // banner-scaled parent, positions restored; the sprite-against-sprite test with and without
 // pixel precision and its alpha threshold; the batched form; the small probe target against the
-// sprite drawn on a window-sized target; and the null backend's answers.
+// sprite drawn on a window-sized target; and the answers without a backend to draw with (the
+// null one, or one whose context is lost).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -479,24 +480,32 @@ TEST_F(PixelCollisionGl, TheCpuAnswersAsTheGpuDraws) {
 }
 
 TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {
-    lv::Sprite* bands = add("bands.png", {512, 384});
-    lv::Sprite* left = add("left_half.png", {500, 384});
-    lv::Sprite* right = add("right_half.png", {540, 384});
     std::unique_ptr<lv::Renderer> null = lv::createNullRenderer();
-    lv::Renderer::setCurrent(null.get());
-    for (const PointCase& c : kBandPoints) {
-        EXPECT_EQ(hits(bands, c.point), c.hit) << c.what;
+    lv::Renderer& gl = context->renderer();
+    // No drawing backend, or one whose graphics context is lost: nothing to draw into or read.
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "the gl renderer, its context lost" : "the null renderer");
+        layer->removeAllChildren();
+        if (lost) gl.loseContext();
+        lv::Renderer::setCurrent(lost ? &gl : null.get());
+        lv::Sprite* bands = add("bands.png", {512, 384});
+        lv::Sprite* left = add("left_half.png", {500, 384});
+        lv::Sprite* right = add("right_half.png", {540, 384});
+        for (const PointCase& c : kBandPoints) {
+            EXPECT_EQ(hits(bands, c.point), c.hit) << c.what;
+        }
+        bands->setRotation(90);
+        EXPECT_TRUE(hits(bands, {520, 384}));
+        EXPECT_FALSE(hits(bands, {504, 384}));
+        bands->setOpacity(0);
+        EXPECT_FALSE(hits(bands, {520, 384}));
+        EXPECT_FALSE(hit->collidesWithSprite(left, right));
+        right->setPosition(520, 384);
+        right->setTexture("left_half.png");
+        EXPECT_TRUE(hit->collidesWithSprite(left, right));
+        EXPECT_TRUE(traced("log").empty()) << traceText();
     }
-    bands->setRotation(90);
-    EXPECT_TRUE(hits(bands, {520, 384}));
-    EXPECT_FALSE(hits(bands, {504, 384}));
-    bands->setOpacity(0);
-    EXPECT_FALSE(hits(bands, {520, 384}));
-    EXPECT_FALSE(hit->collidesWithSprite(left, right));
-    right->setPosition(520, 384);
-    right->setTexture("left_half.png");
-    EXPECT_TRUE(hit->collidesWithSprite(left, right));
-    EXPECT_TRUE(traced("log").empty()) << traceText();
+    gl.restoreContext();
 }
 
 }  // namespace

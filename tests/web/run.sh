@@ -39,6 +39,7 @@ rm -rf "$web/native/prompt-data"
 
 rm -rf "$web/out"
 LV_NODE_MODULES="$web/node/node_modules" LV_SEED=5489 \
+    LV_IMAGE_DIFF="$build/tools/image_diff/lv_image_diff" LV_RUNNER="$build/lumivale" \
     node "$src/tests/web/web_test.mjs" "$web/game/site" "$src/scenarios/demo.txt" \
     "$web/native/trace.txt" "$web/native/prompt-trace.txt" "$web/out"
 echo "Screenshots of the browser run: $web/out"

@@ -1,18 +1,23 @@
 // The game in headless Chromium against the native runner. First a script in a desktop-sized
 // page (handed in before the page loads): the browser's trace equals the native one, no console
-// errors, the page's screenshots saved; a reload of a page that keeps its data folder reads the
-// store the first run wrote. Then a player's page on a desktop: the exit prompt's dialog and a
-// window minimised and restored hand the game what the desktop does. Then a phone (844 x 390 at
-// density 3, touch, on a throttled network) and a tablet (1024 x 768 at density 2), each as a
-// first visit in a fresh profile: the bytes over the wire (every byte the server sends, the
-// service worker's caching included) held to the bound, the canvas drawn at the device's
-// density (and following a turn and a change of density), a second finger pressing Play while
-// the first is held, the frame rate, a screenshot, a reload with the server gone reaching the
-// title from the offline copy, and a new build's worker replacing the cache.
+// errors, the page's screenshots saved; the script again with its WebGL context lost mid-level
+// and given back, its trace still the native one and its pictures those of the first run; a
+// reload of a page that keeps its data folder reads the store the first run wrote. Then a
+// player's page on a desktop: the exit prompt's dialog and a window minimised and restored hand
+// the game what the desktop does, and minimised, its context lost and given back, the page
+// shows the same picture as before. Then a phone (844 x 390 at density 3, touch, on a
+// throttled network) and a tablet (1024 x 768 at density 2), each as a first visit in a fresh
+// profile: the bytes over the wire (every byte the server sends, the service worker's caching
+// included) held to the bound, the canvas drawn at the device's density (and following a turn
+// and a change of density), a second finger pressing Play while the first is held, the frame
+// rate, a screenshot, a reload with the server gone reaching the title from the offline copy,
+// and a new build's worker replacing the cache.
 // No trace line may differ: the page's sound device (muted by the browser's flag) opens as SDL's
 // dummy one does natively, and nothing else the trace holds depends on the platform.
 // Usage: node web_test.mjs SITE SCRIPT NATIVE_TRACE NATIVE_PROMPT_TRACE OUT_DIR
-//   (SEED from LV_SEED, default 5489; NATIVE_PROMPT_TRACE: the native run of prompt.txt below)
+//   (SEED from LV_SEED, default 5489; NATIVE_PROMPT_TRACE: the native run of prompt.txt below;
+//   LV_IMAGE_DIFF: the native build's lv_image_diff, which compares the pictures; LV_RUNNER: its
+//   runner, for the native trace of a script made here)
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
@@ -21,6 +26,8 @@ import { serve } from '../../platform/web/serve.mjs';
 
 const [site, scriptFile, nativeTraceFile, nativePromptFile, out] = process.argv.slice(2);
 const seed = process.env.LV_SEED || '5489';
+const imageDiff = process.env.LV_IMAGE_DIFF;
+const runner = process.env.LV_RUNNER;
 const require = createRequire(path.join(process.env.LV_NODE_MODULES || '.', 'x.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -80,12 +87,14 @@ function listen(page) {
 const timeOf = (line) => Number(line.split(' ')[0]);
 const untimed = (line) => line.slice(line.indexOf(' ') + 1);
 
-// One scripted page run: its console and the page's figures.
-async function run(page, query, script) {
+// One scripted page run: its console and the page's figures. `during(seen)`, if given, acts on
+// the page while the script plays.
+async function run(page, query, script, during) {
   const seen = listen(page);
   await page.evaluateOnNewDocument((text) => { window.lvScriptText = text; }, script);
   try {
     await page.goto(base + query, { waitUntil: 'load' });
+    if (during) await during(seen);
     await page.waitForFunction(() => window.lvPage && window.lvPage.result,
                                { timeout: 15 * 60 * 1000, polling: 200 });
   } catch (e) {
@@ -120,6 +129,77 @@ async function cssPoint(page, x, y) {
 }
 
 const kb = (n) => (n / 1000).toFixed(0) + ' kB';
+
+// Pictures of the same moment match when the root mean square of their channel differences is
+// at most this (of 255): the bound the web package's lighter pictures are held to.
+const kMaxRmse = 1.0;
+// Whether two pictures (or two folders of them, by name) match, by lv_image_diff of the
+// native build; its lines are printed.
+function samePictures(before, after) {
+  try {
+    const said = execFileSync(imageDiff, ['--max-rmse', String(kMaxRmse), before, after],
+                              { encoding: 'utf8' });
+    console.log(said.trimEnd().split('\n').map((l) => 'browser:   ' + l).join('\n'));
+    return true;
+  } catch (e) {
+    console.error(String(e.stdout || e.message).trimEnd());
+    return false;
+  }
+}
+
+// The page's WebGL context taken away (WEBGL_lose_context) once the game's clock reaches `at`
+// (at once without), and given back once the game has played a second without it since the
+// page heard of the loss (which may come late), or stands still. Both are asked of the page's
+// own frames: a script without drawing plays many frames to each. The browser gives it back
+// only to a page that has said it can take it (the lost event's default prevented); whether the
+// page did is checked, and it is given back all the same, to see what the page then shows.
+// Returns the game's seconds from the loss to the return.
+async function loseAndRestore(tab, seen, at = 0) {
+  const from = seen.info.length;
+  await tab.evaluate((lossAt) => {
+    const canvas = document.getElementById('canvas');
+    const loss = { ext: canvas.getContext('webgl').getExtension('WEBGL_lose_context') };
+    window.lvLoss = loss;
+    const clock = () => (Module.calledRun ? Module._lv_web_clock() : -1);
+    // After the page's own listeners, which come first.
+    canvas.addEventListener('webglcontextlost', (e) => {
+      loss.prevented = e.defaultPrevented;
+      e.preventDefault();
+      loss.lostAt = clock();
+      let last = loss.lostAt, still = 0;
+      const wait = () => {
+        const now = clock();
+        still = now === last ? still + 1 : 0;
+        last = now;
+        if (now - loss.lostAt < 1 && still < 2) return requestAnimationFrame(wait);
+        loss.ext.restoreContext();
+      };
+      requestAnimationFrame(wait);
+    }, { once: true });
+    canvas.addEventListener('webglcontextrestored', () => {
+      loss.backAt = clock();
+      loss.back = true;
+    }, { once: true });
+    const lose = () => {
+      if (clock() < lossAt) return requestAnimationFrame(lose);
+      loss.loseAt = clock();
+      loss.ext.loseContext();
+    };
+    lose();
+  }, at);
+  await tab.waitForFunction(() => window.lvLoss.back, { timeout: 15 * 60 * 1000, polling: 50 });
+  const loss = await tab.evaluate(() => ({ ...window.lvLoss, ext: undefined }));
+  if (!loss.prevented) fail('the page did not say it can take its lost WebGL context back');
+  // The console's lines come on their own way: a moment is left for them.
+  const said = (pattern) => seen.info.slice(from).some((l) => pattern.test(l));
+  const heard = () => said(/^lumivale: the graphics context is lost/) &&
+                      said(/^lumivale: the graphics context is back$/);
+  for (let waited = 0; !heard() && waited < 5000; waited += 50) {
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  if (!heard()) fail('the game did not hear of its WebGL context lost and given back');
+  return loss.backAt - loss.loseAt;
+}
 
 // The canvas's pixels, its CSS box and the density, once the page has followed a change.
 async function pixelsFollow(tab, what) {
@@ -193,30 +273,104 @@ try {
                    [...demo.info, ...demo.errors.map((e) => 'error: ' + e)].join('\n') + '\n');
   if (demo.figures.status !== 0) fail(`the script's exit status is ${demo.figures.status}`);
   if (demo.errors.length) fail(`the script's page logged errors:\n  ${demo.errors.join('\n  ')}`);
-  const native = fs.readFileSync(nativeTraceFile, 'utf8').split('\n').filter((l) => l !== '');
-  if (demo.trace.length !== native.length) {
-    fail(`the browser's trace has ${demo.trace.length} lines, the native one ${native.length}`);
-  }
-  const differs = [...Array(Math.max(native.length, demo.trace.length)).keys()]
-                      .find((i) => demo.trace[i] !== native[i]);
-  if (differs !== undefined) {
-    fail(`trace line ${differs + 1} differs:\n  native:  ${native[differs]}\n` +
-         `  browser: ${demo.trace[differs]}`);
-  } else {
-    console.log(`browser: ${demo.trace.length} trace lines equal to the native run's`);
-  }
+  const sameAsNative = (what, trace, nativeText = fs.readFileSync(nativeTraceFile, 'utf8')) => {
+    const native = nativeText.split('\n').filter((l) => l !== '');
+    if (trace.length !== native.length) {
+      fail(`${what}: the browser's trace has ${trace.length} lines, the native one ${native.length}`);
+    }
+    const differs = [...Array(Math.max(native.length, trace.length)).keys()]
+                        .find((i) => trace[i] !== native[i]);
+    if (differs !== undefined) {
+      fail(`${what}: trace line ${differs + 1} differs:\n  native:  ${native[differs]}\n` +
+           `  browser: ${trace[differs]}`);
+    } else {
+      console.log(`browser: ${what}: ${trace.length} trace lines equal to the native run's`);
+    }
+  };
+  sameAsNative('the script', demo.trace);
   // The page's screenshots, out of its in-memory folder (their paths are information lines).
-  const shots = demo.info.map((l) => l.match(/^lumivale: screenshot (\S+)$/)).filter(Boolean);
-  for (const [, file] of shots) {
-    const bytes = await page.evaluate((f) => Array.from(FS.readFile(f)), file);
-    fs.writeFileSync(path.join(out, path.basename(file)), Buffer.from(bytes));
-  }
+  const saveShots = async (info, folder) => {
+    const shots = info.map((l) => l.match(/^lumivale: screenshot (\S+)$/)).filter(Boolean);
+    fs.mkdirSync(folder, { recursive: true });
+    for (const [, file] of shots) {
+      const bytes = await page.evaluate((f) => Array.from(FS.readFile(f)), file);
+      fs.writeFileSync(path.join(folder, path.basename(file)), Buffer.from(bytes));
+    }
+    return shots.map(([, f]) => path.basename(f));
+  };
+  const shots = await saveShots(demo.info, out);
   for (const want of ['title.png', 'room.png']) {
-    if (!shots.some(([, f]) => path.basename(f) === want)) fail(`no screenshot ${want}`);
+    if (!shots.includes(want)) fail(`no screenshot ${want}`);
   }
   const f = demo.figures;
   console.log(`browser: the script played ${f.frames} frames in ${(f.ms / 1000).toFixed(1)} s ` +
               `= ${(f.frames * 1000 / f.ms).toFixed(1)} frames/s`);
+
+  // --- The script again, its WebGL context lost mid-level (once the side girl's walk has
+  // been pictured) and given back, the game going on without it: the trace goes on as the
+  // native one, and every picture matches the first run's of the same moment. A script
+  // without drawing plays a great many frames to each of the page's, so the script stops in the
+  // frame its level's ending is pictured in, the app in the background for a day of frames
+  // (nothing moves, nothing is drawn): the context is back by then, at the latest once the game
+  // stands still.
+  {
+    const lossAfter = 'walk.png', stopAt = 'ending.png';
+    const lines = script.split('\n');
+    const at = lines.findIndex((l) => l.trim() === `screenshot ${stopAt}`);
+    const wait = at > 0 && lines[at - 1].match(/^wait (\S+)$/);
+    if (!wait) throw new Error(`the demo has no wait before its screenshot ${stopAt}`);
+    // Away from the frame the wait ends on: that frame still runs, the next ones do not.
+    lines.splice(at - 1, 2, `frames ${Math.round(Number(wait[1]) * 60) - 1}`, 'background',
+                 'wait 86400', lines[at], 'foreground');
+    const stopped = lines.join('\n');
+    const nativeStopped = path.join(out, 'stopped');
+    fs.rmSync(nativeStopped, { recursive: true, force: true });  // an empty data folder
+    fs.mkdirSync(nativeStopped, { recursive: true });
+    fs.writeFileSync(path.join(nativeStopped, 'script.txt'),
+                     lines.filter((l) => !l.startsWith('screenshot')).join('\n'));
+    execFileSync(runner, ['--headless', '--no-draw', '--seed', seed, '--script',
+                          path.join(nativeStopped, 'script.txt'), '--data-dir',
+                          path.join(nativeStopped, 'data'), '--trace',
+                          path.join(nativeStopped, 'trace.txt')], { stdio: 'ignore' });
+    // Half a second of the game after the walk is pictured: its time in frames, as the runner
+    // counts them.
+    const shot = lines.indexOf(`screenshot ${lossAfter}`);
+    if (shot < 0) throw new Error(`the demo has no screenshot ${lossAfter}`);
+    let frames = 0;
+    for (const line of lines.slice(0, shot)) {
+      const [op, arg] = line.trim().split(/\s+/);
+      if (op === 'wait') frames += Math.round(Number(arg) * 60);
+      if (op === 'frames') frames += Number(arg);
+      if (op === 'tap') frames += 1;
+    }
+    let gone = 0;
+    const restored = await run(page, `?seed=${seed}`, stopped, async (seen) => {
+      gone = await loseAndRestore(page, seen, frames / 60 + 0.5);
+    });
+    const said = (pattern) => restored.info.findIndex((l) => pattern.test(l));
+    const back = said(/graphics context is back$/);
+    if (back < 0 || back > said(new RegExp(stopAt.replace('.', '\\.') + '$'))) {
+      fail(`the context came back only after the screenshot ${stopAt}`);
+    }
+    if (restored.figures.status !== 0) {
+      fail(`with the lost context the exit status is ${restored.figures.status}`);
+    }
+    if (restored.errors.length) {
+      fail(`with the lost context the page logged errors:\n  ${restored.errors.join('\n  ')}`);
+    }
+    sameAsNative('the script with its context lost and given back', restored.trace,
+                 fs.readFileSync(path.join(nativeStopped, 'trace.txt'), 'utf8'));
+    const again = await saveShots(restored.info, path.join(out, 'restored'));
+    if (JSON.stringify(again) !== JSON.stringify(shots)) {
+      fail(`with the lost context the screenshots were ${again.join(', ')}`);
+    } else if (!samePictures(out, path.join(out, 'restored'))) {
+      fail('with the lost context a picture differs from the first run\'s');
+    } else {
+      console.log(`browser: the context lost 0.5 s after ${lossAfter} for ` +
+                  `${gone.toFixed(2)} s of the game and given back: the trace and every ` +
+                  'picture as without the loss');
+    }
+  }
 
   // --- The kept data folder: the first start writes the first-start keys, a reload reads them.
   const kept = 'wait 1\n';
@@ -279,6 +433,28 @@ try {
     } else {
       console.log('browser: a minimised and restored window paused and resumed once');
     }
+    // Minimised again, the game standing still, its WebGL context lost and given back: the
+    // page shows the same picture after as before.
+    const hide = (hidden) => player.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.hasFocus = () => !h;
+      document.dispatchEvent(new Event('visibilitychange'));
+      dispatchEvent(new Event(h ? 'blur' : 'focus'));
+    }, hidden);
+    await hide(true);
+    await waitForTrace(player, seen, / music pause$/, t + 0.5);
+    const still = path.join(out, 'still.png'), stillAgain = path.join(out, 'still_restored.png');
+    await player.screenshot({ path: still });
+    await loseAndRestore(player, seen);
+    await player.screenshot({ path: stillAgain });
+    if (!samePictures(still, stillAgain)) {
+      fail('after its context came back, the page standing still showed another picture');
+    } else {
+      console.log('browser: a page standing still showed the same picture after its context came back');
+    }
+    await hide(false);
+    const resumed = await waitForTrace(player, seen, / music resume$/, t + 0.5);
+    await waitForClock(player, seen, timeOf(resumed) + 0.5);
     if (seen.errors.length) fail(`the player's page logged errors:\n  ${seen.errors.join('\n  ')}`);
     await context.close();
   }

@@ -93,6 +93,24 @@ bool texelForPixel(const Vertex* v, size_t count, const Texture& t, float fx, fl
 }  // namespace
 
 GlRenderer::GlRenderer(int width, int height) {
+    frameW_ = std::max(width, 1);
+    frameH_ = std::max(height, 1);
+    makeOwnObjects();
+}
+
+GlRenderer::~GlRenderer() {
+    dropRecords(ownsContext());
+    if (ownsContext()) {
+        GLuint buffers[4] = {vertices_.buffer, indices_.buffer, blitVbo_, blitIbo_};
+        glDeleteBuffers(4, buffers);
+        GLuint textures[2] = {white_, frameTex_};
+        glDeleteTextures(2, textures);
+        glDeleteFramebuffers(1, &frameFbo_);
+        g_contextOwner = nullptr;
+    }
+}
+
+void GlRenderer::makeOwnObjects() {
     g_contextOwner = this;
     GLuint buffers[4] = {};
     glGenBuffers(4, buffers);
@@ -110,22 +128,10 @@ GlRenderer::GlRenderer(int width, int height) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = makeTexture(1, 1, white);
-    setFrameSize(width, height);
+    makeFrameBuffer();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-}
-
-GlRenderer::~GlRenderer() {
-    dropRecords(ownsContext());
-    if (ownsContext()) {
-        GLuint buffers[4] = {vertices_.buffer, indices_.buffer, blitVbo_, blitIbo_};
-        glDeleteBuffers(4, buffers);
-        GLuint textures[2] = {white_, frameTex_};
-        glDeleteTextures(2, textures);
-        glDeleteFramebuffers(1, &frameFbo_);
-        g_contextOwner = nullptr;
-    }
 }
 
 const RenderTuning& GlRenderer::tuning() const {
@@ -161,10 +167,29 @@ void GlRenderer::forgetResource(uint64_t resourceId) {
     }
 }
 
+void GlRenderer::forgetContext() {
+    // Its objects went with it: none is given back, to this context or the next (whose new
+    // objects may well carry the same numbers).
+    dropRecords(false);
+    if (ownsContext()) g_contextOwner = nullptr;
+    vertices_ = {};
+    indices_ = {};
+    blitVbo_ = blitIbo_ = white_ = frameFbo_ = frameTex_ = 0;
+}
+
+void GlRenderer::remakeContext() {
+    makeOwnObjects();
+    // A fresh context has GL's defaults: what is kept of its state is set again on next use.
+    boundBlend_.reset();
+    passClip_.reset();
+    applyColorMask();
+}
+
 void GlRenderer::setFrameSize(int width, int height) {
     frameW_ = std::max(width, 1);
     frameH_ = std::max(height, 1);
-    makeFrameBuffer();
+    // Lost, the frame is made at this size when the context is back.
+    if (!contextLost()) makeFrameBuffer();
 }
 
 void GlRenderer::makeFrameBuffer() {
@@ -486,6 +511,7 @@ void GlRenderer::applyScissor(const std::optional<Rect>& world) {
 }
 
 void GlRenderer::applyColorMask() {
+    if (contextLost()) return;  // set again when the context is back
     glColorMask(colorMask_[0], colorMask_[1], colorMask_[2], colorMask_[3]);
 }
 
@@ -495,6 +521,10 @@ bool GlRenderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
         return false;
     }
     std::memset(out, 0, static_cast<size_t>(w) * h * 4);
+    if (contextLost()) {
+        log("readPixels(%d, %d, %d, %d): the graphics context is lost", x, y, w, h);
+        return false;
+    }
     // Only the part inside the bound buffer is read; the rest stays transparent black.
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, pixelW_), y1 = std::min(y + h, pixelH_);
@@ -517,6 +547,7 @@ bool GlRenderer::readPixels(int x, int y, int w, int h, uint8_t* out) {
 }
 
 void GlRenderer::bindFrame() {
+    if (contextLost()) return;
     passClip_.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameW_, frameH_);
@@ -527,6 +558,10 @@ void GlRenderer::bindFrame() {
 }
 
 bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
+    if (contextLost()) {
+        log("screenshot: the graphics context is lost, there is no frame");
+        return false;
+    }
     w = frameW_;
     h = frameH_;
     rgba.resize(static_cast<size_t>(w) * h * 4);
@@ -537,6 +572,7 @@ bool GlRenderer::readFrame(int& w, int& h, std::vector<uint8_t>& rgba) {
 }
 
 void GlRenderer::blitFrame(int w, int h) {
+    if (contextLost()) return;
     passClip_.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

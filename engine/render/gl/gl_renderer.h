@@ -30,7 +30,8 @@ class GlRenderer final : public Renderer {
     void setFrameSize(int width, int height);
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
-    // Copies the frame onto the default frame buffer of drawable size w × h.
+    // Copies the frame onto the default frame buffer of drawable size w × h (nothing while the
+    // context is lost).
     void blitFrame(int w, int h);
     // Binds the frame again (after presenting), so read-back between frames reads the frame.
     void bindFrame();
@@ -43,6 +44,8 @@ class GlRenderer final : public Renderer {
     void applyScissor(const std::optional<Rect>& world) override;
     void applyColorMask() override;
     bool readFrame(int& w, int& h, std::vector<uint8_t>& rgba) override;
+    void forgetContext() override;
+    void remakeContext() override;
     void forgetResource(uint64_t resourceId) override;
 
   private:
@@ -75,6 +78,9 @@ class GlRenderer final : public Renderer {
     // renderer made last, until it goes.
     bool ownsContext() const;
     void makeFrameBuffer();
+    // The renderer's own objects (buffers, the white texture, the frame) in the context current
+    // now, where it becomes the renderer whose context GL objects are deleted in.
+    void makeOwnObjects();
     // Points the attributes at vertices from `byteOffset` of the bound buffer, and the texture
     // unit at bytes from `unitOffset` (none: unit 0 for every vertex).
     void setAttributes(size_t byteOffset, std::optional<size_t> unitOffset);

@@ -1,9 +1,11 @@
 #include "engine/trace/trace.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -80,6 +82,35 @@ TEST(Trace, LinesCarryTheVirtualTimeAndKind) {
     EXPECT_EQ(lv::trace::lines()[2], "0.017 log \"say \\\"hi\\\"\\n\"");
     EXPECT_EQ(lv::trace::details("input"), std::vector<std::string>{"off"});
     EXPECT_TRUE(lv::trace::details("inp").empty());
+}
+
+// Each line reaches the file at once, so that a run that dies leaves every line before it; in a
+// block (a dump) the lines wait for the outermost block's end and go out together.
+TEST(Trace, LinesAreFlushedEachOrABlockAtATime) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    auto written = [file] {
+        struct stat st {};
+        fstat(fileno(file), &st);
+        return long(st.st_size);
+    };
+    lv::trace::setStream(file);
+    lv::trace::setTime(0);
+    lv::trace::emit("input", "off");
+    const long one = written();
+    EXPECT_EQ(one, long(std::strlen("0.000 input off\n")));
+    {
+        const lv::trace::Block outer;
+        lv::trace::emit("node", "0 Scene");
+        {
+            const lv::trace::Block inner;
+            lv::trace::emit("node", "1 Layer");
+        }
+        EXPECT_EQ(written(), one) << "flushed before the outer block ended";
+    }
+    EXPECT_EQ(written(), one + long(std::strlen("0.000 node 0 Scene\n0.000 node 1 Layer\n")));
+    lv::trace::setStream(nullptr);
+    std::fclose(file);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ public final class AppActivity {
     static native void nativeRender();
     static native void nativeOnPause();
     static native void nativeOnResume();
+    static native void nativeSurfaceLost();
+    static native void nativeSurfaceRecreated(int width, int height);
     static native void nativeTouchesBegin(int id, float x, float y);
     static native void nativeTouchesEnd(int id, float x, float y);
     static native void nativeKeyEvent(int keyCode, boolean pressed);
@@ -33,6 +35,14 @@ public final class AppActivity {
         nativeOnPause();
         frames(framesBetween);
         nativeOnResume();
+        return "ok";
+    }
+
+    // The surface goes and comes back, the game's frames going on meanwhile.
+    public static String surfaceGoneAndBack(String framesBetween) {
+        nativeSurfaceLost();
+        frames(framesBetween);
+        nativeSurfaceRecreated(960, 720);
         return "ok";
     }
 
