@@ -28,7 +28,7 @@
 namespace {
 
 // A garment-sized picture with a hole in the middle, where the test point lies.
-std::unique_ptr<lv::Texture> ringTexture() {
+lv::RefPtr<lv::Texture> ringTexture() {
     const int side = 200;
     std::vector<uint8_t> px(side * side * 4);
     for (int y = 0; y < side; ++y) {
@@ -45,7 +45,7 @@ std::unique_ptr<lv::Texture> ringTexture() {
 
 struct Setup {
     std::unique_ptr<lv::GraphicsContext> context;
-    std::unique_ptr<lv::Texture> texture;
+    lv::RefPtr<lv::Texture> texture;
     lv::RefPtr<lv::Layer> layer;
     std::vector<lv::Sprite*> clothes;
 
@@ -154,7 +154,10 @@ void BM_CollidesWithPointOnAGarment(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(hit->collidesWithPoint(garment, at));
     hit->setAnswersOnCpu(true);
 }
-BENCHMARK(BM_CollidesWithPointOnAGarment)->Arg(1)->Arg(0)->ArgName("cpu")
+BENCHMARK(BM_CollidesWithPointOnAGarment)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("cpu")
     ->Unit(benchmark::kMicrosecond);
 
 // An empty spot of the right half, between the necklaces and the heels, above them all.

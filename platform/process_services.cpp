@@ -27,6 +27,7 @@
 
 #include "engine/core/director.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 
 namespace fs = std::filesystem;
 using namespace lv;

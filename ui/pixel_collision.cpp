@@ -15,6 +15,7 @@
 #include "engine/core/director.h"
 #include "engine/nodes/sprite.h"
 #include "engine/render/culling.h"
+#include "engine/render/image_decode.h"
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
@@ -284,7 +285,7 @@ lv::Rect PixelCollision::getIntersection(const lv::Rect& r1, const lv::Rect& r2)
 
 lv::Vec2 PixelCollision::renderSprite(lv::Sprite* sprite, bool red) {
     lv::Renderer& renderer = *lv::Renderer::current();
-    std::shared_ptr<lv::Program> program = program_;
+    lv::RefPtr<lv::Program> program = program_;
     renderer.addCustom(sprite->getGlobalZOrder(), [program, red] {
         program->setUniformInt("u_color_red", red ? 255 : 0);
         program->setUniformInt("u_color_blue", red ? 0 : 255);
@@ -424,17 +425,18 @@ PixelCollision::Answer PixelCollision::answerOnCpu(lv::Sprite* sprite, const lv:
     const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
     // How far inside the quad the centre lies, in pixels (negative: outside). Within a hundredth
     // of a pixel of an edge, the GPU's own rounding of the corners decides.
-    const float l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y), l2 = std::sqrt(e2.x * e2.x + e2.y * e2.y);
+    const float l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y),
+                l2 = std::sqrt(e2.x * e2.x + e2.y * e2.y);
     const float area = std::abs(det);
-    const float inside = std::min({s * area / l2, (1 - s) * area / l2, t * area / l1,
-                                   (1 - t) * area / l1});
+    const float inside =
+        std::min({s * area / l2, (1 - s) * area / l2, t * area / l1, (1 - t) * area / l1});
     constexpr float kEdge = 0.01f;
     if (inside < -kEdge) return Answer::Miss;
     // The texel point, and the 2 × 2 texels a linear sample weighs, clamped to the edge.
-    const float u = quad[0].tex.x + s * (quad[1].tex.x - quad[0].tex.x) +
-                    t * (quad[3].tex.x - quad[0].tex.x);
-    const float v = quad[0].tex.y + s * (quad[1].tex.y - quad[0].tex.y) +
-                    t * (quad[3].tex.y - quad[0].tex.y);
+    const float u =
+        quad[0].tex.x + s * (quad[1].tex.x - quad[0].tex.x) + t * (quad[3].tex.x - quad[0].tex.x);
+    const float v =
+        quad[0].tex.y + s * (quad[1].tex.y - quad[0].tex.y) + t * (quad[3].tex.y - quad[0].tex.y);
     const float x = u * static_cast<float>(w) - 0.5f, y = v * static_cast<float>(h) - 0.5f;
     const int x0 = pixelOf(x), y0 = pixelOf(y);
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);

@@ -130,9 +130,9 @@ class PixelCollision {
     std::optional<lv::Color4B> sampleOnCpu(lv::Sprite* sprite, const lv::Vec2& world);
     const std::vector<uint8_t>* decodedPixels(const std::string& name, int& w, int& h);
 
-    std::shared_ptr<lv::Program> program_;
-    std::shared_ptr<lv::RenderTarget> probe_;
-    std::shared_ptr<lv::RenderTarget> target_;
+    lv::RefPtr<lv::Program> program_;
+    lv::RefPtr<lv::RenderTarget> probe_;
+    lv::RefPtr<lv::RenderTarget> target_;
     int screenW_ = 0, screenH_ = 0;
     lv::Renderer* targetRenderer_ = nullptr;
     lv::RefPtr<PixelReaderNode> reader_;

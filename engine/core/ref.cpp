@@ -1,18 +1,32 @@
-// Reference counting and the frame's autorelease pool.
+// Reference counting and the frame's autorelease pool. The counts are checked in every build (a
+// compare a call): a count broken by a release too many, or an object deleted outright while
+// others still hold it, stops the program at the fault instead of letting freed memory be used.
 #include "engine/core/ref.h"
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace lv {
 
-Ref::~Ref() = default;
+namespace {
+[[noreturn]] void countBroken(const char* what, const Ref* object) {
+    std::fprintf(stderr, "ref: %p %s\n", static_cast<const void*>(object), what);
+    std::abort();
+}
+}  // namespace
+
+Ref::~Ref() {
+    // The last release deletes at 0; an owner that deletes outright (a unique_ptr, a member)
+    // finds the one reference the object was born with. More are holders left with nothing.
+    if (refs_ > 1) countBroken("deleted while others still hold it", this);
+}
 
 void Ref::retain() {
     ++refs_;
 }
 
 void Ref::release() {
-    assert(refs_ > 0);
+    if (refs_ == 0) countBroken("released more often than retained", this);
     if (--refs_ == 0) delete this;
 }
 

@@ -66,6 +66,7 @@ class RefPtr {
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(const RefPtr&) const = default;
     void reset() { *this = RefPtr(); }
 
   private:

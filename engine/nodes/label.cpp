@@ -17,7 +17,7 @@ namespace {
 // One atlas texture per face, shared by its labels; dropped with the face.
 struct AtlasTexture {
     std::weak_ptr<FontFace> face;
-    std::unique_ptr<Texture> texture;
+    RefPtr<Texture> texture;
     uint64_t generation = 0;
 };
 
@@ -177,7 +177,7 @@ bool Label::useFont(const std::string& file, float size) {
         return false;
     }
     face_ = std::move(face);
-    atlas_ = nullptr;
+    atlas_.reset();
     config_ = TTFConfig(file, size);
     return true;
 }
@@ -196,7 +196,7 @@ void Label::setSystemFontSize(float size) {
     }
     if (auto face = FontFace::load(config_.fontFilePath, size)) {
         face_ = std::move(face);
-        atlas_ = nullptr;
+        atlas_.reset();
         config_.fontSize = size;
         relayout();
     }
@@ -240,13 +240,13 @@ Texture* Label::atlasTexture() {
     if (!face_) {
         return nullptr;
     }
-    // The table keeps one texture a face for as long as the face lives, and face_ keeps it
-    // alive: the texture seen last is still the face's while the atlas has not changed.
+    // The table keeps one texture a face for as long as the face lives: the texture seen last
+    // is still the face's while the atlas has not changed.
     if (!atlas_ || atlasGeneration_ != face_->atlas().generation()) {
         atlas_ = textureFor(face_);
         atlasGeneration_ = face_->atlas().generation();
     }
-    return atlas_;
+    return atlas_.get();
 }
 
 void Label::relayout() {

@@ -12,10 +12,10 @@
 
 #include "engine/core/node.h"
 #include "engine/nodes/text_layout.h"
+#include "engine/render/texture.h"
 
 namespace lv {
 
-class Texture;
 class Label;
 
 // The font a label uses: a TrueType file and a size in points (pixels at design scale).
@@ -126,7 +126,7 @@ class Label : public Node {
 
     TTFConfig config_;
     std::shared_ptr<FontFace> face_;
-    Texture* atlas_ = nullptr;  // face_'s, owned by the shared table of atlas textures
+    RefPtr<Texture> atlas_;  // face_'s, from the shared table of atlas textures
     uint64_t atlasGeneration_ = 0;
     std::string text_;
     TextBox box_;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/same_math.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 
 namespace lv {

@@ -8,6 +8,7 @@
 #include "engine/render/culling.h"
 #include "engine/render/program.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 
 namespace lv {
@@ -231,7 +232,7 @@ void Sprite::draw(Renderer& renderer, const Affine& world) {
         // Every corner of the grid is one point of the texture, the same for each cell that
         // has it, so neighbouring cells share their edges exactly.
         const int columns = texture_->coverColumns();
-        const auto cell = static_cast<float>(Texture::kCoverCell);
+        const auto cell = static_cast<float>(texture_->coverCell());
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!cells[i]) continue;
             const float cx = static_cast<float>(i % columns) * cell,

@@ -4,17 +4,16 @@
 // out the image's transparent margins; the content size and the bounding box keep them.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/render/program.h"
 #include "engine/render/renderer.h"
 
 namespace lv {
 
 class Texture;
-class Program;
 
 class Sprite : public Node {
   public:
@@ -55,7 +54,7 @@ class Sprite : public Node {
     const BlendFunc& getBlendFunc() const { return blend_; }
 
     // Null: the default sprite program.
-    void setProgram(std::shared_ptr<Program> program) { program_ = std::move(program); }
+    void setProgram(RefPtr<Program> program) { program_ = std::move(program); }
     Program* getProgram() const { return program_.get(); }
 
     void draw(Renderer& renderer, const Affine& world) override;
@@ -78,7 +77,7 @@ class Sprite : public Node {
     Rect rect_;
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
-    std::shared_ptr<Program> program_;
+    RefPtr<Program> program_;
     // The quads of the cover rectangles being queued (one draw at a time, memory kept).
     static inline std::vector<Vertex> coverVertices_;
     static inline std::vector<uint16_t> coverIndices_;

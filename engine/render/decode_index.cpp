@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/files.h"
-#include "engine/render/texture.h"
+#include "engine/render/image_decode.h"
 
 namespace lv {
 

@@ -112,8 +112,8 @@ void main() {
 
 }  // namespace
 
-std::shared_ptr<Program> Program::createFromFiles(const std::string& vertexFile,
-                                                  const std::string& fragmentFile) {
+RefPtr<Program> Program::createFromFiles(const std::string& vertexFile,
+                                         const std::string& fragmentFile) {
     auto vs = files::read(vertexFile, files::kTextReadLimit);
     auto fs = files::read(fragmentFile, files::kTextReadLimit);
     if (!vs || !fs) {
@@ -124,9 +124,10 @@ std::shared_ptr<Program> Program::createFromFiles(const std::string& vertexFile,
     return createFromSource(std::move(*vs), std::move(*fs), vertexFile + "+" + fragmentFile);
 }
 
-std::shared_ptr<Program> Program::createFromSource(std::string vertexSource,
-                                                   std::string fragmentSource, std::string name) {
-    std::shared_ptr<Program> p(new Program());
+RefPtr<Program> Program::createFromSource(std::string vertexSource, std::string fragmentSource,
+                                          std::string name) {
+    RefPtr<Program> p(new Program());
+    p->release();  // the handle's reference is the only one
     p->vertexSource_ = std::move(vertexSource);
     p->fragmentSource_ = std::move(fragmentSource);
     p->name_ = std::move(name);
@@ -187,12 +188,12 @@ ProgramCache::ProgramCache() {
     programs_[kPositionColor] = std::move(color);
 }
 
-std::shared_ptr<Program> ProgramCache::getProgram(std::string_view name) {
+RefPtr<Program> ProgramCache::getProgram(std::string_view name) {
     auto it = programs_.find(name);
     return it == programs_.end() ? nullptr : it->second;
 }
 
-void ProgramCache::addProgram(const std::string& name, std::shared_ptr<Program> program) {
+void ProgramCache::addProgram(const std::string& name, RefPtr<Program> program) {
     programs_[name] = std::move(program);
 }
 

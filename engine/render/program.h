@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,11 +27,10 @@ class Program : public RenderResource {
 
     // From two asset files; the files are read now and built by a backend on first use.
     // Null (and one log line) when a file cannot be read.
-    static std::shared_ptr<Program> createFromFiles(const std::string& vertexFile,
-                                                    const std::string& fragmentFile);
-    static std::shared_ptr<Program> createFromSource(std::string vertexSource,
-                                                     std::string fragmentSource,
-                                                     std::string name = "");
+    static RefPtr<Program> createFromFiles(const std::string& vertexFile,
+                                           const std::string& fragmentFile);
+    static RefPtr<Program> createFromSource(std::string vertexSource, std::string fragmentSource,
+                                            std::string name = "");
     // Values are kept by name and given to the backend's program whenever it is next used to
     // draw, so they may be set at any time, in a custom render command too.
     void setUniformInt(const std::string& name, int value);
@@ -57,13 +55,11 @@ class Program : public RenderResource {
     // The program that draws a batch of one texture the same way without choosing a unit per
     // pixel (cheaper to fill), or null; used in this program's place for such batches.
     Program* oneTextureForm() const { return oneTextureForm_.get(); }
-    void setOneTextureForm(std::shared_ptr<Program> program) {
-        oneTextureForm_ = std::move(program);
-    }
+    void setOneTextureForm(RefPtr<Program> program) { oneTextureForm_ = std::move(program); }
     // The program that draws such a batch whose vertices are all opaque white the same way,
     // without the colour, or null: used then in the one-texture form's place.
     Program* untintedForm() const { return untintedForm_.get(); }
-    void setUntintedForm(std::shared_ptr<Program> program) { untintedForm_ = std::move(program); }
+    void setUntintedForm(RefPtr<Program> program) { untintedForm_ = std::move(program); }
 
     // True for a program whose colour is the texel times the vertex colour (the default sprite
     // program, its one-texture form, the vertex-colour program): with an opaque texture at full
@@ -82,7 +78,7 @@ class Program : public RenderResource {
     std::map<std::string, Uniform> uniforms_;
     int textureUnits_ = 1;
     bool plain_ = false;
-    std::shared_ptr<Program> oneTextureForm_, untintedForm_;
+    RefPtr<Program> oneTextureForm_, untintedForm_;
     uint64_t stateId_ = newStateId();
     static uint64_t newStateId();
 };
@@ -97,8 +93,8 @@ class ProgramCache {
 
     static ProgramCache& getInstance();
     // Looked up without making a string of the name: nodes ask for theirs every frame.
-    std::shared_ptr<Program> getProgram(std::string_view name);
-    void addProgram(const std::string& name, std::shared_ptr<Program> program);
+    RefPtr<Program> getProgram(std::string_view name);
+    void addProgram(const std::string& name, RefPtr<Program> program);
 
   private:
     ProgramCache();
@@ -106,7 +102,7 @@ class ProgramCache {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, std::shared_ptr<Program>, NameHash, std::equal_to<>> programs_;
+    std::unordered_map<std::string, RefPtr<Program>, NameHash, std::equal_to<>> programs_;
 };
 
 }  // namespace lv

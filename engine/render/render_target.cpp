@@ -12,9 +12,11 @@
 
 namespace lv {
 
-std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
-    return std::shared_ptr<RenderTarget>(
+RefPtr<RenderTarget> RenderTarget::create(int width, int height) {
+    RefPtr<RenderTarget> target(
         new RenderTarget(Renderer::current(), std::max(width, 1), std::max(height, 1)));
+    target->release();  // the handle's reference is the only one
+    return target;
 }
 
 RenderTarget::RenderTarget(Renderer* renderer, int width, int height)

@@ -14,13 +14,11 @@
 
 namespace lv {
 
-class RenderTarget {
+class RenderTarget : public Ref {
   public:
     // A target on the current renderer (width and height at least 1).
-    static std::shared_ptr<RenderTarget> create(int width, int height);
-    ~RenderTarget();
-    RenderTarget(const RenderTarget&) = delete;
-    RenderTarget& operator=(const RenderTarget&) = delete;
+    static RefPtr<RenderTarget> create(int width, int height);
+    ~RenderTarget() override;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -56,6 +56,11 @@ void Renderer::setCurrent(Renderer* renderer) {
     g_current = renderer;
 }
 
+const RenderTuning& Renderer::tuning() const {
+    static const RenderTuning gl;
+    return gl;
+}
+
 void Renderer::resourceGone(uint64_t resourceId) {
     for (Renderer* r : liveRenderers()) r->forgetResource(resourceId);
 }
@@ -115,7 +120,9 @@ void Renderer::addTriangles(const Vertex* vertices, size_t vertexCount, const ui
 
 bool Renderer::hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, const Texture* texture,
                                 const Program* program, BlendFunc blend) const {
-    if (!(blend == BlendFunc::alphaPremultiplied() ||
+    const float divisor = tuning().unblendedAreaDivisor;
+    if (divisor <= 0 ||
+        !(blend == BlendFunc::alphaPremultiplied() ||
           blend == BlendFunc::alphaNonPremultiplied()) ||
         (program && !program->isPlain()) || (texture && !texture->isSolid())) {
         return false;
@@ -127,7 +134,7 @@ bool Renderer::hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, cons
     // Only big draws: a small one would cut the batches it shares for little gain.
     const Bounds box = vertexBox(vertices, vertexCount);
     const Rect view = viewRect();
-    return box.width() * box.height() > view.size.width * view.size.height / kShareAreaDivisor;
+    return box.width() * box.height() > view.size.width * view.size.height / divisor;
 }
 
 Rect Renderer::viewRect() const {
@@ -461,21 +468,25 @@ void Renderer::applyInnerScissor(size_t base) {
 bool Renderer::mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
                         const PassTarget& where) const {
     const Command& c = cmds[at];
-    const Bounds box = vertexBox(&queue.vertices[c.firstVertex], c.vertexCount);
-    const float passArea = where.target ? static_cast<float>(where.target->width()) *
-                                              static_cast<float>(where.target->height())
-                                        : designSize_.width * designSize_.height;
-    if (box.width() * box.height() > passArea / kShareAreaDivisor) return false;
+    const RenderTuning& t = tuning();
+    if (t.shareAreaDivisor > 0) {
+        const Bounds box = vertexBox(&queue.vertices[c.firstVertex], c.vertexCount);
+        const float passArea = where.target ? static_cast<float>(where.target->width()) *
+                                                  static_cast<float>(where.target->height())
+                                            : designSize_.width * designSize_.height;
+        if (box.width() * box.height() > passArea / t.shareAreaDivisor) return false;
+    }
+    if (t.shareRun <= 0) return true;
     // The start of a run of one texture.
     int run = 1;
-    for (size_t k = at + 1; k < cmds.size() && run < kShareRun; ++k, ++run) {
+    for (size_t k = at + 1; k < cmds.size() && run < t.shareRun; ++k, ++run) {
         const Command& n = cmds[k];
         if (n.kind != Command::Kind::Triangles || n.texture != c.texture ||
             n.program != c.program || !(n.blend == c.blend)) {
             break;
         }
     }
-    return run < kShareRun;
+    return run < t.shareRun;
 }
 
 void Renderer::addToBatch(const Queue& queue, const std::vector<Command>& cmds, size_t at,

@@ -19,6 +19,7 @@
 #include "engine/core/draw_order.h"
 #include "engine/core/geometry.h"
 #include "engine/render/frame_damage.h"
+#include "engine/render/render_tuning.h"
 #include "engine/render/vertex.h"
 
 namespace lv {
@@ -57,6 +58,9 @@ class Renderer {
 
     // True for a backend that draws pixels (gl); false for null.
     virtual bool drawsPixels() const = 0;
+    // The choices made for speed on this backend's rasteriser (render_tuning.h). By default the
+    // gl backend's, which a backend that stands in for it (or counts what it would draw) keeps.
+    virtual const RenderTuning& tuning() const;
 
     // The design resolution of the frame: world coordinates (0, 0)–(w, h) cover the whole frame,
     // each axis stretched by its own factor. Default 1024 × 768.
@@ -236,17 +240,13 @@ class Renderer {
     void executeFrame(Queue& queue, Program* defaultProgram);
     // Records the frame pass (sorted) with the damage tracker and returns what to draw again.
     FrameDamage::Parts recordFrame(const Pass& frame, const Queue& queue, Program* defaultProgram);
-    // Whether the triangles of cmds[at] may share a batch with other textures. Choosing the
-    // unit costs every pixel of a shared batch: a renderer without real branches (the software
-    // one) reads every unit at every pixel. So a big quad (over 1/kShareAreaDivisor of the
-    // pass) and the start of a run of kShareRun commands of one texture draw in batches of
-    // their own texture, and many small sprites of a few pictures share one.
-    static constexpr float kShareAreaDivisor = 16;
-    static constexpr int kShareRun = 4;
+    // Whether the triangles of cmds[at] may share a batch with other textures: not a big quad
+    // nor the start of a run of one texture, as the tuning has them.
     bool mayShare(const Queue& queue, const std::vector<Command>& cmds, size_t at,
                   const PassTarget& where) const;
-    // True for a big draw at full opacity of an opaque texture (or none) through a plain program
-    // under alpha blending: it covers what is under it, so it may be drawn without blending.
+    // True for a big draw (as the tuning has it) at full opacity of an opaque texture (or none)
+    // through a plain program under alpha blending: it covers what is under it, so it may be
+    // drawn without blending.
     bool hidesWhatIsUnder(const Vertex* vertices, size_t vertexCount, const Texture* texture,
                           const Program* program, BlendFunc blend) const;
     // Adds cmds[at] to the open batch, or flushes that and opens one for it.

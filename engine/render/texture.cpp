@@ -1,19 +1,13 @@
-// Textures (their opaque box and cover rectangles, the CPU copy of their texels), the placeholder
-// for missing images and the cache by name; decoding is image_decode.cpp's. What a backend makes
-// of a texture is its own; without a drawing backend, only sizes are kept.
+// Textures: their opaque box and cover rectangles, the CPU copy of their texels, the placeholder
+// for missing images; decoding is image_decode.cpp's. What a backend makes of a texture is its
+// own.
 #include "engine/render/texture.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "engine/core/director.h"
-#include "engine/core/files.h"
-#include "engine/core/log.h"
-#include "engine/render/decode_index.h"
-#include "engine/render/renderer.h"
+#include "engine/render/image_decode.h"
 
 namespace lv {
 
@@ -25,16 +19,14 @@ RefPtr<Texture> Texture::make(std::string name, Source source) {
     return t;
 }
 
-std::unique_ptr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba,
-                                             std::string name) {
-    std::unique_ptr<Texture> t(new Texture());
-    t->name_ = std::move(name);
+RefPtr<Texture> Texture::fromPixels(int width, int height, const uint8_t* rgba, std::string name) {
+    RefPtr<Texture> t = make(std::move(name), Source::Pixels);
     t->updatePixels(width, height, rgba);
     return t;
 }
 
 RefPtr<Texture> Texture::fromDecodedFile(std::string name, int width, int height,
-                                         std::vector<uint8_t> rgba) {
+                                         std::vector<uint8_t> rgba, const CoverTuning& cover) {
     RefPtr<Texture> t = make(std::move(name), Source::File);
     t->width_ = width;
     t->height_ = height;
@@ -42,7 +34,7 @@ RefPtr<Texture> Texture::fromDecodedFile(std::string name, int width, int height
     t->findOpaqueRect();
     // Pictures from files only: a sprite shows them whole, where leaving out empty blocks pays;
     // glyph atlases change often and draw letter by letter.
-    t->findCoverRects();
+    t->findCoverRects(cover);
     return t;
 }
 
@@ -125,15 +117,17 @@ void Texture::findOpaqueRect() {
     for (size_t i = 3; i < pixels_.size() && solid_; i += 4) solid_ = pixels_[i] == 255;
 }
 
-void Texture::findCoverRects() {
+void Texture::findCoverRects(const CoverTuning& tuning) {
     coverRects_.clear();
     coverCells_.clear();
-    coverColumns_ = 0;
-    // Blocks of kBlock × kBlock texels; pictures smaller than kLeast texels are left whole.
-    constexpr int kBlock = 16;
-    constexpr int kLeast = 256 * 256;
-    if (solid_ || width_ * height_ < kLeast || opaqueRect_.size.width <= 0) return;
-    const int bw = (width_ + kBlock - 1) / kBlock, bh = (height_ + kBlock - 1) / kBlock;
+    coverColumns_ = coverCell_ = 0;
+    // Blocks of block × block texels; pictures of fewer texels than the least are left whole.
+    const int block = tuning.block;
+    if (block <= 0 || solid_ || width_ * height_ < tuning.leastTexels ||
+        opaqueRect_.size.width <= 0) {
+        return;
+    }
+    const int bw = (width_ + block - 1) / block, bh = (height_ + block - 1) / block;
     // Each block's box of texels that show (x0 > x1 when none).
     struct Box {
         int x0 = std::numeric_limits<int>::max(), y0 = std::numeric_limits<int>::max();
@@ -144,7 +138,7 @@ void Texture::findCoverRects() {
         const auto* row =
             reinterpret_cast<const uint8_t*>(pixels_.data()) + static_cast<size_t>(y) * width_ * 4;
         for (int bx = 0; bx < bw; ++bx) {
-            const int from = bx * kBlock, to = std::min(width_, from + kBlock);
+            const int from = bx * block, to = std::min(width_, from + block);
             int first = -1, last = -1;
             for (int x = from; x < to; ++x) {
                 uint32_t bytes;
@@ -155,7 +149,7 @@ void Texture::findCoverRects() {
                 }
             }
             if (first < 0) continue;
-            Box& b = boxes[static_cast<size_t>(y / kBlock) * bw + bx];
+            Box& b = boxes[static_cast<size_t>(y / block) * bw + bx];
             b.x0 = std::min(b.x0, first);
             b.x1 = std::max(b.x1, last);
             b.y0 = std::min(b.y0, y);
@@ -167,17 +161,14 @@ void Texture::findCoverRects() {
     std::vector<uint8_t> needed(boxes.size(), 0);
     for (const Box& b : boxes) {
         if (b.x1 < 0) continue;
-        const int bx0 = std::max(0, (b.x0 - 1) / kBlock),
-                  bx1 = std::min(bw - 1, (b.x1 + 1) / kBlock);
-        const int by0 = std::max(0, (b.y0 - 1) / kBlock),
-                  by1 = std::min(bh - 1, (b.y1 + 1) / kBlock);
+        const int bx0 = std::max(0, (b.x0 - 1) / block), bx1 = std::min(bw - 1, (b.x1 + 1) / block);
+        const int by0 = std::max(0, (b.y0 - 1) / block), by1 = std::min(bh - 1, (b.y1 + 1) / block);
         for (int by = by0; by <= by1; ++by) {
             for (int bx = bx0; bx <= bx1; ++bx) needed[static_cast<size_t>(by) * bw + bx] = 1;
         }
     }
     // The cells of a turned draw, each two blocks a side; at most as many as 16-bit vertex
     // numbers reach, four a cell.
-    static_assert(kCoverCell == 2 * kBlock);
     const int cw = (bw + 1) / 2, ch = (bh + 1) / 2;
     if (cw * ch <= 16383) {
         std::vector<uint8_t> cells(static_cast<size_t>(cw) * ch, 0);
@@ -191,6 +182,7 @@ void Texture::findCoverRects() {
         if (count <= 0.8 * cells.size()) {
             coverCells_ = std::move(cells);
             coverColumns_ = cw;
+            coverCell_ = 2 * block;
         }
     }
     // Runs of needed blocks along each row of blocks; a run the row above had too grows down.
@@ -223,142 +215,17 @@ void Texture::findCoverRects() {
     done.insert(done.end(), open.begin(), open.end());
     float covered = 0;
     for (const Open& o : done) {
-        const float x0 = static_cast<float>(o.bx0 * kBlock),
-                    y0 = static_cast<float>(o.by0 * kBlock);
-        const float x1 = static_cast<float>(std::min(width_, o.bx1 * kBlock));
-        const float y1 = static_cast<float>(std::min(height_, o.by1 * kBlock));
+        const float x0 = static_cast<float>(o.bx0 * block), y0 = static_cast<float>(o.by0 * block);
+        const float x1 = static_cast<float>(std::min(width_, o.bx1 * block));
+        const float y1 = static_cast<float>(std::min(height_, o.by1 * block));
         coverRects_.emplace_back(x0, y0, x1 - x0, y1 - y0);
         covered += (x1 - x0) * (y1 - y0);
     }
     // Worth more quads only when they leave out a good part of the opaque box.
-    constexpr size_t kMostRects = 64;
-    if (coverRects_.size() > kMostRects ||
-        covered > 0.8f * opaqueRect_.size.width * opaqueRect_.size.height) {
+    if (coverRects_.size() > tuning.mostRects ||
+        covered > tuning.mostShare * opaqueRect_.size.width * opaqueRect_.size.height) {
         coverRects_.clear();
     }
-}
-
-TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
-}
-
-TextureCache::TextureCache() {
-    // Registered once, when the first texture is asked for: before that nothing is cached.
-    Director::getInstance()->addSceneChangeHook(
-        [] { TextureCache::getInstance().removeUnusedTextures(); });
-}
-
-TextureCache::~TextureCache() = default;
-
-std::optional<TextureCache::FileStamp> TextureCache::stampOf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        return std::nullopt;
-    }
-    auto ns = [](const timespec& t) {
-        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-    };
-    return FileStamp{static_cast<long long>(st.st_size), ns(st.st_mtim), ns(st.st_ctim),
-                     static_cast<unsigned long long>(st.st_ino),
-                     static_cast<unsigned long long>(st.st_dev)};
-}
-
-DecodeFacts TextureCache::learn(const std::string& name, std::string* why) {
-    const std::string path = files::assetPath(name);
-    // Stamped before the decode: a file changed meanwhile gets another stamp next time and is
-    // decoded again. One that cannot be looked at is not remembered.
-    const std::optional<FileStamp> stamp = stampOf(path);
-    const Learned* known = nullptr;
-    if (stamp) {
-        auto it = learned_.find(path);
-        if (it != learned_.end() && it->second.file == *stamp) known = &it->second;
-    }
-    Learned fresh;
-    if (!known) {
-        // The asset folder's decode index, made by the build, may hold what this very file
-        // decodes to; otherwise it is decoded now.
-        const std::optional<std::string> bytes = readImageFile(name, why);
-        const DecodeFacts* indexed = nullptr;
-        if (const DecodeIndex& index = decodeIndex(); bytes && !index.empty()) {
-            indexed = index.find(name, *bytes);
-        }
-        if (indexed) {
-            fresh.facts = *indexed;
-        } else if (bytes) {
-            ++decodes_;
-            DecodeFacts& f = fresh.facts;
-            f.decoded = decodeImageBoxBytes(*bytes, f.width, f.height, f.opaque, why);
-        }
-        known = &fresh;
-        if (stamp) {
-            fresh.file = *stamp;
-            known = &learned_.insert_or_assign(path, fresh).first->second;
-        }
-    }
-    return known->facts;
-}
-
-Texture* TextureCache::addImage(const std::string& name) {
-    if (auto it = textures_.find(name); it != textures_.end()) {
-        return it->second.get();
-    }
-    // Without a drawing backend only the size and the opaque box matter; a gl renderer made
-    // later decodes the file again when it first draws the texture.
-    Renderer* r = Renderer::current();
-    const bool keepsPixels = r && r->drawsPixels();
-    RefPtr<Texture> t;
-    std::string why;
-    if (keepsPixels) {
-        ++decodes_;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba;
-        if (decodeImage(name, w, h, rgba, &why)) {
-            t = Texture::fromDecodedFile(name, w, h, std::move(rgba));
-        }
-    } else if (const DecodeFacts facts = learn(name, &why); facts.decoded) {
-        t = Texture::fromFileFacts(name, facts.width, facts.height, facts.opaque);
-    }
-    if (!t) {
-        // A texture no node holds is released at a scene change and asked for again later:
-        // still one line a missing file.
-        if (files::firstFailure(name)) {
-            if (why.empty()) {
-                log("texture: cannot load \"%s\", drawing a placeholder", name.c_str());
-            } else {
-                log("texture: cannot load \"%s\" (%s), drawing a placeholder", name.c_str(),
-                    why.c_str());
-            }
-        }
-        t = Texture::placeholder(name);
-    }
-    Texture* raw = t.get();
-    textures_.emplace(name, std::move(t));
-    return raw;
-}
-
-Texture* TextureCache::getTextureForKey(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second.get();
-}
-
-void TextureCache::removeUnusedTextures() {
-    // A count of one is the cache's own reference.
-    std::erase_if(textures_, [](const auto& kv) { return kv.second->getReferenceCount() == 1; });
-}
-
-void TextureCache::removeAllTextures() {
-    textures_.clear();
-    learned_.clear();
-    index_.reset();
-}
-
-const DecodeIndex& TextureCache::decodeIndex() {
-    if (!index_ || indexDir_ != files::assetDir()) {
-        indexDir_ = files::assetDir();
-        index_ = DecodeIndex::load(files::assetPath(DecodeIndex::kFileName));
-    }
-    return *index_;
 }
 
 }  // namespace lv

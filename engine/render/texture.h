@@ -1,26 +1,18 @@
-// Textures and the texture cache: images decoded by file name from the asset folder (PNG, JPG
-// through SDL_image), stored with premultiplied alpha, uploaded to the GPU on first use by a
-// drawing backend. A missing or undecodable file gives a magenta placeholder and one log line.
-// Textures are reference-counted: the cache holds one reference, every node that shows a texture
-// another, so a texture lives while a node holds it, even after the cache has let it go. Each
-// texture knows the box of its pixels that show anything, so that sprites draw no empty margin.
-// Without a drawing backend a texture keeps no pixels, and what a file's decode told (its size
-// and box) is remembered for the process, so a picture asked for again after a scene change let
-// it go is not decoded again unless its file changed.
+// Textures: pictures with premultiplied alpha (decoded from a file, given as pixels, or a render
+// target's colour buffer) that a drawing backend uploads on first use. Textures are
+// reference-counted: every node that shows one holds it. Each texture knows the box of its
+// pixels that show anything, so that sprites draw no empty margin, and the CPU copy of its
+// texels a backend makes its own copy from (texture_cache.h loads them by name).
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
-#include "engine/render/decode_index.h"
-#include "engine/render/image_decode.h"
 #include "engine/render/render_resource.h"
+#include "engine/render/render_tuning.h"
 
 namespace lv {
 
@@ -39,14 +31,13 @@ class Texture : public RenderResource {
     };
 
     // A texture from premultiplied RGBA8 pixels, rows from the top (glyph atlases, generated art).
-    // It keeps its pixels so that it can be uploaded again to a new context. The unique_ptr
-    // owns it outright: it must outlive the nodes that show it.
-    static std::unique_ptr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
-                                               std::string name = "");
+    // It keeps its pixels so that it can be uploaded again to a new context.
+    static RefPtr<Texture> fromPixels(int width, int height, const uint8_t* rgba,
+                                      std::string name = "");
     // The picture of the image file `name`, decoded to premultiplied RGBA8 pixels (rows from the
-    // top); its opaque box and cover rectangles are found from them.
+    // top); its opaque box is found from them, and its cover rectangles as `cover` has them.
     static RefPtr<Texture> fromDecodedFile(std::string name, int width, int height,
-                                           std::vector<uint8_t> rgba);
+                                           std::vector<uint8_t> rgba, const CoverTuning& cover);
     // The picture of the image file `name` known only by its size and opaque box (no drawing
     // backend); a backend that draws it decodes the file.
     static RefPtr<Texture> fromFileFacts(std::string name, int width, int height,
@@ -100,13 +91,14 @@ class Texture : public RenderResource {
     // within one texel of one that shows anything; a draw of the picture needs to cover only
     // them. Empty when the opaque box is as good (or the pixels were never known).
     const std::vector<Rect>& getCoverRects() const { return coverRects_; }
-    // The same for such a picture drawn turned: a grid of kCoverCell-texel cells, one byte a
+    // The same for such a picture drawn turned: a grid of coverCell()-texel cells, one byte a
     // cell row by row from the top, set where the cell holds a texel within one texel of one
     // that shows. Cells of one grid meet corner to corner whatever the transform, where the
     // rectangles above would meet at T-junctions. Empty when they would leave out little.
-    static constexpr int kCoverCell = 32;
     const std::vector<uint8_t>& getCoverCells() const { return coverCells_; }
     int coverColumns() const { return coverColumns_; }
+    // The side of a cell in texels: two blocks of the backend's cover tuning.
+    int coverCell() const { return coverCell_; }
 
     // True when every texel is fully opaque (alpha 255), known from its decoded or given pixels:
     // drawn at full opacity it hides what is under it, whatever the blend.
@@ -135,62 +127,10 @@ class Texture : public RenderResource {
     Rect opaqueRect_;
     std::vector<Rect> coverRects_;
     std::vector<uint8_t> coverCells_;
-    int coverColumns_ = 0;
-    void findCoverRects();
+    int coverColumns_ = 0, coverCell_ = 0;
+    void findCoverRects(const CoverTuning& tuning);
     uint64_t contentId_ = newContentId();
     void findOpaqueRect();
-};
-
-class TextureCache {
-  public:
-    static TextureCache& getInstance();
-
-    // The texture for an image name, loaded once; a missing or undecodable file gives a
-    // placeholder (a magenta square of kPlaceholderSize) and one log line. Never null.
-    Texture* addImage(const std::string& name);
-    // The cached texture of that name, or null.
-    Texture* getTextureForKey(const std::string& name) const;
-    // Lets go of the cached textures that no node holds (they are freed; a later addImage
-    // loads the file again). The director calls it after every scene change, so the art of a
-    // scene that has gone leaves memory and comes back with the scene.
-    void removeUnusedTextures();
-    // Lets go of every cached texture (those that nodes still hold live on until released) and
-    // of everything remembered about image files (the decode index is read again).
-    void removeAllTextures();
-    size_t size() const { return textures_.size(); }
-    // Image files whose size and box are remembered (only without a drawing backend). Each
-    // entry is a few numbers; there is at most one a file of the asset folder.
-    size_t rememberedFiles() const { return learned_.size(); }
-    // Decodes so far by this cache (a remembered file asked for again is no decode).
-    size_t decodes() const { return decodes_; }
-
-  private:
-    TextureCache();
-    ~TextureCache();
-    // The file a decode was told of: the same path with the same size, change times and inode
-    // is taken to hold the same picture.
-    struct FileStamp {
-        long long size = -1, modifiedNs = 0, changedNs = 0;
-        unsigned long long inode = 0, device = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    // The stamp of a file, or nothing when it cannot be looked at.
-    static std::optional<FileStamp> stampOf(const std::string& path);
-    struct Learned {
-        FileStamp file;
-        DecodeFacts facts;
-    };
-    // Fills in the size and box of an image without keeping its pixels: remembered from an
-    // earlier decode of the unchanged file, else found in the asset folder's decode index for
-    // these very bytes, else decoded now (`decoded` false when it cannot be).
-    DecodeFacts learn(const std::string& name, std::string* why);
-    // The decode index of the current asset folder, read when first needed there.
-    const DecodeIndex& decodeIndex();
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
-    std::unordered_map<std::string, Learned> learned_;  // by full path
-    std::optional<DecodeIndex> index_;
-    std::string indexDir_;
-    size_t decodes_ = 0;
 };
 
 }  // namespace lv

@@ -7,6 +7,7 @@
 
 #include "engine/nodes/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "levels/level_1.h"
 #include "screens/level_screen.h"
 #include "tests/support/game_test.h"

@@ -23,6 +23,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/support/game_test.h"
 #include "ui/pixel_collision.h"
 

@@ -134,6 +134,11 @@ void GlRenderer::makeOwnObjects() {
     glEnable(GL_BLEND);
 }
 
+const RenderTuning& GlRenderer::tuning() const {
+    static const RenderTuning softwareMesa;
+    return softwareMesa;
+}
+
 bool GlRenderer::ownsContext() const {
     return g_contextOwner == this;
 }
@@ -395,9 +400,11 @@ void GlRenderer::drawBatch(Batch& batch) {
     }
     // Whether a lone quad lies texel for pixel: asked of its world coordinates, before they
     // are projected.
+    const RenderTuning& tune = tuning();
     Texture* lone = batch.textureCount == 1 ? batch.textures[0] : nullptr;
-    const bool exact = lone && texelForPixel(batch.vertices.data(), batch.vertices.size(), *lone,
-                                             pixelW_ / worldW_, pixelH_ / worldH_);
+    const bool exact = lone && tune.nearestTexelForPixel &&
+                       texelForPixel(batch.vertices.data(), batch.vertices.size(), *lone,
+                                     pixelW_ / worldW_, pixelH_ / worldH_);
     const float sx = 2.0f / worldW_, sy = 2.0f / worldH_;
     bool white = true;
     for (size_t i = 0; i < batch.vertices.size(); ++i) {
@@ -409,8 +416,8 @@ void GlRenderer::drawBatch(Batch& batch) {
         white = white && v.color == Color4B{};
     }
     if (batch.textureCount == 1 && program->oneTextureForm()) {
-        program =
-            white && program->untintedForm() ? program->untintedForm() : program->oneTextureForm();
+        program = white && tune.untintedForm && program->untintedForm() ? program->untintedForm()
+                                                                        : program->oneTextureForm();
     }
     if (!useProgram(program)) {
         return;

@@ -21,6 +21,8 @@ class GlRenderer final : public Renderer {
     ~GlRenderer() override;
 
     bool drawsPixels() const override { return true; }
+    // The choices measured on the software rasteriser of Mesa (render_tuning.h's values).
+    const RenderTuning& tuning() const override;
     bool readPixels(int x, int y, int w, int h, uint8_t* out) override;
 
     // Starts a frame: the frame pass is cleared to `clear` when it executes.

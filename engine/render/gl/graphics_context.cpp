@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -89,6 +90,7 @@ void GraphicsContext::attach() {
         h = height_;
     }
     renderer_ = std::make_unique<GlRenderer>(w, h);
+    framesPerWait_ = std::max(renderer_->tuning().framesPerWait, 1);
     Renderer::setCurrent(renderer_.get());
 }
 

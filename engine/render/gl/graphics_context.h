@@ -43,9 +43,8 @@ class GraphicsContext final : public FrameSurface {
     // Executes everything queued for the frame.
     void endFrame();
     // Shows the last frame in the window and swaps. Headless, the frame stays in the driver's
-    // queue; every kFramesPerWait frames the queue is waited for.
+    // queue; every so many frames (the renderer's tuning) the queue is waited for.
     void present() override;
-    static constexpr int kFramesPerWait = 16;
     // Headless, how many frames go by between two waits (1: each frame is drawn to its end
     // before the next, every one of them rasterised in full, as a window's are).
     void setFramesPerWait(int frames) { framesPerWait_ = frames < 1 ? 1 : frames; }
@@ -67,7 +66,7 @@ class GraphicsContext final : public FrameSurface {
     SDL_Window* window_ = nullptr;
     bool headless_ = false;
     int framesUnwaited_ = 0;
-    int framesPerWait_ = kFramesPerWait;
+    int framesPerWait_ = 1;
     int width_ = 0, height_ = 0;
     void* glContext_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

@@ -11,6 +11,20 @@ namespace {
 class NullRenderer final : public Renderer {
   public:
     bool drawsPixels() const override { return false; }
+    // Nothing is rasterised: no batch is cut, no blend switched off, for a rasteriser's sake.
+    const RenderTuning& tuning() const override {
+        static const RenderTuning none = [] {
+            RenderTuning t;
+            t.shareAreaDivisor = 0;
+            t.shareRun = 0;
+            t.unblendedAreaDivisor = 0;
+            t.cover.block = 0;
+            t.nearestTexelForPixel = false;
+            t.untintedForm = false;
+            return t;
+        }();
+        return none;
+    }
 
     bool readPixels(int x, int y, int w, int h, uint8_t* out) override {
         log("readPixels(%d, %d, %d, %d): the null renderer has no pixels", x, y, w, h);

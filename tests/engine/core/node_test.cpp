@@ -1,5 +1,6 @@
 // Scene graph behaviour: transforms and boxes, the layer anchor rule, z-order and arrival,
-// cascading opacity and colour, removal with cleanup, the autorelease pool, trace names and dumps.
+// cascading opacity and colour, removal with cleanup, the autorelease pool, the reference-count
+// check, trace names and dumps.
 #include <cmath>
 
 #include "engine/core/actions.h"
@@ -130,6 +131,23 @@ struct Counted : Node {
         Node::onExit();
     }
 };
+
+TEST(RefCount, AnObjectDeletedWhileOthersHoldItStopsTheProgramThere) {
+    // As a render target once deleted the texture a sprite still showed: the holder would go on
+    // to use freed memory.
+    EXPECT_DEATH(
+        {
+            auto* node = new Node();
+            RefPtr<Node> holder(node);
+            delete node;
+        },
+        "deleted while others still hold it");
+    // Deleted outright by its one owner, or by its last release, is sound.
+    delete new Node();
+    RefPtr<Node> kept(new Node());
+    kept->release();  // the reference it was born with
+    kept.reset();
+}
 
 TEST_F(NodeTest, PoolFreesWhatNobodyKeptAndRemovalWithCleanupStopsWork) {
     Layer* layer = runLayer();

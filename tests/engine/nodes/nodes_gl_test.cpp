@@ -18,6 +18,7 @@
 #include "engine/nodes/sprite.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/offscreen_gl.h"
 #include "tests/engine/render/render_fixture.h"

@@ -22,6 +22,7 @@
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/render_fixture.h"

@@ -16,6 +16,7 @@
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/engine/nodes/font_fixture.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -92,7 +93,7 @@ class ContextRestore : public test::AssetFolder {
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlRenderer> gl_;
     RefPtr<Node> root_;
-    std::shared_ptr<RenderTarget> layer_;
+    RefPtr<RenderTarget> layer_;
 };
 
 size_t pixelsThatDiffer(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {

@@ -14,9 +14,11 @@
 
 #include "engine/core/files.h"
 #include "engine/core/ref.h"
+#include "engine/render/image_decode.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/render/render_fixture.h"
 

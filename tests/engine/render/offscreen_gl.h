@@ -14,6 +14,7 @@
 #include "engine/core/node.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 
 namespace lv::test {
 

@@ -144,9 +144,9 @@ class PartialRedraw : public ::testing::Test {
     }
 
     static inline GraphicsContext* context = nullptr;
-    std::unique_ptr<Texture> texture_;
-    std::shared_ptr<Program> program_;
-    std::shared_ptr<RenderTarget> target_;
+    RefPtr<Texture> texture_;
+    RefPtr<Program> program_;
+    RefPtr<RenderTarget> target_;
     int shownPattern_ = 0, targetShade_ = -1;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace lv {
@@ -41,8 +42,8 @@ TEST(RenderResources, ASecondContextMakesEveryResourceAgainFromTheCpuSide) {
     test::makeTempAssets("resources");
     test::writeSolid("red.png", 4, 4, {255, 0, 0, 255});
     const uint8_t green[4 * 4] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-    std::unique_ptr<Texture> given = Texture::fromPixels(2, 2, green, "green");
-    std::shared_ptr<Program> blue = Program::createFromSource(kVertex, kFragment, "blue");
+    RefPtr<Texture> given = Texture::fromPixels(2, 2, green, "green");
+    RefPtr<Program> blue = Program::createFromSource(kVertex, kFragment, "blue");
     blue->setUniformFloat("u_blue", 1.0f);
     RefPtr<Texture> file;
     for (int round = 0; round < 2; ++round) {

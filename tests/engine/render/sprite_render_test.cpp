@@ -17,6 +17,7 @@
 #include "engine/render/program.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace lv {
@@ -358,7 +359,7 @@ TEST_F(SpriteRender, ASpriteThatOutlivesACacheClearStillDrawsItsPicture) {
     EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
 }
 
-TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUpright) {
+TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUprightAndAfterTheTargetGoes) {
     auto first = RenderTarget::create(20, 10);
     RefPtr<Sprite> source = Sprite::create("quarters.png");
     source->setAnchorPoint({0, 0});
@@ -368,29 +369,14 @@ TEST_F(SpriteRender, RenderTargetDrawnAsASpriteKeepsItsPictureUpright) {
     RefPtr<Sprite> copy = Sprite::createWithTexture(first->getTexture());
     copy->setAnchorPoint({0, 0});
     EXPECT_EQ(copy->getContentSize(), Size(20, 10));
-    const auto px = drawAlone(*copy, 20, 10);
-    EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
-    EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
-    EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3));
-    copy.reset();
-    AutoreleasePool::instance().drain();
-}
-
-TEST_F(SpriteRender, ASpriteShowingARenderTargetKeepsItsLastPictureWhenTheTargetGoes) {
-    auto target = RenderTarget::create(20, 10);
-    RefPtr<Sprite> source = Sprite::create("quarters.png");
-    source->setAnchorPoint({0, 0});
-    target->begin();
-    source->visit(context->renderer(), Affine::identity());
-    target->end();
-    RefPtr<Sprite> copy = Sprite::createWithTexture(target->getTexture());
-    copy->setAnchorPoint({0, 0});
-    drawAlone(*copy, 20, 10);
-    target.reset();
-    const auto px = drawAlone(*copy, 20, 10);
-    EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3));
-    EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3));
-    EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3));
+    for (const char* when : {"with its target", "after its target went"}) {
+        const auto px = drawAlone(*copy, 20, 10);
+        EXPECT_TRUE(near(at(px, 20, 5, 5), kRed, 3)) << when;
+        EXPECT_TRUE(near(at(px, 20, 15, 8), kGreen, 3)) << when;
+        EXPECT_TRUE(near(at(px, 20, 15, 2), kBlue, 3)) << when;
+        // The sprite holds the target's texture, which shows what the target drew last.
+        first.reset();
+    }
     copy.reset();
     AutoreleasePool::instance().drain();
 }

@@ -15,6 +15,7 @@
 #include "engine/render/program.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/trace/trace.h"
 #include "tests/engine/render/render_fixture.h"
 

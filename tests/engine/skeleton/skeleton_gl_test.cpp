@@ -12,6 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/trace/trace.h"
 
