@@ -599,6 +599,10 @@ void GlRenderer::drawUnderlay() {
         glBindTexture(GL_TEXTURE_2D, i == 0 ? underlayTex_ : white_);
     }
     // Copied as it is, into the frame's viewport under the part's scissor.
+    drawWholeViewport();
+}
+
+void GlRenderer::drawWholeViewport() {
     glDisable(GL_BLEND);
     boundBlend_.reset();
     glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
@@ -620,12 +624,7 @@ void GlRenderer::blitFrame(int w, int h) {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frameTex_);
-    glDisable(GL_BLEND);
-    boundBlend_.reset();
-    glBindBuffer(GL_ARRAY_BUFFER, blitVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blitIbo_);
-    setAttributes(0, std::nullopt);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    drawWholeViewport();
     applyColorMask();
 }
 

@@ -86,6 +86,8 @@ class GlRenderer final : public Renderer {
     // Points the attributes at vertices from `byteOffset` of the bound buffer, and the texture
     // unit at bytes from `unitOffset` (none: unit 0 for every vertex).
     void setAttributes(size_t byteOffset, std::optional<size_t> unitOffset);
+    // The blit quad over the whole viewport, unblended, with the program and textures bound.
+    void drawWholeViewport();
     // The vertex and index buffers are filled front to back, batch after batch, and orphaned
     // when full: no batch waits for the GPU to finish reading an earlier one.
     struct Stream {
