@@ -48,7 +48,8 @@ class RenderTarget : public Ref {
     // None (logged) on the null backend or without a renderer.
     std::optional<std::vector<uint8_t>> readPixels();
     // Executes what is queued and writes the target as PNG (straight alpha, top row first); a
-    // relative name goes to the writable folder. False (logged) on the null backend, without a renderer or on failure.
+    // relative name goes to the writable folder. False (logged) on the null backend, without a
+    // renderer, or on failure.
     bool saveToFile(const std::string& fileName);
 
   private:
