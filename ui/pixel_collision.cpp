@@ -104,11 +104,11 @@ PixelCollision::~PixelCollision() = default;
 lv::Renderer& PixelCollision::ensureTargets() {
     lv::Renderer* renderer = lv::Renderer::current();
     // A test or a runner may open a new graphics context after the first question: the targets
-    // belong to the renderer they were made for.
-    if (!probe_ || targetRenderer_ != renderer) {
+    // belong to the renderer they were made for (none once it is gone, though a new one may
+    // then stand at the same address).
+    if (!probe_ || probe_->renderer() != renderer) {
         probe_ = lv::RenderTarget::create(kProbeWidth, 1);
         target_.reset();
-        targetRenderer_ = renderer;
     }
     const lv::Size win = lv::Director::getInstance()->getWinSize();
     screenW_ = static_cast<int>(win.width);

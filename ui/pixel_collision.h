@@ -134,7 +134,6 @@ class PixelCollision {
     lv::RefPtr<lv::RenderTarget> probe_;
     lv::RefPtr<lv::RenderTarget> target_;
     int screenW_ = 0, screenH_ = 0;
-    lv::Renderer* targetRenderer_ = nullptr;
     lv::RefPtr<PixelReaderNode> reader_;
     struct Decoded {
         int w = 0, h = 0;

@@ -23,28 +23,43 @@ RenderTarget::RenderTarget(Renderer* renderer, int width, int height)
     : renderer_(renderer),
       width_(width),
       height_(height),
-      texture_(Texture::drawnTarget(width, height)) {}
+      texture_(Texture::drawnTarget(width, height)) {
+    if (renderer_) renderer_->targets_.push_back(this);
+}
 
-RenderTarget::~RenderTarget() = default;
+RenderTarget::~RenderTarget() {
+    if (renderer_) std::erase(renderer_->targets_, this);
+}
+
+bool RenderTarget::rendererGone(const char* what) const {
+    if (renderer_) return false;
+    log("render target: no renderer to %s", what);
+    return true;
+}
 
 bool RenderTarget::contentLost() const {
+    if (!renderer_) return drawnAfter_ >= 0;
     return drawnAfter_ >= 0 &&
            (renderer_->contextLost() || drawnAfter_ != renderer_->contextRestores());
 }
 
 void RenderTarget::begin(Color4F clear) {
+    if (rendererGone("begin a pass")) return;
     drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, true, clear);
 }
 void RenderTarget::beginWithoutClear() {
+    if (rendererGone("begin a pass")) return;
     drawnAfter_ = renderer_->contextRestores();
     renderer_->beginTarget(this, false, {});
 }
 void RenderTarget::end() {
+    if (rendererGone("end a pass")) return;
     renderer_->endTarget(this);
 }
 
 std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
+    if (rendererGone("read pixels")) return std::nullopt;
     std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
     bool ok = false;
     renderer_->beginTarget(this, false, {});  // a pass that reads, drawing nothing
@@ -58,6 +73,10 @@ std::optional<std::vector<uint8_t>> RenderTarget::readPixels() {
 }
 
 bool RenderTarget::saveToFile(const std::string& fileName) {
+    if (!renderer_) {
+        log("render target: no renderer, nothing to save to \"%s\"", fileName.c_str());
+        return false;
+    }
     auto pixels = readPixels();
     if (!pixels) {
         log("render target: nothing to save to \"%s\"", fileName.c_str());

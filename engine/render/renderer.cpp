@@ -72,6 +72,7 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
+    for (RenderTarget* target : targets_) target->renderer_ = nullptr;
     if (g_current == this) {
         g_current = nullptr;
     }

@@ -261,6 +261,8 @@ class Renderer {
     void applyInnerScissor(size_t base);
 
     friend class RenderTarget;
+    // The render targets made for this renderer and alive: each lets go of it when it goes.
+    std::vector<RenderTarget*> targets_;
     // Render-target passes: queued in the current queue as one command at the current global z.
     void beginTarget(RenderTarget* target, bool clear, Color4F color);
     void endTarget(RenderTarget* target);

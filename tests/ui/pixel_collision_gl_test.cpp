@@ -17,6 +17,7 @@
 #include "engine/core/files.h"
 #include "engine/core/scene.h"
 #include "engine/nodes/sprite.h"
+#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/graphics_context.h"
 #include "engine/render/null/null_renderer.h"
 #include "engine/render/program.h"
@@ -507,6 +508,23 @@ TEST_F(PixelCollisionGl, WithoutPixelsTheAnswersComeFromTheImages) {
         EXPECT_TRUE(traced("log").empty()) << traceText();
     }
     gl.restoreContext();
+}
+
+// A renderer goes and the next is made where it stood, at the same address (an allocator may well
+// hand the memory out again): the probe is made anew for it, not kept for the one gone.
+TEST_F(PixelCollisionGl, TheProbeFollowsANewRendererAtAGoneOnesAddress) {
+    lv::Sprite* solid = add("solid.png", {512, 384});
+    hit->setAnswersOnCpu(false);
+    alignas(lv::GlRenderer) unsigned char slot[sizeof(lv::GlRenderer)];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first renderer" : "the next, where it stood");
+        auto* renderer = new (slot) lv::GlRenderer(1024, 768);
+        lv::Renderer::setCurrent(renderer);
+        EXPECT_TRUE(hits(solid, {512, 384}));
+        renderer->~GlRenderer();
+    }
+    lv::Renderer::setCurrent(&context->renderer());
+    EXPECT_TRUE(traced("log").empty()) << traceText();
 }
 
 }  // namespace

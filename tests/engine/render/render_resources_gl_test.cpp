@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
+#include "engine/trace/trace.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace lv {
@@ -68,6 +69,42 @@ TEST(RenderResources, ASecondContextMakesEveryResourceAgainFromTheCpuSide) {
     }
     file.reset();
     TextureCache::getInstance().removeAllTextures();
+}
+
+// A render target can outlive the renderer it was made for (its context closed first): it then
+// queues and reads nothing, a line in the log for each call, and goes without touching the
+// renderer. Its texture, held by whoever shows it, stays drawable on a renderer after.
+TEST(RenderResources, ATargetWhoseRendererIsGoneDrawsAndReadsNothing) {
+    RefPtr<RenderTarget> target;
+    RefPtr<Texture> shown;
+    {
+        std::unique_ptr<GraphicsContext> context = GraphicsContext::open(16, 16, true);
+        ASSERT_NE(context, nullptr) << "no offscreen GL context";
+        target = RenderTarget::create(10, 10);
+        target->begin({0, 1, 0, 1});
+        target->end();
+        ASSERT_TRUE(target->readPixels());
+        shown = target->getTexture();
+    }
+    EXPECT_EQ(target->renderer(), nullptr);
+    trace::clear();
+    target->begin();
+    target->beginWithoutClear();
+    target->end();
+    EXPECT_FALSE(target->readPixels());
+    EXPECT_FALSE(target->saveToFile("gone.png"));
+    EXPECT_TRUE(target->contentLost());
+    EXPECT_EQ(trace::details("log").size(), 5u);
+    target.reset();
+
+    std::unique_ptr<GraphicsContext> after = GraphicsContext::open(16, 16, true);
+    ASSERT_NE(after, nullptr);
+    auto probe = RenderTarget::create(10, 10);
+    EXPECT_EQ(probe->renderer(), &after->renderer());
+    probe->begin();
+    fill(after->renderer(), 0, shown.get(), nullptr);
+    probe->end();
+    EXPECT_TRUE(probe->readPixels());
 }
 
 }  // namespace
