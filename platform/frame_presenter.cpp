@@ -124,9 +124,9 @@ void FramePresenter::present(lv::GlRenderer& gl, SDL_Window* window, const Pixel
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    // Only bars need the clear: where the picture fills the window its copy (blended one, zero) writes
-    // every pixel, and on a software rasteriser clearing the window first costs about a tenth
-    // of a complete screen's frame at 1280 x 960.
+    // Only bars need the clear: where the picture fills the window its copy (blended one,
+    // zero) writes every pixel, and on a software rasteriser clearing the whole window first
+    // costs about a tenth of a complete screen's frame at 1280 x 960.
     if (picture.x > 0 || picture.y > 0 || picture.w < w || picture.h < h) {
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
