@@ -124,9 +124,14 @@ void FramePresenter::present(lv::GlRenderer& gl, SDL_Window* window, const Pixel
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Only bars need the clear: where the picture fills the window its copy (blended one,
+    // zero) writes every pixel, and on a software rasteriser clearing the whole window first
+    // costs about a tenth of a complete screen's frame at 1280 x 960.
+    if (picture.x > 0 || picture.y > 0 || picture.w < w || picture.h < h) {
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     // GL counts the viewport from the bottom.
     glViewport(picture.x, h - picture.y - picture.h, picture.w, picture.h);
     glUseProgram(program_);
