@@ -441,9 +441,6 @@ void Renderer::setPartialRedraw(bool on) {
 
 void Renderer::forgetFrame() {
     damage_.forget();
-    // The copy of a still picture was taken of the old frame (and, after a lost context, its
-    // texture is gone): the next whole frame keeps a new one.
-    underlay_ = {};
 }
 
 void Renderer::loseContext() {
